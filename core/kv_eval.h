@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "core/catalogue.h"
+
+// Evaluation of a size's Kv characteristic: the local Newton polynomial, the row lists of the
+// settings table, the nearest-row search and the printing decimals.
+
+// The interpolation half-window the document always uses.
+constexpr int kHalfWindow = 3;
+
+// The row lists grow by this many elements at a time and never shrink.
+constexpr int kRowGrowth = 1024;
+
+// A setting position in setting units from hundredths: h times the float 0.01, formed in double
+// and rounded to float, so that rows and interpolation nodes agree exactly.
+float PositionFromHundredths(unsigned hundredths);
+
+// Positions GetKv accepts: finite and 0 <= position < kMaxKvPosition. Outside that range the
+// 16.16 conversion would be undefined, so callers must keep to it.
+constexpr float kMaxKvPosition = 65536.0f;
+bool IsValidKvPosition(double position);
+
+// Kv at a setting position. Exact at table points; otherwise the Newton polynomial through up to
+// 2*halfWindow neighbouring points (extrapolating with the parabola through the three end points
+// outside the table). Uses and refills a one-entry coefficient cache; allocates nothing.
+// Requires size != nullptr, IsValidKvPosition(position) and 1 <= halfWindow <= 4.
+double GetKv(const ValveSize* size, float position, int halfWindow);
+
+// Empties the coefficient cache, so that a freed record and another allocated in its place
+// never match.
+void ClearKvCache();
+
+// Kv of the size's last table point.
+double GetLastKv(const ValveSize* size);
+
+// The row steps BuildRows takes: 0 (table points only), 10, 20, 50, 100 rows per unit.
+bool IsValidRowStep(int step);
+
+// Builds the row list of a size for a valid step into the two vectors from index 0, growing
+// both by kRowGrowth elements whenever they are full (never shrinking), and returns the number
+// of rows written. isPoint[i] is 1 for a table point, 0 for an intermediate step.
+int BuildRows(const ValveSize* size, int step, std::vector<float>& positions,
+              std::vector<unsigned>& isPoint);
+
+// Index of the row nearest to position among count ascending rows; the lower row on a tie;
+// -1 for an empty list or a position more than 0.0001 outside the rows.
+int FindNearestRow(const float* positions, int count, float position);
+
+// Decimals needed to print every table position of the size exactly: 0, 1 or 2.
+int GetPositionDecimals(const ValveSize* size);
+
+// Decimals of the size's Kv values: kvFormat - 1, or from the last Kv for float storage (0..5).
+int GetKvDecimals(const ValveSize* size);
+
+// Position decimals for rows at a step: raised to 2 for steps finer than 0.1 and to at least 1
+// for step 0.1; unchanged for the table points (step 0).
+int GetRowPositionDecimals(int positionDecimals, int step);
+
+// Kv decimals of the settings table: in a step mode at least 2 when the last Kv is below 1000
+// and at least 3 when it is below 100; unchanged for the table points.
+int GetTableKvDecimals(int kvDecimals, int step, double lastKv);
