@@ -26,7 +26,12 @@ bool IsValidKvPosition(double position);
 // 2*halfWindow neighbouring points (extrapolating with the parabola through the three end points
 // outside the table). Uses and refills a one-entry coefficient cache; allocates nothing.
 // Requires size != nullptr, IsValidKvPosition(position) and 1 <= halfWindow <= 4.
+// As a last guard, a position outside that range yields NaN and halfWindow is clamped to 1..4.
 double GetKv(const ValveSize* size, float position, int halfWindow);
+
+// GetKv without the cache: the coefficients are computed into a local buffer on every call.
+// The baseline the cache is measured against; it leaves the cache untouched.
+double GetKvUncached(const ValveSize* size, float position, int halfWindow);
 
 // Empties the coefficient cache, so that a freed record and another allocated in its place
 // never match.
@@ -40,7 +45,8 @@ bool IsValidRowStep(int step);
 
 // Builds the row list of a size for a valid step into the two vectors from index 0, growing
 // both by kRowGrowth elements whenever they are full (never shrinking), and returns the number
-// of rows written. isPoint[i] is 1 for a table point, 0 for an intermediate step.
+// of rows written. isPoint[i] is 1 for a table point, 0 for an intermediate step. Any other
+// step asserts in a debug build and otherwise gives the table points only.
 int BuildRows(const ValveSize* size, int step, std::vector<float>& positions,
               std::vector<unsigned>& isPoint);
 
