@@ -39,6 +39,13 @@ void View::InvalidateRect(const Rect& rect, bool erase) {
     }
 }
 
+bool View::RouteCommand(unsigned id) {
+    if (OnCmdMsg(id, CommandCode::Execute, nullptr)) {
+        return true;
+    }
+    return m_pDocument != nullptr && m_pDocument->OnCmdMsg(id, CommandCode::Execute, nullptr);
+}
+
 Rect View::GetClientRect() const { return m_pHost != nullptr ? m_pHost->GetClientRect() : Rect{}; }
 
 }  // namespace fw

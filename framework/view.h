@@ -72,6 +72,10 @@ public:
     virtual void OnKeyDown(Key key) { (void)key; }
     virtual void OnContextMenu(Point screen) { (void)screen; }
 
+    // Carries out a command chosen in this view's own popup menu: the view first, then its
+    // document. Returns whether anybody handled it.
+    bool RouteCommand(unsigned id);
+
 protected:
     void Invalidate(bool erase = true);
     void InvalidateRect(const Rect& rect, bool erase);
