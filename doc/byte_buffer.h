@@ -12,7 +12,7 @@ class AtomicFile;
 // The growable byte array in which the packed image and the SYLK text are built. Multi-byte
 // values are written most significant byte first.
 class CByteBuffer {
-public:
+  public:
     CByteBuffer() = default;
     ~CByteBuffer();
     CByteBuffer(const CByteBuffer&) = delete;
@@ -30,9 +30,13 @@ public:
     void AppendFloatArray(const float* p, int n);
     void Skip(std::uint32_t n);
     void AlignTo(unsigned fill, int k);  // up to a multiple of 2^k
+    // Both throw std::out_of_range rather than write or read outside the allocated bytes.
     void PutU16(std::uint32_t pos, unsigned v);
     void PutCrc(std::uint32_t pos, std::uint32_t start, std::uint32_t n);
-    int GetRef(int pos) const;  // -1 for a negative pos
+    // The offset of the packed reference at pos; -1 for a negative pos or one whose reference
+    // would be read beyond the allocated bytes.
+    int GetRef(int pos) const;
+    // m_pData plus GetRef(pos); null where GetRef is -1 or the offset lies beyond the block.
     const std::uint8_t* GetRefPointer(int pos) const;
 
     bool WriteTo(fw::AtomicFile& file) const;
@@ -44,7 +48,7 @@ public:
     std::uint32_t m_nCapacity = 0;
     std::uint32_t m_nLength = 0;
 
-private:
+  private:
     void Reserve(std::uint32_t more);
     void Grow(std::uint32_t missing);
 };

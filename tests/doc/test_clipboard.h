@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/services.h"
+
+// A clipboard that keeps what it was given, and can be made to refuse like a clipboard that
+// another program holds open. Installed for the lifetime of the object.
+class TestClipboard final : public fw::Clipboard {
+  public:
+    TestClipboard() : m_previous(fw::SetServices(fw::Services{this, nullptr, nullptr, nullptr})) {}
+    ~TestClipboard() override { fw::SetServices(m_previous); }
+    TestClipboard(const TestClipboard&) = delete;
+    TestClipboard& operator=(const TestClipboard&) = delete;
+
+    bool SetData(fw::ClipboardFormat format, const std::uint8_t* data, std::size_t size) override {
+        ++calls;
+        if (fail) {
+            return false;
+        }
+        this->format = format;
+        bytes.assign(data, data + size);
+        return true;
+    }
+
+    bool fail = false;
+    int calls = 0;
+    fw::ClipboardFormat format{};
+    std::vector<std::uint8_t> bytes;
+
+  private:
+    fw::Services m_previous;
+};
