@@ -1,0 +1,111 @@
+#include "cli/catalogue_listing.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "cli/cp1252.h"
+
+namespace cli {
+namespace {
+
+void AppendFloat(std::string& out, float value) {
+    // JSON has no NaN or infinity; a file from outside may hold them.
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
+void AppendSizeJson(std::string& out, const ValveSize& size) {
+    out += "{\"name\": " + JsonString(Cp1252ToUtf8(size.name)) +
+           ", \"pointCount\": " + std::to_string(size.pointCount) +
+           ", \"kvFormat\": " + std::to_string(size.kvFormat) + ", \"positions\": [";
+    for (int i = 0; i < size.pointCount; ++i) {
+        out += (i ? ", " : "") + std::to_string(size.positions[i]);
+    }
+    out += "], \"kv\": [";
+    for (int i = 0; i < size.pointCount; ++i) {
+        if (i != 0) {
+            out += ", ";
+        }
+        if (size.kvFormat == 0) {
+            AppendFloat(out, KvFloat(&size)[i]);
+        } else {
+            out += std::to_string(KvU16(&size)[i]);
+        }
+    }
+    out += "]}";
+}
+
+}  // namespace
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string CatalogueText(const Catalogue& catalogue) {
+    std::string out;
+    for (int m = 0; m < catalogue.count; ++m) {
+        const Manufacturer& maker = catalogue.manufacturers[m];
+        out += Cp1252ToUtf8(maker.name) + "\n";
+        for (int t = 0; t < *maker.typeCount; ++t) {
+            const ValveType& type = maker.types[t];
+            out += "  " + Cp1252ToUtf8(TypeDisplayName(type.name)) + "\n";
+            for (int s = 0; s < type.sizeCount; ++s) {
+                const ValveSize& size = type.sizes[s];
+                out += "    DN" + Cp1252ToUtf8(size.name) + " (" + std::to_string(size.pointCount) +
+                       (size.pointCount == 1 ? " point" : " points") + ", kvFormat " +
+                       std::to_string(size.kvFormat) + ")\n";
+            }
+        }
+    }
+    return out;
+}
+
+std::string CatalogueJson(const Catalogue& catalogue) {
+    std::string out = "[";
+    for (int m = 0; m < catalogue.count; ++m) {
+        const Manufacturer& maker = catalogue.manufacturers[m];
+        out += m ? ",\n" : "\n";
+        out += "  {\n    \"name\": " + JsonString(Cp1252ToUtf8(maker.name)) + ",\n    \"types\": [";
+        for (int t = 0; t < *maker.typeCount; ++t) {
+            const ValveType& type = maker.types[t];
+            out += t ? ",\n" : "\n";
+            out += "      {\n        \"name\": " + JsonString(Cp1252ToUtf8(type.name)) +
+                   ",\n        \"shortName\": " + JsonString(Cp1252ToUtf8(type.shortName)) +
+                   ",\n        \"sizes\": [";
+            for (int s = 0; s < type.sizeCount; ++s) {
+                out += s ? ",\n          " : "\n          ";
+                AppendSizeJson(out, type.sizes[s]);
+            }
+            out += type.sizeCount ? "\n        ]\n      }" : "]\n      }";
+        }
+        out += *maker.typeCount ? "\n    ]\n  }" : "]\n  }";
+    }
+    out += catalogue.count ? "\n]\n" : "]\n";
+    return out;
+}
+
+}  // namespace cli

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What one run of the built quentorix-cli left behind.
+struct CliRun {
+    int status = -1;  // the exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs quentorix-cli with the arguments, stdin empty, and collects stdout, stderr and status.
+CliRun RunCli(const std::vector<std::string>& arguments);
+
+// A fresh empty folder that is removed with everything in it when the object goes.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::vector<std::string> FileNames() const;
+
+  private:
+    std::string m_path;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteTextFile(const std::string& path, const std::string& text);
