@@ -21,13 +21,14 @@ enum : long {
 // The one document: the current catalogue, the selected size, the row list of the settings
 // table and the selected row.
 class CQuentorixDoc : public fw::Document {
-public:
+  public:
     CQuentorixDoc();
     ~CQuentorixDoc() override;
 
     bool OnNewDocument() override;
-    // Opening a file keeps catalogue and selection; a document that had none attaches the
-    // built-in catalogue, so no member is ever left without a value.
+    // Opening a file keeps catalogue and selection and reads nothing; a document that had no
+    // catalogue yet (started with a file name) attaches the built-in one as a new document does.
+    // Returns false, with path and title unchanged, when the file cannot be opened for reading.
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
     bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
@@ -75,6 +76,10 @@ public:
     int m_nSizeTitleAlloc = 0;
     int m_nLoadedSizes = 0;
     int m_nLoadedTypes = 0;
+    // Manufacturer records of the loaded catalogue. May stay 0 while that catalogue is current,
+    // since m_nManufacturers counts them then; kept here once the built-in catalogue replaces it,
+    // so that FreeLoadedCatalogue still knows how many names to release.
+    int m_nLoadedManufacturers = 0;
     ValveSize* m_pLoadedSizes = nullptr;
     ValveType* m_pLoadedTypes = nullptr;
     Manufacturer* m_pLoadedManufacturers = nullptr;
