@@ -17,15 +17,24 @@ struct KvWindow {
     float c[kMaxNodes] = {};
 };
 
-// The one-entry coefficient cache; size == nullptr marks it empty.
+// The one-entry coefficient cache; size == nullptr marks it empty. The interval's 16.16 bounds
+// let a position strictly inside the cached interval skip the search: the search would give the
+// same h and no table point.
 struct KvCache {
     const ValveSize* size = nullptr;
     int h = 0;
     int halfWindow = 0;
+    std::int64_t lowerFixed = 0;
+    std::int64_t upperFixed = 0;
     KvWindow window;
 };
 
 KvCache g_kvCache;
+
+// IsValidKvPosition for a value that is a float already.
+bool InKvRange(float position) {
+    return position >= 0.0f && position < kMaxKvPosition;
+}
 
 // 16.16 fixed point of a float position, rounded to the nearest 1/65536. Nodes go through the
 // same conversion as the asked position, so a position made at a table point always matches it.
@@ -50,6 +59,22 @@ int FindInterval(const ValveSize* size, std::uint32_t t) {
         }
     }
     return lo;
+}
+
+// The same index, looked for first next to a previous one: the chart and the table move from
+// one interval to the next, so a short walk usually finds it without the full search.
+int FindIntervalNear(const ValveSize* size, std::uint32_t t, int start) {
+    const int n = size->pointCount;
+    int h = std::clamp(start, 0, n);
+    for (int step = 0; step < 2; ++step) {
+        const bool aboveLower = h == 0 || NodeFixed(size, h - 1) < t;
+        const bool atOrBelowUpper = h == n || NodeFixed(size, h) >= t;
+        if (aboveLower && atOrBelowUpper) {
+            return h;
+        }
+        h += aboveLower ? 1 : -1;
+    }
+    return FindInterval(size, t);
 }
 
 // Nodes and Newton divided differences of the window around interval h, all in single precision
@@ -87,12 +112,13 @@ double EvaluateKv(const ValveSize* size, float position, int halfWindow, KvCache
     if (n <= 0) {
         return 0.0;
     }
-    if (!IsValidKvPosition(position)) {
+    if (!InKvRange(position)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     halfWindow = std::clamp(halfWindow, 1, kMaxNodes / 2);
     const std::uint32_t t = ToFixed(position);
-    const int h = FindInterval(size, t);
+    const bool sameSize = cache != nullptr && cache->size == size;
+    const int h = sameSize ? FindIntervalNear(size, t, cache->h) : FindInterval(size, t);
     if (h < n && NodeFixed(size, h) == t) {
         return GetPointKv(size, h);
     }
@@ -106,6 +132,8 @@ double EvaluateKv(const ValveSize* size, float position, int halfWindow, KvCache
         cache->size = size;
         cache->h = h;
         cache->halfWindow = halfWindow;
+        cache->lowerFixed = h > 0 ? NodeFixed(size, h - 1) : -1;
+        cache->upperFixed = h < n ? NodeFixed(size, h) : std::int64_t{1} << 32;
     }
     return EvaluateNewton(cache->window, position);
 }
@@ -125,6 +153,15 @@ bool IsValidKvPosition(double position) {
 }
 
 double GetKv(const ValveSize* size, float position, int halfWindow) {
+    // The chart's neighbouring columns nearly always stay inside the cached interval.
+    if (InKvRange(position)) {
+        const std::uint32_t t = ToFixed(position);
+        const KvCache& cache = g_kvCache;
+        if (cache.size == size && cache.halfWindow == halfWindow && cache.lowerFixed < t &&
+            t < cache.upperFixed) {
+            return EvaluateNewton(cache.window, position);
+        }
+    }
     return EvaluateKv(size, position, halfWindow, &g_kvCache);
 }
 
@@ -198,18 +235,18 @@ int BuildRows(const ValveSize* size, int step, std::vector<float>& positions,
         return rows.count();
     }
     const unsigned s = static_cast<unsigned>(step);
-    unsigned u = x[0];
-    int i = 1;
-    while (i < n) {
-        const unsigned g = ((u * s + 100) / 100) * 100 / s;
-        if (x[i] <= g) {
-            rows.Add(x[i], 1);
-            u = x[i];
-            ++i;
-        } else {
+    const unsigned gridStep = 100 / s;
+    // From a table point, the next grid position is the smallest multiple of the grid step
+    // strictly above it; from a grid position it is simply one grid step further.
+    unsigned g = ((x[0] * s + 100) / 100) * 100 / s;
+    for (int i = 1; i < n; ++i) {
+        const unsigned point = x[i];
+        while (g < point) {
             rows.Add(g, 0);
-            u = g;
+            g += gridStep;
         }
+        rows.Add(point, 1);
+        g = ((point * s + 100) / 100) * 100 / s;
     }
     return rows.count();
 }

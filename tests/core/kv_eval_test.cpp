@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -211,14 +212,22 @@ TEST(GetKv, ClearedCacheForgetsARecordReusedInPlace) {
     EXPECT_EQ(GetKv(&reused, 2.25f, kHalfWindow), GetKvUncached(&reused, 2.25f, kHalfWindow));
 }
 
-TEST(GetKv, ChartSweepMatchesUncached) {
-    ClearKvCache();
+TEST(GetKv, SweepsInEitherDirectionMatchUncached) {
+    // Neighbouring calls reuse or shift the cached interval; table points in between must still
+    // be exact hits.
+    const Rows rows = MakeRows(kComap10.size, 100);
+    std::vector<float> sweep(rows.positions.begin(), rows.positions.begin() + rows.count);
     for (int column = 0; column <= 700; ++column) {
-        const float p = 0.3f + column * 0.0055f;
-        ASSERT_EQ(GetKv(&kComap10.size, p * 10.0f, kHalfWindow),
-                  GetKvUncached(&kComap10.size, p * 10.0f, kHalfWindow))
-            << p;
-        ASSERT_EQ(GetKv(&kStad15, p, kHalfWindow), GetKvUncached(&kStad15, p, kHalfWindow)) << p;
+        sweep.push_back(3.0f + column * 0.055f);
+    }
+    ClearKvCache();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (float p : sweep) {
+            ASSERT_EQ(GetKv(&kComap10.size, p, kHalfWindow),
+                      GetKvUncached(&kComap10.size, p, kHalfWindow))
+                << p << " pass " << pass;
+        }
+        std::reverse(sweep.begin(), sweep.end());
     }
 }
 
@@ -369,7 +378,7 @@ TEST(IsValidRowStep, TakesTheFiveSteps) {
 TEST(BuildRowsDeathTest, OtherStepsNeverLoop) {
     // Step 30 would make the grid walk stand still at 0.03; a release build lists the table
     // points instead.
-    int count = -1;
+    [[maybe_unused]] int count = -1;
     std::vector<float> positions;
     std::vector<unsigned> isPoint;
     EXPECT_DEBUG_DEATH(count = BuildRows(&kStad15, 30, positions, isPoint), "");

@@ -1,0 +1,139 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/kv_eval.h"
+
+// The costs the chart and the settings table see: GetKv once per pixel column, and the row
+// list of the longest size at step 0.01.
+namespace {
+
+// 36 points on whole units from 5.00 to 40.00, the shape of the longest built-in row list.
+struct LongSize {
+    std::uint16_t positions[36];
+    std::uint16_t kv[36];
+    ValveSize size;
+    LongSize() : size{"10", positions, kv, 36, 4} {
+        for (int i = 0; i < 36; ++i) {
+            positions[i] = static_cast<std::uint16_t>(500 + 100 * i);
+            kv[i] = static_cast<std::uint16_t>(60 + 40 * i + 2 * i * i);
+        }
+    }
+};
+
+const LongSize kLongSize;
+
+// The chart spans the size over some hundreds of pixel columns; neighbours share an interval.
+constexpr int kColumns = 600;
+
+std::vector<float> ChartColumns(const ValveSize& size) {
+    const float first = PositionFromHundredths(size.positions[0]);
+    const float last = PositionFromHundredths(size.positions[size.pointCount - 1]);
+    std::vector<float> columns(kColumns);
+    for (int c = 0; c < kColumns; ++c) {
+        // Half a column off, so that no column falls on a table point and skips the polynomial.
+        columns[c] = first + (last - first) * (static_cast<float>(c) + 0.5f) / kColumns;
+    }
+    return columns;
+}
+
+template <double (*Evaluate)(const ValveSize*, float, int)>
+void ChartSweep(benchmark::State& state) {
+    const std::vector<float> columns = ChartColumns(kLongSize.size);
+    ClearKvCache();
+    std::size_t c = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Evaluate(&kLongSize.size, columns[c], kHalfWindow));
+        if (++c == columns.size()) {
+            c = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Columns inside one interval only: the cost of a call that finds its coefficients cached.
+template <double (*Evaluate)(const ValveSize*, float, int)>
+void OneInterval(benchmark::State& state) {
+    std::vector<float> columns(kColumns / 35);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        columns[c] = 20.0f + 0.9f * (static_cast<float>(c) + 0.5f) / columns.size();
+    }
+    ClearKvCache();
+    std::size_t c = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Evaluate(&kLongSize.size, columns[c], kHalfWindow));
+        if (++c == columns.size()) {
+            c = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GetKvOneInterval(benchmark::State& state) {
+    OneInterval<GetKv>(state);
+}
+void BM_GetKvUncachedOneInterval(benchmark::State& state) {
+    OneInterval<GetKvUncached>(state);
+}
+
+void BM_GetKvChartSweep(benchmark::State& state) {
+    ChartSweep<GetKv>(state);
+}
+void BM_GetKvUncachedChartSweep(benchmark::State& state) {
+    ChartSweep<GetKvUncached>(state);
+}
+
+// Two positions in different intervals: every call replaces the cache.
+template <double (*Evaluate)(const ValveSize*, float, int)>
+void Alternating(benchmark::State& state) {
+    const float positions[2] = {12.25f, 27.75f};
+    ClearKvCache();
+    int k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Evaluate(&kLongSize.size, positions[k], kHalfWindow));
+        k ^= 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GetKvAlternatingIntervals(benchmark::State& state) {
+    Alternating<GetKv>(state);
+}
+void BM_GetKvUncachedAlternatingIntervals(benchmark::State& state) {
+    Alternating<GetKvUncached>(state);
+}
+
+// The document keeps its row vectors between rebuilds, so they are already grown here.
+void BM_BuildRowsStep001Longest(benchmark::State& state) {
+    std::vector<float> positions;
+    std::vector<unsigned> isPoint;
+    int rows = 0;
+    for (auto _ : state) {
+        rows = BuildRows(&kLongSize.size, 100, positions, isPoint);
+        benchmark::DoNotOptimize(positions.data());
+        benchmark::DoNotOptimize(isPoint.data());
+    }
+    state.counters["rows"] = rows;
+}
+
+// The first build of a size: the vectors grow from empty to four blocks.
+void BM_BuildRowsStep001LongestFreshVectors(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<float> positions;
+        std::vector<unsigned> isPoint;
+        benchmark::DoNotOptimize(BuildRows(&kLongSize.size, 100, positions, isPoint));
+        benchmark::DoNotOptimize(positions.data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_GetKvOneInterval);
+BENCHMARK(BM_GetKvUncachedOneInterval);
+BENCHMARK(BM_GetKvChartSweep);
+BENCHMARK(BM_GetKvUncachedChartSweep);
+BENCHMARK(BM_GetKvAlternatingIntervals);
+BENCHMARK(BM_GetKvUncachedAlternatingIntervals);
+BENCHMARK(BM_BuildRowsStep001Longest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildRowsStep001LongestFreshVectors)->Unit(benchmark::kMicrosecond);
