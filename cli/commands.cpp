@@ -10,6 +10,10 @@ namespace cli {
 extern const Command kListCommand;
 extern const Command kKvCommand;
 extern const Command kTableCommand;
+// The chart draws through Qt; CMake builds cmd_chart.cpp and defines this only with the Qt layer.
+#ifdef QX_CLI_WITH_CHART
+extern const Command kChartCommand;
+#endif
 
 namespace {
 
@@ -18,6 +22,9 @@ const Command* const kCommands[] = {
     &kListCommand,
     &kKvCommand,
     &kTableCommand,
+#ifdef QX_CLI_WITH_CHART
+    &kChartCommand,
+#endif
 };
 
 constexpr const char* kProgram = "quentorix-cli";
