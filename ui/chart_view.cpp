@@ -1,6 +1,10 @@
 #include "ui/chart_view.h"
 
+#include <memory>
+
+#include "core/kv_eval.h"
 #include "doc/quentorix_doc.h"
+#include "ui/chart_geometry.h"
 
 CQuentorixView::CQuentorixView() = default;
 CQuentorixView::~CQuentorixView() = default;
@@ -10,59 +14,98 @@ CQuentorixDoc* CQuentorixView::GetDocument() const {
 }
 
 int CQuentorixView::OnCreate() {
+    if (fw::View::OnCreate() == -1) {
+        return -1;
+    }
+    int logPixelsY = 96;
+    if (GetHost() != nullptr) {
+        if (const std::unique_ptr<fw::DeviceContext> dc = GetHost()->GetDC()) {
+            logPixelsY = dc->GetDeviceCaps(fw::DeviceCap::LogPixelsY);
+        }
+    }
+    m_font = fw::Font{"Arial", -(10 * logPixelsY / 72), 400};
+    MeasureText();
+    ReadSettings();
     return 0;
 }
+
+void CQuentorixView::MeasureText() {
+    if (GetHost() == nullptr) {
+        return;
+    }
+    const std::unique_ptr<fw::DeviceContext> dc = GetHost()->GetDC();
+    if (!dc) {
+        return;
+    }
+    fw::ScopedFont font(*dc, m_font);
+    const fw::Size digit = dc->MeasureText("8");
+    m_cxDigit = digit.cx;
+    m_cyLine = digit.cy;
+    m_nMinorTick = m_cyLine / 9;
+    m_nHalfTick = m_cyLine / 6;
+    m_nUnitTick = m_cyLine / 4;
+    m_nLabelGap = m_cyLine / 4 + m_cyLine / 9;
+    m_xKvAxis = m_nLabelGap + 4 * m_cxDigit;
+    m_cyBelowAxis = m_nLabelGap + m_cyLine;
+}
+
 void CQuentorixView::OnSize(int cx, int cy) {
+    fw::View::OnSize(cx, cy);
     CalcPlotArea(cx, cy);
 }
-void CQuentorixView::OnUpdate(fw::View* sender, long hint) {
-    fw::View::OnUpdate(sender, hint);
-}
-void CQuentorixView::OnDraw(fw::DeviceContext* pDC) {
-    (void)pDC;
-}
-void CQuentorixView::OnLButtonDown(fw::Point client) {
-    (void)client;
-}
-void CQuentorixView::OnKeyDown(fw::Key key) {
-    (void)key;
-}
-void CQuentorixView::OnContextMenu(fw::Point screen) {
-    (void)screen;
-}
-bool CQuentorixView::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
-    (void)id;
-    (void)code;
-    (void)ui;
-    return false;
-}
-void CQuentorixView::OnThickLine() {}
-void CQuentorixView::OnUpdateThickLine(fw::CmdUI* pCmdUI) {
-    (void)pCmdUI;
-}
-void CQuentorixView::MeasureText() {}
+
 void CQuentorixView::CalcPlotArea(int cx, int cy) {
     m_cxClient = cx;
     m_cyClient = cy;
+    m_cxPlotMax = cx - m_xKvAxis - m_cxDigit;
+    m_cyPlotMax = cy - m_cyBelowAxis - m_cxDigit;
 }
-int CQuentorixView::CalcPositionScale(int nAvail, float& u) const {
-    u = 1.0f;
-    return nAvail;
+
+void CQuentorixView::OnUpdate(fw::View* sender, long hint) {
+    CQuentorixDoc* pDoc = GetDocument();
+    if (pDoc == nullptr) {
+        return;
+    }
+    if (hint != HINT_NEWSIZE) {
+        MoveCursor(pDoc->m_nSelRow);
+        return;
+    }
+    if (pDoc->m_nManufacturers > 0 && pDoc->m_pSize != nullptr) {
+        const ValveSize* pSize = pDoc->m_pSize;
+        const int n = pSize->pointCount;
+        m_nPoints = n;
+        if (n > 0) {
+            m_fPosFirst = PositionFromHundredths(pSize->positions[0]);
+            m_fPosLast = PositionFromHundredths(pSize->positions[n - 1]);
+            m_fKvLast = static_cast<float>(GetPointKv(pSize, n - 1));
+        }
+    }
+    MoveCursor(pDoc->m_nSelRow);
+    fw::View::OnUpdate(sender, hint);
 }
-int CQuentorixView::CalcKvScale(int nAvail, float& v, float& s) const {
-    v = 1.0f;
-    s = 0.1f;
-    return nAvail;
-}
+
 void CQuentorixView::MoveCursor(int nRow) {
-    m_nCursorRow = nRow;
-}
-void CQuentorixView::ReadLocaleUnits() {}
-void CQuentorixView::ReadSettings() {}
-void CQuentorixView::SavePageSetup() {}
-void DrawPointMarker(fw::DeviceContext* pDC, int x, int y, int radius) {
-    (void)pDC;
-    (void)x;
-    (void)y;
-    (void)radius;
+    float u = 1.0f;
+    float v = 1.0f;
+    float s = 0.1f;
+    if (CalcPositionScale(m_cxPlotMax, u) < 5 || CalcKvScale(m_cyPlotMax, v, s) < 5) {
+        return;
+    }
+    const int top = m_cyClient - m_cyBelowAxis - m_cyPlotMax;
+    const int bottom = m_cyClient - m_cyBelowAxis + 1;
+    const auto invalidateColumn = [&](float position) {
+        const int xc = m_xKvAxis + chart::Rnd((position - m_fPosFirst) / u);
+        InvalidateRect({xc, top, xc + 1, bottom}, true);
+    };
+    if (m_nCursorRow != -1) {
+        invalidateColumn(m_fCursorPos);
+    }
+    const CQuentorixDoc* pDoc = GetDocument();
+    // A row the document does not have marks nothing.
+    m_nCursorRow = (pDoc != nullptr && nRow >= 0 && nRow < pDoc->m_nRows) ? nRow : -1;
+    if (m_nCursorRow == -1) {
+        return;
+    }
+    m_fCursorPos = pDoc->GetRowPosition(m_nCursorRow, nullptr);
+    invalidateColumn(m_fCursorPos);
 }
