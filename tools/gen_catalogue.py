@@ -242,9 +242,15 @@ GRIDS = {
     "closed": [0],
 }
 
-# Sizes that start further up their type's grid.
+# Sizes that start further up their type's grid, or take another grid than their type.
 FIRST_GRID_INDEX = {
     ("TA", "STAD", "10/09"): 1,  # like STAD 10: 1.0 to 4.0
+}
+SIZE_GRID = {
+    ("ARI", "Astra", "250"): "whole",  # the large Astra sizes are set in whole turns
+    ("ARI", "Astra", "300"): "whole",
+    ("ARI", "Astra", "350"): "whole",
+    ("ARI", "Astra", "400"): "whole",
 }
 
 # Kv at full opening of a typical valve of each nominal size, in m3/h.
@@ -340,9 +346,9 @@ FULL_KV = {
 
 # Points whose Kv lies below the one before it, as the valves measured.
 FALLING = {
-    ("ARI", "Astra", "250"): [10],
-    ("ARI", "Astra", "400"): [13],
-    ("Comap", "750 B\xadA", "50"): [17],
+    ("ARI", "Astra", "250"): [(10, 0.25)],
+    ("ARI", "Astra", "400"): [(13, 0.3)],
+    ("Comap", "750 B\xadA", "50"): [(17, 0.15)],
 }
 
 # Sizes whose stored 16-bit values exceed 32767; every other size stays at or below it.
@@ -463,7 +469,7 @@ def full_kv(key, size, rule):
 def make_positions(size, rule, key):
     if key in GIVEN:
         return list(GIVEN[key][0])
-    grid = GRIDS[rule.grid]
+    grid = GRIDS[SIZE_GRID.get(key, rule.grid)]
     first = FIRST_GRID_INDEX.get(key, rule.offset)
     assert first + size.points <= len(grid), key
     return grid[first:first + size.points]
@@ -493,9 +499,9 @@ def make_kv(positions, size, rule, key):
     for i in range(1, count):
         if stored[i] <= stored[i - 1]:
             stored[i] = stored[i - 1] + 1
-    for i in falling:
-        # A dip of a few per cent, still above the point before the one that rose.
-        dip = max(1, round((stored[i - 1] - stored[i - 2]) * 0.4))
+    for i, share in falling:
+        # The measured dip: a share of the rise into the point before.
+        dip = max(1, round((stored[i - 1] - stored[i - 2]) * share))
         stored[i] = stored[i - 1] - dip
     if size.kv_format == 0:
         return [decimal_hundredths(v) for v in stored]
@@ -575,7 +581,7 @@ def check(makers):
             errors.append(where + ": point count range")
         values = [float32(v) for v in kv] if s.kv_format == 0 else kv
         falls = [i for i in range(1, len(values)) if values[i] <= values[i - 1]]
-        expected_falls = [i for i in FALLING.get(s.owner.key, []) if i < s.points]
+        expected_falls = [i for i, _ in FALLING.get(s.owner.key, []) if i < s.points]
         if falls != expected_falls:
             errors.append(where + ": falls at %s" % falls)
         if s.kv_format != 0:
@@ -708,7 +714,8 @@ def estimate(makers):
             planner.add_string(t.name, NAME)
             planner.add_string(t.short_name, NAME)
             planner.add_size_table(entries)
-        planner.chunks.append(Chunk(NAME, len(maker_name.encode("cp1252")) + 1))
+        data = maker_name.encode("cp1252")
+        planner.chunks.append(Chunk(NAME, len(data) + 1, data))
         planner.chunks.append(Chunk(TYPE_TABLE, 10 * len(maker_types)))
     by_kind = {}
     for c in planner.chunks:
