@@ -167,7 +167,8 @@ void CValveTextView::OnDraw(fw::DeviceContext* dc) {
     if (area.top < kHeaderLines * L) {
         const int m = doc->m_nManufacturer;
         const int t = doc->m_nType;
-        dc->TextOut(x0 - scroll.x, 0 - scroll.y, doc->m_pManufacturers[m].name);
+        const char* manufacturer = doc->m_pManufacturers[m].name;
+        dc->TextOut(x0 - scroll.x, 0 - scroll.y, manufacturer != nullptr ? manufacturer : "");
         dc->TextOut(x0 - scroll.x, L - scroll.y, doc->GetTypeName(m, t, '-'));
         dc->TextOut(x0 - scroll.x, 2 * L - scroll.y, doc->GetSizeTitle(m, t, doc->m_nSize));
         const int top = 4 * L;
