@@ -15,7 +15,6 @@ The output is deterministic: the same tables always give the same bytes.
 """
 
 import argparse
-import math
 import os
 import re
 import struct
@@ -370,8 +369,8 @@ class Size:
         self.name = name
         self.points = points
         self.kv_format = kv_format
-        self.positions = None  # (grid name, first index) or an explicit list
-        self.kv = None         # ints for kvFormat 1..4, decimal strings for kvFormat 0
+        self.positions = None  # hundredths, owners only
+        self.kv = None         # owners only: ints for kvFormat 1..4, decimal strings for 0
         self.owner = None      # the Size whose arrays this one uses (itself when it owns them)
         self.key = None        # (maker, type, size) of the type that defines the record
 
