@@ -497,3 +497,112 @@ TEST(GetLastKv, ReadsTheLastPoint) {
     EXPECT_EQ(GetLastKv(&k737New200), static_cast<double>(889.45f));
     EXPECT_EQ(GetLastKv(&kStratoA10), 2.2);
 }
+
+// --- On the built-in catalogue ----------------------------------------------------------------
+
+namespace {
+
+const ValveSize* FindBuiltInSize(const char* maker, const char* type, const char* size) {
+    const Catalogue& catalogue = BuiltInCatalogue;
+    for (int m = 0; m < catalogue.count; ++m) {
+        const Manufacturer& manufacturer = catalogue.manufacturers[m];
+        if (std::string(manufacturer.name) != maker) {
+            continue;
+        }
+        for (int t = 0; t < *manufacturer.typeCount; ++t) {
+            const ValveType& valveType = manufacturer.types[t];
+            if (std::string(valveType.name) != type) {
+                continue;
+            }
+            for (int s = 0; s < valveType.sizeCount; ++s) {
+                if (std::string(valveType.sizes[s].name) == size) {
+                    return &valveType.sizes[s];
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(BuiltInCatalogueEvaluation, WorkedValuesOfTheSizesGivenInFull) {
+    const struct {
+        const char* maker;
+        const char* type;
+        const char* size;
+        float position;
+        double expected;
+    } cases[] = {
+        {"TA", "STAD", "15", 2.25f, 1.4316},
+        {"TA", "STAD", "15", 4.1f, 4.2760},
+        {"TA", "STAD", "15", 0.4f, 0.1736},
+        {"Hattersley", "1700", "50", 2.5f, 4.2124},
+        {"Hattersley", "737NEW", "200", 3.75f, 206.6125},
+        {"Heimeier", "Strato A", "10", 3.0f, 2.2},
+    };
+    for (const auto& c : cases) {
+        const ValveSize* size = FindBuiltInSize(c.maker, c.type, c.size);
+        ASSERT_NE(size, nullptr) << c.maker << " " << c.type << " " << c.size;
+        EXPECT_NEAR(GetKv(size, c.position, kHalfWindow), c.expected, 0.00005)
+            << c.maker << " " << c.type << " " << c.size << " at " << c.position;
+    }
+}
+
+TEST(BuiltInCatalogueEvaluation, RowCountsOfNamedSizes) {
+    const struct {
+        const char* maker;
+        const char* type;
+        const char* size;
+        int step;
+        int count;
+    } cases[] = {
+        {"TA", "STAD", "15", 10, 36},
+        {"Hattersley", "1700", "50", 20, 136},
+        {"Econosto", "2920Z", "65", 10, 129},
+        {"Heimeier", "Strato A", "10", 100, 1},
+        {"Comap",
+         "750 A\xAD"
+         "B",
+         "10", 100, 3501},
+    };
+    for (const auto& c : cases) {
+        const ValveSize* size = FindBuiltInSize(c.maker, c.type, c.size);
+        ASSERT_NE(size, nullptr) << c.maker << " " << c.type << " " << c.size;
+        EXPECT_EQ(MakeRows(*size, c.step).count, c.count)
+            << c.maker << " " << c.type << " " << c.size << " at step " << c.step;
+    }
+}
+
+TEST(BuiltInCatalogueEvaluation, EveryRowOfEverySizeEvaluates) {
+    // Rows at table points must carry the stored value exactly, every other row a finite Kv, and
+    // no list may be longer than the document's longest one.
+    const Catalogue& catalogue = BuiltInCatalogue;
+    int longest = 0;
+    ClearKvCache();
+    for (int m = 0; m < catalogue.count; ++m) {
+        const Manufacturer& manufacturer = catalogue.manufacturers[m];
+        for (int t = 0; t < *manufacturer.typeCount; ++t) {
+            const ValveType& type = manufacturer.types[t];
+            for (int s = 0; s < type.sizeCount; ++s) {
+                const ValveSize& size = type.sizes[s];
+                for (int step : {0, 10, 20, 50, 100}) {
+                    const Rows rows = MakeRows(size, step);
+                    longest = std::max(longest, rows.count);
+                    int point = 0;
+                    for (int r = 0; r < rows.count; ++r) {
+                        const double kv = GetKv(&size, rows.positions[r], kHalfWindow);
+                        if (rows.isPoint[r]) {
+                            ASSERT_EQ(kv, GetPointKv(&size, point++))
+                                << manufacturer.name << " " << type.name << " " << size.name
+                                << " row " << r;
+                        } else {
+                            ASSERT_TRUE(std::isfinite(kv));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(longest, 3501);
+}
