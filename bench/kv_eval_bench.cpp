@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/kv_eval.h"
@@ -9,20 +11,27 @@
 // list of the longest size at step 0.01.
 namespace {
 
-// 36 points on whole units from 5.00 to 40.00, the shape of the longest built-in row list.
-struct LongSize {
-    std::uint16_t positions[36];
-    std::uint16_t kv[36];
-    ValveSize size;
-    LongSize() : size{"10", positions, kv, 36, 4} {
-        for (int i = 0; i < 36; ++i) {
-            positions[i] = static_cast<std::uint16_t>(500 + 100 * i);
-            kv[i] = static_cast<std::uint16_t>(60 + 40 * i + 2 * i * i);
+// Comap 750 A-B 10: 36 points on whole units from 5.00 to 40.00, the longest row list.
+const ValveSize& LongestSize() {
+    static const ValveSize* const size = [] {
+        const Manufacturer* makers = BuiltInCatalogue.manufacturers;
+        for (int m = 0; m < BuiltInCatalogue.count; ++m) {
+            if (std::strcmp(makers[m].name, "Comap") != 0) {
+                continue;
+            }
+            for (int t = 0; t < *makers[m].typeCount; ++t) {
+                if (std::strcmp(makers[m].types[t].name,
+                                "750 A\xAD"
+                                "B") == 0) {
+                    return &makers[m].types[t].sizes[0];
+                }
+            }
         }
-    }
-};
-
-const LongSize kLongSize;
+        std::fprintf(stderr, "Comap 750 A-B is missing from the built-in catalogue\n");
+        std::abort();
+    }();
+    return *size;
+}
 
 // The chart spans the size over some hundreds of pixel columns; neighbours share an interval.
 constexpr int kColumns = 600;
@@ -40,11 +49,12 @@ std::vector<float> ChartColumns(const ValveSize& size) {
 
 template <double (*Evaluate)(const ValveSize*, float, int)>
 void ChartSweep(benchmark::State& state) {
-    const std::vector<float> columns = ChartColumns(kLongSize.size);
+    const ValveSize* size = &LongestSize();
+    const std::vector<float> columns = ChartColumns(*size);
     ClearKvCache();
     std::size_t c = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Evaluate(&kLongSize.size, columns[c], kHalfWindow));
+        benchmark::DoNotOptimize(Evaluate(size, columns[c], kHalfWindow));
         if (++c == columns.size()) {
             c = 0;
         }
@@ -55,6 +65,7 @@ void ChartSweep(benchmark::State& state) {
 // Columns inside one interval only: the cost of a call that finds its coefficients cached.
 template <double (*Evaluate)(const ValveSize*, float, int)>
 void OneInterval(benchmark::State& state) {
+    const ValveSize* size = &LongestSize();
     std::vector<float> columns(kColumns / 35);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         columns[c] = 20.0f + 0.9f * (static_cast<float>(c) + 0.5f) / columns.size();
@@ -62,7 +73,7 @@ void OneInterval(benchmark::State& state) {
     ClearKvCache();
     std::size_t c = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Evaluate(&kLongSize.size, columns[c], kHalfWindow));
+        benchmark::DoNotOptimize(Evaluate(size, columns[c], kHalfWindow));
         if (++c == columns.size()) {
             c = 0;
         }
@@ -87,11 +98,12 @@ void BM_GetKvUncachedChartSweep(benchmark::State& state) {
 // Two positions in different intervals: every call replaces the cache.
 template <double (*Evaluate)(const ValveSize*, float, int)>
 void Alternating(benchmark::State& state) {
+    const ValveSize* size = &LongestSize();
     const float positions[2] = {12.25f, 27.75f};
     ClearKvCache();
     int k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Evaluate(&kLongSize.size, positions[k], kHalfWindow));
+        benchmark::DoNotOptimize(Evaluate(size, positions[k], kHalfWindow));
         k ^= 1;
     }
     state.SetItemsProcessed(state.iterations());
@@ -106,11 +118,12 @@ void BM_GetKvUncachedAlternatingIntervals(benchmark::State& state) {
 
 // The document keeps its row vectors between rebuilds, so they are already grown here.
 void BM_BuildRowsStep001Longest(benchmark::State& state) {
+    const ValveSize* size = &LongestSize();
     std::vector<float> positions;
     std::vector<unsigned> isPoint;
     int rows = 0;
     for (auto _ : state) {
-        rows = BuildRows(&kLongSize.size, 100, positions, isPoint);
+        rows = BuildRows(size, 100, positions, isPoint);
         benchmark::DoNotOptimize(positions.data());
         benchmark::DoNotOptimize(isPoint.data());
     }
@@ -119,10 +132,11 @@ void BM_BuildRowsStep001Longest(benchmark::State& state) {
 
 // The first build of a size: the vectors grow from empty to four blocks.
 void BM_BuildRowsStep001LongestFreshVectors(benchmark::State& state) {
+    const ValveSize* size = &LongestSize();
     for (auto _ : state) {
         std::vector<float> positions;
         std::vector<unsigned> isPoint;
-        benchmark::DoNotOptimize(BuildRows(&kLongSize.size, 100, positions, isPoint));
+        benchmark::DoNotOptimize(BuildRows(size, 100, positions, isPoint));
         benchmark::DoNotOptimize(positions.data());
     }
 }
