@@ -35,7 +35,7 @@ DeviceCaps CapsOf(const QPaintDevice& device);
 // A device context over a QPainter that keeps the device semantics the drawing code assumes:
 // integer device pixels, line ends exclusive, width-0 pens one pixel wide, no antialiasing,
 // top-aligned text and Windows-1252 strings.
-class PainterDC final : public fw::DeviceContext {
+class PainterDC : public fw::DeviceContext {
   public:
     // Caps from the painter's device; clip is the area being repainted.
     PainterDC(QPainter& painter, const fw::Rect& clip, bool printing = false);
