@@ -77,8 +77,9 @@ int FindIntervalNear(const ValveSize* size, std::uint32_t t, int start) {
     return FindInterval(size, t);
 }
 
-// Nodes and Newton divided differences of the window around interval h, all in single precision
-// so that the coefficients do not depend on where they were computed.
+// Nodes and Newton divided differences of the window around interval h. Every difference is
+// rounded to float as it is stored, so a refilled window has exactly the coefficients of the
+// first fill and the cached and uncached results agree.
 void FillWindow(const ValveSize* size, int h, int halfWindow, KvWindow& window) {
     const int first = std::max(0, h - halfWindow);
     const int end = std::min(static_cast<int>(size->pointCount), h + halfWindow);
