@@ -81,6 +81,9 @@ void CByteBuffer::AppendRef(int offset) {
 
 void CByteBuffer::AppendText(const char* s) {
     const std::size_t n = std::strlen(s);
+    if (n == 0) {
+        return;
+    }
     if (n > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("byte buffer larger than 4 GiB");
     }
@@ -133,6 +136,9 @@ void CByteBuffer::AlignTo(unsigned fill, int k) {
     }
     const std::uint32_t mask = (std::uint32_t{1} << k) - 1;
     const std::uint32_t pad = (mask + 1 - (m_nLength & mask)) & mask;
+    if (pad == 0) {
+        return;
+    }
     Reserve(pad);
     std::memset(m_pData + m_nLength, static_cast<std::uint8_t>(fill), pad);
     m_nLength += pad;
