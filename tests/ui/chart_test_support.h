@@ -208,24 +208,27 @@ struct Tick {
     bool operator==(const Tick&) const = default;
 };
 
-// Vertical grey lines of the form (x, yBase - len) to (x, yBase + len + 1): position ticks.
-inline std::vector<Tick> PositionTicks(const fw::RecordingDC& dc, int yBase) {
+// Vertical axis-pen lines of the form (x, yBase - len) to (x, yBase + len + 1): position ticks.
+inline std::vector<Tick> PositionTicks(const fw::RecordingDC& dc, int yBase,
+                                       fw::Color axis = kGrey) {
     std::vector<Tick> ticks;
     for (const auto& c : dc.Calls(Op::LineTo)) {
         const int len = yBase - c.rect.top;
-        if (c.rect.left == c.rect.right && len >= 0 && c.rect.bottom == yBase + len + 1) {
+        if (c.pen == fw::Pen{axis, 0} && c.rect.left == c.rect.right && len >= 0 &&
+            c.rect.bottom == yBase + len + 1) {
             ticks.push_back({c.rect.left, len});
         }
     }
     return ticks;
 }
 
-// Horizontal lines of the form (x0 - len, y) to (x0 + len + 1, y): Kv ticks.
-inline std::vector<Tick> KvTicks(const fw::RecordingDC& dc, int x0) {
+// Horizontal axis-pen lines of the form (x0 - len, y) to (x0 + len + 1, y): Kv ticks.
+inline std::vector<Tick> KvTicks(const fw::RecordingDC& dc, int x0, fw::Color axis = kGrey) {
     std::vector<Tick> ticks;
     for (const auto& c : dc.Calls(Op::LineTo)) {
         const int len = x0 - c.rect.left;
-        if (c.rect.top == c.rect.bottom && len >= 0 && c.rect.right == x0 + len + 1) {
+        if (c.pen == fw::Pen{axis, 0} && c.rect.top == c.rect.bottom && len >= 0 &&
+            c.rect.right == x0 + len + 1) {
             ticks.push_back({c.rect.top, len});
         }
     }
