@@ -1,0 +1,83 @@
+// Feeds arbitrary bytes to the validating packed-catalogue reader. Each input is read as it is,
+// and once more with its length and both CRC copies made consistent, so that mutations get past
+// the checksum and reach the record checks.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "doc/byte_buffer.h"
+#include "doc/packed_format.h"
+#include "doc/packed_reader.h"
+
+namespace {
+
+// Touches every record of a catalogue the reader accepted, so that a record pointing outside
+// its blocks shows up under AddressSanitizer.
+void Walk(const Catalogue& c) {
+    unsigned sum = 0;
+    for (int m = 0; m < c.count; ++m) {
+        const Manufacturer& man = c.manufacturers[m];
+        sum += static_cast<unsigned char>(man.name[std::strlen(man.name)]);
+        if (*man.typeCount < 1) {
+            std::abort();
+        }
+        for (int t = 0; t < *man.typeCount; ++t) {
+            const ValveType& type = man.types[t];
+            sum += std::strlen(type.name) + std::strlen(type.shortName);
+            if (type.sizeCount < 1) {
+                std::abort();
+            }
+            for (int s = 0; s < type.sizeCount; ++s) {
+                const ValveSize& size = type.sizes[s];
+                if (size.pointCount < 1 || size.kvFormat < 0 || size.kvFormat > 4) {
+                    std::abort();
+                }
+                for (int i = 0; i < size.pointCount; ++i) {
+                    if (i > 0 && size.positions[i] <= size.positions[i - 1]) {
+                        std::abort();
+                    }
+                    sum += static_cast<unsigned>(GetPointKv(&size, i) != 0.0);
+                }
+                sum += std::strlen(size.name);
+            }
+        }
+    }
+    static volatile unsigned sink;
+    sink = sum;
+}
+
+void ReadOnce(const std::uint8_t* data, std::size_t size) {
+    const PackedReadResult read = ReadPackedImage(data, size, PackedSource::Untrusted);
+    if (read.catalogue) {
+        Walk(read.catalogue->View());
+    } else if (read.error.empty()) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ReadOnce(data, size);
+
+    if (size < static_cast<std::size_t>(packed::kImageAlign) ||
+        size > static_cast<std::size_t>(packed::kMaxFileLength)) {
+        return 0;
+    }
+    std::vector<std::uint8_t> fixed(data, data + size);
+    const std::size_t length = size / packed::kImageAlign * packed::kImageAlign;
+    fixed[0] = packed::kMagic >> 8;
+    fixed[1] = packed::kMagic & 0xFF;
+    fixed[2] = static_cast<std::uint8_t>(length >> 8);
+    fixed[3] = static_cast<std::uint8_t>(length);
+    fixed[packed::kHeaderSizeOffset] = packed::kHeaderSize;
+    const unsigned crc = Crc16(fixed.data() + packed::kHeaderSizeOffset, length - 8);
+    for (const std::size_t at : {static_cast<std::size_t>(packed::kCrcOffset), length - 2}) {
+        fixed[at] = static_cast<std::uint8_t>(crc >> 8);
+        fixed[at + 1] = static_cast<std::uint8_t>(crc);
+    }
+    ReadOnce(fixed.data(), fixed.size());
+    return 0;
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs the packed-reader fuzzer for the given number
+# of seconds (default 60) on a fresh copy of its seed corpus. Exits non-zero on any crash, leak
+# or sanitizer finding; the input that caused it is kept under build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz: clang++ not found, skipped (tools/setup.sh installs it with QX_WITH_FUZZ=1)"
+    exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
+    'extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }' >"$work/probe.cpp"
+if ! clang++ -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" 2>/dev/null; then
+    echo "fuzz: clang++ has no libFuzzer runtime, skipped (tools/setup.sh installs it with QX_WITH_FUZZ=1)"
+    exit 0
+fi
+
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON -DQX_BUILD_GUI=OFF \
+    -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz --target packed_reader_fuzz packed_fuzz_seeds -j"$(nproc)"
+
+mkdir -p "$work/corpus" build-fuzz/artifacts
+build-fuzz/fuzz/packed_fuzz_seeds "$work/corpus"
+echo "fuzz: packed_reader_fuzz for ${seconds}s"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+    build-fuzz/fuzz/packed_reader_fuzz -max_total_time="$seconds" -max_len=34816 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work/corpus"
