@@ -13,6 +13,8 @@
 
 namespace {
 
+volatile unsigned g_sink = 0;
+
 // Touches every record of a catalogue the reader accepted, so that a record pointing outside
 // its blocks shows up under AddressSanitizer.
 void Walk(const Catalogue& c) {
@@ -44,8 +46,7 @@ void Walk(const Catalogue& c) {
             }
         }
     }
-    static volatile unsigned sink;
-    sink = sum;
+    g_sink = g_sink + sum;
 }
 
 void ReadOnce(const std::uint8_t* data, std::size_t size) {
