@@ -10,8 +10,12 @@ namespace {
 
 using fw::MenuItem;
 
-MenuItem Item(unsigned id, const char* text) { return MenuItem{id, text, {}, false, false}; }
-MenuItem Separator() { return MenuItem{}; }
+MenuItem Item(unsigned id, const char* text) {
+    return MenuItem{id, text, {}, false, false};
+}
+MenuItem Separator() {
+    return MenuItem{};
+}
 MenuItem Popup(const char* text, std::vector<MenuItem> children) {
     return MenuItem{0, text, std::move(children), false, false};
 }
@@ -32,22 +36,21 @@ fw::Menu MainMenu() {
     MenuItem recent = Item(fw::ID_FILE_MRU_FILE1, "Recent File");
     recent.grayed = true;
     return fw::Menu{{
-        Popup("&File", {Item(fw::ID_FILE_NEW, "&New\tCtrl+N"),
-                        Item(fw::ID_FILE_OPEN, "&Open...\tCtrl+O"),
-                        Item(fw::ID_FILE_SAVE, "&Save\tCtrl+S"),
-                        Item(fw::ID_FILE_SAVE_AS, "Save &As..."), Separator(),
-                        Item(ID_PAGE_PRINTER_SETUP, "Page && P&rinter Setup..."),
-                        Item(fw::ID_FILE_PRINT_PREVIEW, "Print Pre&view"),
-                        Item(fw::ID_FILE_PRINT, "&Print\tCtrl+P"), Separator(), recent,
-                        Separator(), Item(fw::ID_APP_EXIT, "E&xit")}),
-        Popup("&Edit", {Item(fw::ID_EDIT_UNDO, "&Undo\tCtrl+Z"), Separator(),
-                        Item(fw::ID_EDIT_CUT, "Cu&t\tCtrl+X"),
-                        Item(fw::ID_EDIT_COPY, "&Copy\tCtrl+C"),
-                        Item(fw::ID_EDIT_PASTE, "&Paste\tCtrl+V")}),
-        Popup("&View", {Item(fw::ID_VIEW_TOOLBAR, "&Toolbar"),
-                        Item(fw::ID_VIEW_STATUS_BAR, "&Status Bar"), Separator(),
-                        Popup("S&ettings step", StepItems()), Separator(),
-                        Item(ID_THICK_LINE, "Thick Line")}),
+        Popup("&File",
+              {Item(fw::ID_FILE_NEW, "&New\tCtrl+N"), Item(fw::ID_FILE_OPEN, "&Open...\tCtrl+O"),
+               Item(fw::ID_FILE_SAVE, "&Save\tCtrl+S"), Item(fw::ID_FILE_SAVE_AS, "Save &As..."),
+               Separator(), Item(ID_PAGE_PRINTER_SETUP, "Page && P&rinter Setup..."),
+               Item(fw::ID_FILE_PRINT_PREVIEW, "Print Pre&view"),
+               Item(fw::ID_FILE_PRINT, "&Print\tCtrl+P"), Separator(), recent, Separator(),
+               Item(fw::ID_APP_EXIT, "E&xit")}),
+        Popup("&Edit",
+              {Item(fw::ID_EDIT_UNDO, "&Undo\tCtrl+Z"), Separator(),
+               Item(fw::ID_EDIT_CUT, "Cu&t\tCtrl+X"), Item(fw::ID_EDIT_COPY, "&Copy\tCtrl+C"),
+               Item(fw::ID_EDIT_PASTE, "&Paste\tCtrl+V")}),
+        Popup("&View",
+              {Item(fw::ID_VIEW_TOOLBAR, "&Toolbar"), Item(fw::ID_VIEW_STATUS_BAR, "&Status Bar"),
+               Separator(), Popup("S&ettings step", StepItems()), Separator(),
+               Item(ID_THICK_LINE, "Thick Line")}),
         Popup("&Help", {Item(fw::ID_APP_ABOUT, "&About Quentorix...")}),
     }};
 }
@@ -64,23 +67,31 @@ fw::Menu ContextMenu(int popup) {
 
 const std::vector<Accelerator>& Accelerators() {
     static const std::vector<Accelerator> table = {
-        {"Ctrl+N", fw::ID_FILE_NEW},          {"Ctrl+O", fw::ID_FILE_OPEN},
-        {"Ctrl+S", fw::ID_FILE_SAVE},         {"Ctrl+P", fw::ID_FILE_PRINT},
-        {"Ctrl+Z", fw::ID_EDIT_UNDO},         {"Alt+Backspace", fw::ID_EDIT_UNDO},
-        {"Ctrl+X", fw::ID_EDIT_CUT},          {"Shift+Del", fw::ID_EDIT_CUT},
-        {"Ctrl+C", fw::ID_EDIT_COPY},         {"Ctrl+Ins", fw::ID_EDIT_COPY},
-        {"Ctrl+V", fw::ID_EDIT_PASTE},        {"Shift+Ins", fw::ID_EDIT_PASTE},
-        {"F6", fw::ID_NEXT_PANE},             {"Shift+F6", fw::ID_PREV_PANE},
+        {"Ctrl+N", fw::ID_FILE_NEW},   {"Ctrl+O", fw::ID_FILE_OPEN},
+        {"Ctrl+S", fw::ID_FILE_SAVE},  {"Ctrl+P", fw::ID_FILE_PRINT},
+        {"Ctrl+Z", fw::ID_EDIT_UNDO},  {"Alt+Backspace", fw::ID_EDIT_UNDO},
+        {"Ctrl+X", fw::ID_EDIT_CUT},   {"Shift+Del", fw::ID_EDIT_CUT},
+        {"Ctrl+C", fw::ID_EDIT_COPY},  {"Ctrl+Ins", fw::ID_EDIT_COPY},
+        {"Ctrl+V", fw::ID_EDIT_PASTE}, {"Shift+Ins", fw::ID_EDIT_PASTE},
+        {"F6", fw::ID_NEXT_PANE},      {"Shift+F6", fw::ID_PREV_PANE},
     };
     return table;
 }
 
 const std::vector<ToolbarButton>& ToolbarButtons() {
     static const std::vector<ToolbarButton> buttons = {
-        {fw::ID_FILE_NEW, 0},   {fw::ID_FILE_OPEN, 1},  {fw::ID_FILE_SAVE, 2},
-        {0, -1},                {fw::ID_EDIT_CUT, 3},   {fw::ID_EDIT_COPY, 4},
-        {fw::ID_EDIT_PASTE, 5}, {0, -1},                {0, -1},
-        {fw::ID_FILE_PRINT, 6}, {fw::ID_APP_ABOUT, 7},  {0, -1},
+        {fw::ID_FILE_NEW, 0},
+        {fw::ID_FILE_OPEN, 1},
+        {fw::ID_FILE_SAVE, 2},
+        {0, -1},
+        {fw::ID_EDIT_CUT, 3},
+        {fw::ID_EDIT_COPY, 4},
+        {fw::ID_EDIT_PASTE, 5},
+        {0, -1},
+        {0, -1},
+        {fw::ID_FILE_PRINT, 6},
+        {fw::ID_APP_ABOUT, 7},
+        {0, -1},
         {0, -1},
     };
     return buttons;
@@ -94,6 +105,9 @@ std::string String(unsigned id) {
         {IDS_IDLE_MESSAGE, "Ready"},
         {IDS_TOO_MUCH_DATA, "There is too much data to fit into 32kB!"},
         {IDS_COMMAND_FAILED, "Command failed."},
+        {IDS_FILE_NOT_FOUND, "Cannot open the file %1.\nThe file does not exist."},
+        {IDS_FILE_IS_FOLDER, "Cannot open %1.\nIt is a folder, not a file."},
+        {IDS_FILE_UNREADABLE, "Cannot open the file %1.\nThe file cannot be read."},
         {ID_SETTINGS_STEP_0_1, "Show setting values in steps of 0.1\nStep 0.1"},
         {ID_SETTINGS_STEP_0_05, "Show setting values in steps of 0.05\nStep 0.05"},
         {ID_SETTINGS_STEP_0_01, "Show setting values in steps of 0.01\nStep 0.01"},

@@ -8,7 +8,7 @@
 // The program's resources as data: menus, accelerators, toolbar layout and string table.
 namespace res {
 
-constexpr unsigned IDR_MAINFRAME = 128;    // main menu, accelerators, toolbar, icon, doc string
+constexpr unsigned IDR_MAINFRAME = 128;  // main menu, accelerators, toolbar, icon, doc string
 constexpr unsigned IDR_CONTEXT_MENUS = 132;
 constexpr unsigned IDB_TREE_IMAGES = 130;
 constexpr unsigned IDD_ABOUTBOX = 100;
@@ -17,6 +17,10 @@ constexpr unsigned IDD_PREVIEW_BAR = 101;
 constexpr unsigned IDS_APP_TITLE = 57344;     // "Quentorix"
 constexpr unsigned IDS_IDLE_MESSAGE = 57345;  // "Ready"
 constexpr unsigned IDS_COMMAND_FAILED = 61705;
+// Why a file could not be opened; %1 stands for the file's path.
+constexpr unsigned IDS_FILE_NOT_FOUND = 61721;
+constexpr unsigned IDS_FILE_IS_FOLDER = 61722;
+constexpr unsigned IDS_FILE_UNREADABLE = 61723;
 
 constexpr int kChartPopup = 0;
 constexpr int kTablePopup = 1;

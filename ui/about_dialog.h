@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+
+class QFont;
+
+// Dialog units of a font: a quarter of its average character width across, an eighth of its
+// height down.
+QSize DialogUnitsToPixels(const QFont& font, int cx, int cy);
+
+// The About box: the program's icon, name, version and copyright, and an OK button.
+class CAboutDlg final : public QDialog {
+  public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+    int DoModal() { return exec(); }
+};

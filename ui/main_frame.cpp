@@ -1,0 +1,405 @@
+#include "ui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSessionManager>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+#include <algorithm>
+
+#include "doc/quentorix_doc.h"
+#include "framework/command_ids.h"
+#include "platform/qt/cp1252.h"
+#include "platform/qt/popup_menu.h"
+#include "platform/qt/settings_profile.h"
+#include "platform/qt/view_host.h"
+#include "res/resources.h"
+#include "ui/bitmaps.h"
+#include "ui/chart_view.h"
+#include "ui/quentorix_app.h"
+#include "ui/valve_text_view.h"
+#include "ui/valve_tree.h"
+
+namespace {
+
+constexpr int kTreeWidth = 122;
+constexpr int kChartWidth = 256;
+constexpr int kTableWidth = 128;
+
+const QString kBarStateSection = QStringLiteral("BarState");
+
+// The splitter tells the frame when its width changed, after it has laid out its panes.
+class FrameSplitter final : public QSplitter {
+  public:
+    FrameSplitter(CMainFrame& frame, QWidget* parent)
+        : QSplitter(Qt::Horizontal, parent), m_frame(frame) {}
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QSplitter::resizeEvent(event);
+        m_frame.OnSize();
+    }
+
+  private:
+    CMainFrame& m_frame;
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame(CQuentorixApp& app, CQuentorixDoc& doc) : m_app(app), m_doc(doc) {
+    setObjectName(QStringLiteral("MainFrame"));
+    resize(800, 600);
+}
+
+CMainFrame::~CMainFrame() {
+    // The panes go first, while the views they show still exist.
+    m_pActiveView = nullptr;
+    m_bPanesCreated = false;
+    if (m_pChartHost != nullptr) {
+        m_pChartHost->SetFocusHandler({});
+        m_pTableHost->SetFocusHandler({});
+    }
+    delete m_pSplitter;
+}
+
+bool CMainFrame::Create() {
+    return OnCreate() && OnCreateClient();
+}
+
+bool CMainFrame::OnCreate() {
+    setWindowIcon(bitmaps::AppIcon());
+    CreateMenuBar();
+
+    m_pToolBar = new QToolBar(QStringLiteral("Standard"), this);
+    m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_pToolBar->setIconSize(QSize(bitmaps::kImageWidth, bitmaps::kImageHeight));
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_pToolBar->setMovable(true);
+    m_pToolBar->setFloatable(true);
+    const QImage strip = bitmaps::ToolbarStrip();
+    for (const res::ToolbarButton& button : res::ToolbarButtons()) {
+        if (button.command == fw::ID_SEPARATOR) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        const unsigned id = button.command;
+        QAction* action = m_pToolBar->addAction(bitmaps::StripImage(strip, button.image),
+                                                qtp::FromCp1252(res::CommandTooltip(id)));
+        action->setData(id);
+        action->setToolTip(qtp::FromCp1252(res::CommandTooltip(id)));
+        action->setStatusTip(qtp::FromCp1252(res::CommandPrompt(id)));
+        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+        m_toolbarActions[id] = action;
+    }
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+
+    // One pane: the message pane. Prompts are temporary messages over it.
+    m_pMessagePane = new QLabel(qtp::FromCp1252(res::String(res::IDS_IDLE_MESSAGE)));
+    statusBar()->addWidget(m_pMessagePane, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    for (const res::Accelerator& accelerator : res::Accelerators()) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const unsigned id = accelerator.command;
+        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+        addAction(action);
+        m_accelerators.push_back(action);
+    }
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { OnEndSession(); });
+    LoadBarState();
+    return true;
+}
+
+void CMainFrame::CreateMenuBar() {
+    const fw::Menu menu = res::MainMenu();
+    for (const fw::MenuItem& popup : menu.items) {
+        QMenu* qmenu = menuBar()->addMenu(qtp::MenuItemText(popup.text));
+        for (const fw::MenuItem& item : popup.children) {
+            AddMenuItems(qmenu, item);
+        }
+        connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu] { OnInitMenuPopup(qmenu); });
+    }
+}
+
+void CMainFrame::AddMenuItems(QMenu* menu, const fw::MenuItem& item) {
+    if (item.IsSeparator()) {
+        menu->addSeparator();
+        return;
+    }
+    if (!item.children.empty()) {
+        QMenu* sub = menu->addMenu(qtp::MenuItemText(item.text));
+        for (const fw::MenuItem& child : item.children) {
+            AddMenuItems(sub, child);
+        }
+        connect(sub, &QMenu::aboutToShow, this, [this, sub] { OnInitMenuPopup(sub); });
+        return;
+    }
+    QAction* action = menu->addAction(qtp::MenuItemText(item.text));
+    const unsigned id = item.id;
+    action->setData(id);
+    action->setEnabled(!item.grayed);
+    action->setStatusTip(qtp::FromCp1252(res::CommandPrompt(id)));
+    connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    m_menuActions.emplace(id, action);
+}
+
+bool CMainFrame::OnCreateClient() {
+    m_pSplitter = new FrameSplitter(*this, this);
+    m_pSplitter->setObjectName(QStringLiteral("Splitter"));
+    m_pSplitter->setChildrenCollapsible(true);
+
+    m_pTree = new CValveTree(m_pSplitter);
+    m_pChartHost = new qtp::ViewHostWidget(m_pSplitter);
+    m_pTableHost = new qtp::ViewHostWidget(m_pSplitter);
+    m_pChart = std::make_unique<CQuentorixView>();
+    m_pTable = std::make_unique<CValveTextView>();
+
+    // The document lists its views in creation order: tree, chart, table.
+    m_pTree->Attach(&m_doc, &m_pTree->Host());
+    m_pChartHost->SetView(m_pChart.get());
+    m_pChart->Attach(&m_doc, m_pChartHost);
+    m_pTableHost->SetView(m_pTable.get());
+    m_pTable->Attach(&m_doc, m_pTableHost);
+    if (m_pTree->OnCreate() == -1 || m_pChart->OnCreate() == -1 || m_pTable->OnCreate() == -1) {
+        return false;
+    }
+    m_pTree->SetFocusHandler([this] { SetActiveView(m_pTree); });
+    m_pChartHost->SetFocusHandler([this] { SetActiveView(m_pChart.get()); });
+    m_pTableHost->SetFocusHandler([this] { SetActiveView(m_pTable.get()); });
+    m_pTable->SetResizePaneHandler([this] { ResizePane(); });
+
+    m_pSplitter->addWidget(m_pTree);
+    m_pSplitter->addWidget(m_pChartHost);
+    m_pSplitter->addWidget(m_pTableHost);
+    // The last column takes whatever the first two leave.
+    m_pSplitter->setStretchFactor(0, 0);
+    m_pSplitter->setStretchFactor(1, 0);
+    m_pSplitter->setStretchFactor(2, 1);
+    m_pSplitter->setSizes({kTreeWidth, kChartWidth, kTableWidth});
+    setCentralWidget(m_pSplitter);
+
+    m_pActiveView = m_pTree;
+    m_bPanesCreated = true;
+    return true;
+}
+
+void CMainFrame::OnSize() {
+    if (!m_bPanesCreated || m_pTableHost == nullptr) {
+        return;
+    }
+    QList<int> sizes = m_pSplitter->sizes();
+    if (sizes.size() != 3) {
+        return;
+    }
+    const int cur = sizes[1];
+    const int w = m_pTable->GetHost() != nullptr ? m_pTable->GetHost()->GetClientRect().Width() : 0;
+    const int ideal = std::max(0, cur + w - m_pTable->m_cxTable);
+    const int room = m_pSplitter->width() - 2 * m_pSplitter->handleWidth();
+    sizes[1] = ideal;
+    sizes[2] = std::max(0, room - sizes[0] - ideal);
+    if (sizes != m_pSplitter->sizes()) {
+        m_pSplitter->setSizes(sizes);
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Panes laid out while the frame was hidden learn their client sizes only now.
+    OnSize();
+}
+
+void CMainFrame::ResizePane() {
+    if (isMaximized()) {
+        showNormal();
+        showMaximized();
+        return;
+    }
+    const QSize size = this->size();
+    resize(size.width() - 1, size.height());
+    resize(size);
+}
+
+void CMainFrame::SetActiveView(fw::View* view) {
+    if (m_pActiveView == view) {
+        return;
+    }
+    m_pActiveView = view;
+    OnIdleUpdateCmdUI();
+}
+
+std::vector<QWidget*> CMainFrame::Panes() const {
+    return {m_pTree, m_pChartHost, m_pTableHost};
+}
+
+void CMainFrame::ActivatePane(int step) {
+    const std::vector<QWidget*> panes = Panes();
+    const std::vector<fw::View*> views = {m_pTree, m_pChart.get(), m_pTable.get()};
+    const auto it = std::find(views.begin(), views.end(), m_pActiveView);
+    const int current = it == views.end() ? 0 : static_cast<int>(it - views.begin());
+    const int next = (current + step + 3) % 3;
+    panes[static_cast<std::size_t>(next)]->setFocus(Qt::OtherFocusReason);
+    SetActiveView(views[static_cast<std::size_t>(next)]);
+}
+
+bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
+    const bool execute = code == fw::CommandCode::Execute;
+    switch (id) {
+        case fw::ID_VIEW_TOOLBAR:
+        case fw::ID_VIEW_STATUS_BAR: {
+            QWidget* bar = id == fw::ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_pToolBar)
+                                                     : static_cast<QWidget*>(statusBar());
+            if (execute) {
+                bar->setVisible(bar->isHidden());
+            } else if (ui != nullptr) {
+                ui->Enable(true);
+                ui->SetCheck(bar->isHidden() ? 0 : 1);
+            }
+            return true;
+        }
+        case fw::ID_NEXT_PANE:
+        case fw::ID_PREV_PANE:
+            return fw::HandleCommand(code, ui,
+                                     [&] { ActivatePane(id == fw::ID_NEXT_PANE ? 1 : -1); });
+        default:
+            return false;
+    }
+}
+
+bool CMainFrame::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
+    // The usual route: the active view, its document, the frame, the application.
+    if (m_pActiveView != nullptr && m_pActiveView->OnCmdMsg(id, code, ui)) {
+        return true;
+    }
+    if (m_doc.OnCmdMsg(id, code, ui) || OnFrameCmdMsg(id, code, ui) ||
+        m_app.OnCmdMsg(id, code, ui)) {
+        return true;
+    }
+    // Then the other panes, so the table's and the chart's commands work from any of them.
+    return m_doc.RouteCmdToViews(m_pActiveView, id, code, ui);
+}
+
+fw::CmdUI CMainFrame::QueryCommand(unsigned id) {
+    fw::CmdUI ui(id);
+    OnCmdMsg(id, fw::CommandCode::Update, &ui);
+    return ui;
+}
+
+bool CMainFrame::ExecuteCommand(unsigned id) {
+    // A command that has become disabled since its item or button was drawn does nothing.
+    if (!QueryCommand(id).m_bEnabled) {
+        return false;
+    }
+    const bool handled = OnCmdMsg(id, fw::CommandCode::Execute, nullptr);
+    OnIdleUpdateCmdUI();
+    return handled;
+}
+
+void CMainFrame::OnIdleUpdateCmdUI() {
+    for (const auto& [id, action] : m_toolbarActions) {
+        action->setEnabled(QueryCommand(id).m_bEnabled);
+    }
+}
+
+void CMainFrame::OnInitMenuPopup(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu() != nullptr) {
+            continue;
+        }
+        const unsigned id = action->data().toUInt();
+        if (id == fw::ID_FILE_MRU_FILE1) {
+            const QStringList& recent = m_app.RecentFiles();
+            action->setText(recent.isEmpty() ? QStringLiteral("Recent File")
+                                             : QStringLiteral("&1 ") +
+                                                   QString(recent.front()).replace('&', "&&"));
+        }
+        const fw::CmdUI ui = QueryCommand(id);
+        action->setEnabled(ui.m_bEnabled);
+        action->setCheckable(ui.m_nCheck != 0);
+        action->setChecked(ui.m_nCheck != 0);
+    }
+}
+
+QList<QAction*> CMainFrame::MenuActions(unsigned id) const {
+    QList<QAction*> actions;
+    const auto [first, last] = m_menuActions.equal_range(id);
+    for (auto it = first; it != last; ++it) {
+        actions.append(it->second);
+    }
+    return actions;
+}
+
+QAction* CMainFrame::ToolbarAction(unsigned id) const {
+    const auto it = m_toolbarActions.find(id);
+    return it == m_toolbarActions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::UpdateTitle() {
+    setWindowTitle(QString::fromStdString(m_doc.GetTitle()) + QStringLiteral(" - ") +
+                   m_app.AppTitle());
+}
+
+void CMainFrame::SaveBarState() {
+    qtp::SettingsProfile profile;
+    profile.WriteBinary(kBarStateSection, QStringLiteral("State"), saveState());
+    profile.WriteInt("BarState", "StatusBar", statusBar()->isHidden() ? 0 : 1);
+}
+
+void CMainFrame::LoadBarState() {
+    qtp::SettingsProfile profile;
+    const QByteArray state = profile.GetBinary(kBarStateSection, QStringLiteral("State"));
+    // A state that does not parse is refused by restoreState and the bars stay where they are.
+    if (!state.isEmpty()) {
+        restoreState(state);
+    }
+    const int statusBarShown = profile.GetInt("BarState", "StatusBar", 1);
+    statusBar()->setVisible(statusBarShown != 0);
+}
+
+void CMainFrame::OnEndSession() {
+    SaveBarState();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The bar state is stored before anyone is asked whether the close may happen.
+    SaveBarState();
+    if (!m_app.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        for (const QUrl& url : event->mimeData()->urls()) {
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    activateWindow();
+    raise();
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            m_app.OpenDocumentFile(url.toLocalFile());
+        }
+    }
+    event->acceptProposedAction();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/command_target.h"
+#include "framework/menu.h"
+
+class CQuentorixApp;
+class CQuentorixDoc;
+class CQuentorixView;
+class CValveTextView;
+class CValveTree;
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+
+namespace fw {
+class View;
+}
+namespace qtp {
+class ViewHostWidget;
+}
+
+// The main window: menu bar, toolbar, a status bar with one pane, and a splitter of three panes
+// side by side (tree, chart, table) as its client area. On every resize the table pane is made
+// exactly as wide as the table and the chart gets the rest. Commands that the usual route
+// (active view, document, frame, application) leaves unhandled go to the other views in turn.
+class CMainFrame final : public QMainWindow, public fw::CommandTarget {
+  public:
+    CMainFrame(CQuentorixApp& app, CQuentorixDoc& doc);
+    ~CMainFrame() override;
+
+    // Creates bars and panes and attaches the three views; false when any of them fails.
+    bool Create();
+
+    bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
+    // The enabled state and check mark of a command as the route answers its update query.
+    fw::CmdUI QueryCommand(unsigned id);
+    // Carries a command out when its update query enables it, as a menu item or an
+    // accelerator does; returns whether it ran.
+    bool ExecuteCommand(unsigned id);
+
+    fw::View* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(fw::View* view);
+    CQuentorixDoc* GetActiveDocument() const { return &m_doc; }
+
+    // The frame's caption from the document's title and the program's title.
+    void UpdateTitle();
+    // Fits the table pane to the table's width and gives the chart the rest.
+    void OnSize();
+    void SaveBarState();
+    void LoadBarState();
+    void OnEndSession();
+    // Refreshes the enabled states of the toolbar buttons, as an idle pass would.
+    void OnIdleUpdateCmdUI();
+    // The update queries of a menu's items, run before the menu shows.
+    void OnInitMenuPopup(QMenu* menu);
+    // Refits the panes as the frame's resize does, for the table's Resize Pane command.
+    void ResizePane();
+
+    CValveTree* Tree() const { return m_pTree; }
+    CQuentorixView* Chart() const { return m_pChart.get(); }
+    CValveTextView* Table() const { return m_pTable.get(); }
+    qtp::ViewHostWidget* ChartHost() const { return m_pChartHost; }
+    qtp::ViewHostWidget* TableHost() const { return m_pTableHost; }
+    QSplitter* Splitter() const { return m_pSplitter; }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QLabel* MessagePane() const { return m_pMessagePane; }
+    // The menu bar's and the toolbar's actions of a command, and the accelerators.
+    QList<QAction*> MenuActions(unsigned id) const;
+    QAction* ToolbarAction(unsigned id) const;
+    const std::vector<QAction*>& Accelerators() const { return m_accelerators; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMenu* createPopupMenu() override { return nullptr; }
+
+  private:
+    bool OnCreate();
+    bool OnCreateClient();
+    void CreateMenuBar();
+    void AddMenuItems(QMenu* menu, const fw::MenuItem& item);
+    bool OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui);
+    void ActivatePane(int step);
+    std::vector<QWidget*> Panes() const;
+
+    CQuentorixApp& m_app;
+    CQuentorixDoc& m_doc;
+    QSplitter* m_pSplitter = nullptr;
+    bool m_bPanesCreated = false;
+    QLabel* m_pMessagePane = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+
+    CValveTree* m_pTree = nullptr;
+    qtp::ViewHostWidget* m_pChartHost = nullptr;
+    qtp::ViewHostWidget* m_pTableHost = nullptr;
+    std::unique_ptr<CQuentorixView> m_pChart;
+    std::unique_ptr<CValveTextView> m_pTable;
+    fw::View* m_pActiveView = nullptr;
+
+    std::multimap<unsigned, QAction*> m_menuActions;
+    std::map<unsigned, QAction*> m_toolbarActions;
+    std::vector<QAction*> m_accelerators;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "framework/command_target.h"
+
+class CMainFrame;
+class CQuentorixDoc;
+
+namespace qtp {
+class QtServices;
+}
+
+// The seven fields of the document template string.
+struct DocTemplateStrings {
+    QString windowTitle;
+    QString docName;
+    QString fileNewName;
+    QString filterName;
+    QString filterExt;
+    QString regFileTypeId;
+    QString regFileTypeName;
+
+    static DocTemplateStrings Parse(const QString& text);
+};
+
+// The application: settings under Pelmora/Quentorix, the recent-file list of one file, one
+// document with its frame for the whole run, the command line, the open path of dropped and
+// recent files, and the About box.
+class CQuentorixApp final : public fw::CommandTarget {
+  public:
+    CQuentorixApp();
+    ~CQuentorixApp() override;
+    CQuentorixApp(const CQuentorixApp&) = delete;
+    CQuentorixApp& operator=(const CQuentorixApp&) = delete;
+
+    // The running application, null before one exists.
+    static CQuentorixApp* Instance();
+
+    // Start-up with the command-line arguments after the program name. False ends the program.
+    bool InitInstance(const QStringList& arguments);
+
+    bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
+    void OnAppAbout();
+
+    // The framework's open path: checks that the file can be read, reads nothing from it, and
+    // gives the document the path and title. A file that cannot be opened is reported and
+    // changes nothing. Returns whether the document now stands for the file.
+    bool OpenDocumentFile(const QString& path);
+    // Asks whether the document may close; the program never marks it modified.
+    bool SaveModified();
+
+    void AddToRecentFileList(const QString& path);
+    const QStringList& RecentFiles() const { return m_recentFiles; }
+    // The print preview's page count as the framework keeps it under "Settings".
+    int NumPreviewPages() const { return m_nNumPreviewPages; }
+
+    QString AppTitle() const { return m_templateStrings.windowTitle; }
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    CQuentorixDoc* GetDocument() const { return m_pDocument.get(); }
+
+  private:
+    void LoadStdProfileSettings(int nMaxMRU);
+    void SaveStdProfileSettings();
+    bool ProcessShellCommand(const QString& file);
+    bool CreateDocumentAndFrame();
+    void InitialUpdateFrame();
+    // The framework's check that a file can be opened for reading; reports why not.
+    bool CanOpenForReading(const QString& path);
+
+    std::unique_ptr<qtp::QtServices> m_services;
+    DocTemplateStrings m_templateStrings;
+    QStringList m_recentFiles;
+    int m_nMaxMRU = 1;
+    int m_nNumPreviewPages = 0;
+    std::unique_ptr<CQuentorixDoc> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};
