@@ -10,6 +10,8 @@ namespace cli {
 extern const Command kListCommand;
 extern const Command kKvCommand;
 extern const Command kTableCommand;
+extern const Command kPackCommand;
+extern const Command kUnpackCommand;
 // The chart draws through Qt; CMake builds cmd_chart.cpp and defines this only with the Qt layer.
 #ifdef QX_CLI_WITH_CHART
 extern const Command kChartCommand;
@@ -25,6 +27,8 @@ const Command* const kCommands[] = {
 #ifdef QX_CLI_WITH_CHART
     &kChartCommand,
 #endif
+    &kPackCommand,
+    &kUnpackCommand,
 };
 
 constexpr const char* kProgram = "quentorix-cli";

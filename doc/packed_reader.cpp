@@ -407,7 +407,7 @@ PackedReadResult ReadPackedFile(const std::string& path) {
     PackedReadResult result;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        result.error = "cannot open " + path + ": " + std::strerror(errno);
+        result.error = std::string("cannot open the file: ") + std::strerror(errno);
         return result;
     }
     // One byte more than the largest file tells a file that is too long.
@@ -416,7 +416,7 @@ PackedReadResult ReadPackedFile(const std::string& path) {
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        result.error = "cannot read " + path;
+        result.error = "cannot read the file";
         return result;
     }
     if (got > static_cast<std::size_t>(packed::kMaxFileLength)) {

@@ -55,7 +55,8 @@ struct PackedReadResult {
 // left without types.
 PackedReadResult ReadPackedImage(const std::uint8_t* data, std::size_t size, PackedSource source);
 
-// Reads a packed catalogue file from outside and decodes it as Untrusted.
+// Reads a packed catalogue file from outside and decodes it as Untrusted. Messages do not name
+// the file; the caller does.
 PackedReadResult ReadPackedFile(const std::string& path);
 
 // Memory an untrusted image may ask for, so that a small file cannot demand an unbounded

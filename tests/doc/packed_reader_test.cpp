@@ -324,7 +324,7 @@ TEST(PackedReader, ReadsFilesAndSaysWhyOneCannotBeRead) {
     const std::string missing = (dir / "packed_reader_missing.qxp").string();
     const PackedReadResult none = ReadPackedFile(missing);
     EXPECT_FALSE(none.catalogue);
-    EXPECT_EQ(none.error.rfind("cannot open " + missing + ": ", 0), 0u) << none.error;
+    EXPECT_EQ(none.error, "cannot open the file: No such file or directory");
 }
 
 }  // namespace

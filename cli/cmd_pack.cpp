@@ -1,0 +1,128 @@
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "cli/catalogue_listing.h"
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "doc/packed_reader.h"
+#include "doc/quentorix_doc.h"
+#include "framework/services.h"
+
+namespace cli {
+namespace {
+
+// Shows the document's message boxes as error lines on stderr while a pack runs.
+class StderrMessageBoxes final : public fw::MessageBoxes {
+  public:
+    explicit StderrMessageBoxes(std::string context) : m_context(std::move(context)) {
+        fw::Services s = fw::GetServices();
+        s.messageBoxes = this;
+        m_previous = fw::SetServices(s);
+    }
+    ~StderrMessageBoxes() override { fw::SetServices(m_previous); }
+    StderrMessageBoxes(const StderrMessageBoxes&) = delete;
+    StderrMessageBoxes& operator=(const StderrMessageBoxes&) = delete;
+
+    int Show(const std::string& text, unsigned) override {
+        std::fprintf(stderr, "quentorix-cli: %s%s\n", m_context.c_str(), text.c_str());
+        ++shown;
+        return 1;
+    }
+
+    int shown = 0;
+
+  private:
+    std::string m_context;
+    fw::Services m_previous;
+};
+
+int ParseManufacturer(const std::string& token, int count) {
+    int value = -1;
+    const char* end = token.data() + token.size();
+    const auto result = std::from_chars(token.data(), end, value);
+    if (token.empty() || result.ec != std::errc() || result.ptr != end || value < 0 ||
+        value >= count) {
+        throw UsageError("--manufacturer \"" + token + "\" is not a manufacturer index 0 to " +
+                         std::to_string(count - 1));
+    }
+    return value;
+}
+
+std::string OnlyFile(const Args& args) {
+    if (args.positional.empty()) {
+        throw UsageError("no file given");
+    }
+    if (args.positional.size() > 1) {
+        throw UsageError("unexpected argument \"" + args.positional[1] + "\"");
+    }
+    return args.positional.front();
+}
+
+int RunPack(const Args& args) {
+    const std::string path = OnlyFile(args);
+    CQuentorixDoc doc;
+    if (!doc.OnNewDocument()) {
+        throw Failure("cannot create the document");
+    }
+    if (args.Has("--manufacturer")) {
+        doc.SelectSize(ParseManufacturer(args.Value("--manufacturer", ""), doc.m_nManufacturers), 0,
+                       0, nullptr);
+    }
+    StderrMessageBoxes boxes("pack: " + path + ": ");
+    if (doc.OnSaveDocument(path)) {
+        return kExitOk;
+    }
+    if (boxes.shown == 0) {
+        throw Failure(path + ": the catalogue was not saved");
+    }
+    return kExitFailed;
+}
+
+int RunUnpack(const Args& args) {
+    const std::string path = OnlyFile(args);
+    const PackedReadResult read = ReadPackedFile(path);
+    if (!read.catalogue) {
+        throw Failure(path + ": " + read.error);
+    }
+    const Catalogue catalogue = read.catalogue->View();
+    WriteOutput("", args.Has("--json") ? CatalogueJson(catalogue) : CatalogueText(catalogue));
+    return kExitOk;
+}
+
+}  // namespace
+
+extern const Command kPackCommand;
+const Command kPackCommand{
+    "pack",
+    "write the built-in catalogue as a packed catalogue file",
+    "Usage: quentorix-cli pack FILE [--manufacturer N]\n"
+    "\n"
+    "Writes the packed catalogue file of the built-in catalogue through the document's\n"
+    "save. The file is written to a temporary file beside FILE and renamed over it once\n"
+    "complete.\n"
+    "\n"
+    "  --manufacturer N   the manufacturer selected while saving (0-based); it is recorded\n"
+    "                     in byte 8 of the file and changes nothing else but the CRCs\n",
+    {{"--manufacturer", true}},
+    RunPack,
+};
+
+extern const Command kUnpackCommand;
+const Command kUnpackCommand{
+    "unpack",
+    "check and read a packed catalogue file, print it like list",
+    "Usage: quentorix-cli unpack FILE [--json]\n"
+    "\n"
+    "Checks a packed catalogue file completely (magic, header, length, both CRCs, every\n"
+    "reference, count and string, ascending positions, kvFormat) and prints its catalogue\n"
+    "as list does. An invalid file is refused with one line saying what is wrong where,\n"
+    "and exit status 1.\n"
+    "\n"
+    "  --json   the catalogue as list --json prints it\n",
+    {{"--json", false}},
+    RunUnpack,
+};
+
+}  // namespace cli
