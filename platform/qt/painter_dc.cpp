@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,56 @@ namespace {
 
 QColor ToQColor(fw::Color c) {
     return QColor(c.r, c.g, c.b);
+}
+
+bool IsRaster(const QPaintDevice* device) {
+    const int type = device != nullptr ? device->devType() : 0;
+    return type == QInternal::Image || type == QInternal::Pixmap || type == QInternal::Widget;
+}
+
+// A one-pixel line from (x0, y0) up to but not including (x1, y1), one pixel per step along
+// the major axis, as horizontal or vertical runs. Qt's own thin lines leave out whichever end
+// lies further right or down, not the end of the line.
+void RasterLine(QPainter& painter, const QColor& color, int x0, int y0, int x1, int y1) {
+    const long long dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    const long long dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    const int sx = x1 >= x0 ? 1 : -1;
+    const int sy = y1 >= y0 ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const long long steps = xMajor ? dx : dy;
+    const long long minor = xMajor ? dy : dx;
+    // The minor coordinate of step i is the nearest to the exact line, halves rounded away
+    // from the start.
+    const auto minorAt = [&](long long i) { return (2 * i * minor + steps) / (2 * steps); };
+    const auto fill = [&](long long from, long long to, long long m) {
+        const long long a = from;
+        const long long b = to - 1;
+        if (xMajor) {
+            const long long xa = x0 + sx * a;
+            const long long xb = x0 + sx * b;
+            painter.fillRect(QRect(static_cast<int>(std::min(xa, xb)),
+                                   static_cast<int>(y0 + sy * m), static_cast<int>(to - from), 1),
+                             color);
+        } else {
+            const long long ya = y0 + sy * a;
+            const long long yb = y0 + sy * b;
+            painter.fillRect(
+                QRect(static_cast<int>(x0 + sx * m), static_cast<int>(std::min(ya, yb)), 1,
+                      static_cast<int>(to - from)),
+                color);
+        }
+    };
+    long long runStart = 0;
+    long long runMinor = 0;
+    for (long long i = 1; i < steps; ++i) {
+        const long long m = minorAt(i);
+        if (m != runMinor) {
+            fill(runStart, i, runMinor);
+            runStart = i;
+            runMinor = m;
+        }
+    }
+    fill(runStart, steps, runMinor);
 }
 
 }  // namespace
@@ -36,7 +87,11 @@ PainterDC::PainterDC(QPainter& painter, const fw::Rect& clip, bool printing)
     : PainterDC(painter, clip, CapsOf(*painter.device()), printing) {}
 
 PainterDC::PainterDC(QPainter& painter, const fw::Rect& clip, const DeviceCaps& caps, bool printing)
-    : m_painter(painter), m_clip(clip), m_caps(caps), m_bPrinting(printing) {
+    : m_painter(painter),
+      m_clip(clip),
+      m_caps(caps),
+      m_bPrinting(printing),
+      m_bRaster(IsRaster(painter.device())) {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setBrush(Qt::NoBrush);
@@ -163,7 +218,11 @@ void PainterDC::MoveTo(int x, int y) {
 
 void PainterDC::LineTo(int x, int y) {
     if (!m_pen.null && (x != m_current.x || y != m_current.y)) {
-        m_painter.drawLine(m_current.x, m_current.y, x, y);
+        if (m_bRaster && m_pen.width <= 1) {
+            RasterLine(m_painter, ToQColor(m_pen.color), m_current.x, m_current.y, x, y);
+        } else {
+            m_painter.drawLine(m_current.x, m_current.y, x, y);
+        }
     }
     m_current = {x, y};
 }

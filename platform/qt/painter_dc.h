@@ -77,6 +77,7 @@ class PainterDC : public fw::DeviceContext {
     fw::Rect m_clip;
     DeviceCaps m_caps;
     bool m_bPrinting;
+    bool m_bRaster;  // pixels are counted: thin lines are rasterised exactly
 
     fw::Pen m_pen;
     fw::Brush m_brush;

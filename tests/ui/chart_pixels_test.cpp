@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "doc/quentorix_doc.h"
+#include "platform/qt/image_view_host.h"
+#include "platform/qt/view_render.h"
+#include "tests/doc/doc_test_support.h"
+#include "tests/ui/qt_test_app.h"
+#include "ui/chart_view.h"
+
+namespace {
+
+// The chart in an offscreen window of 640 x 480 pixels with real fonts.
+class ImageChart : public ::testing::Test {
+  protected:
+    ImageChart() : host(640, 480) {
+        TestApp();
+        doc.OnNewDocument();
+        view.Attach(&doc, &host);
+        view.OnCreate();
+        view.OnSize(640, 480);
+        doc.SendInitialUpdate();
+        const SizeIndex stad = FindBuiltInSize("TA", "STAD", "15");
+        doc.SelectSize(stad.m, stad.t, stad.s, nullptr);
+    }
+
+    // Repaints what the view asked for, as the window system would.
+    void RepaintInvalidated(QImage& image) {
+        for (const fw::Rect& r : host.invalidated) {
+            qtp::RepaintView(view, image, r);
+        }
+        host.invalidated.clear();
+    }
+
+    CQuentorixDoc doc;
+    qtp::ImageViewHost host;
+    CQuentorixView view;
+};
+
+TEST_F(ImageChart, MovingTheCursorByColumnRepaintsGivesTheFullRepaintsPicture) {
+    QImage shown = qtp::RenderView(view, 640, 480);
+    host.invalidated.clear();
+    // A table point (yellow centre pixel), a step row, then none.
+    const auto moves = {2, -1, 5};
+    doc.SetStep(10);
+    RepaintInvalidated(shown);
+    for (const int row : moves) {
+        doc.SelectRow(row);
+        RepaintInvalidated(shown);
+        const QImage full = qtp::RenderView(view, 640, 480);
+        EXPECT_TRUE(shown == full) << "row " << row;
+    }
+}
+
+TEST_F(ImageChart, TheCursorColumnAloneMatchesAFullRepaint) {
+    doc.SelectRow(3);
+    const QImage full = qtp::RenderView(view, 640, 480);
+    float u = 0.0f;
+    view.CalcPositionScale(view.m_cxPlotMax, u);
+    const int xc =
+        view.m_xKvAxis + static_cast<int>((view.m_fCursorPos - view.m_fPosFirst) / u + 0.5);
+    const fw::Rect column{xc, 0, xc + 1, 480};
+    const QImage part = qtp::RenderView(view, 640, 480, &column);
+    EXPECT_TRUE(part.copy(xc, 0, 1, 480) == full.copy(xc, 0, 1, 480));
+    // The yellow line is in it, on the grey background of nothing else.
+    EXPECT_EQ(part.pixel(xc, 480 - view.m_cyBelowAxis - 10), qRgb(255, 255, 0));
+}
+
+TEST_F(ImageChart, ScreenMetricsComeFromATenPointArial) {
+    // 96 dpi: a character height of 13 pixels; Liberation Sans stands in for Arial.
+    EXPECT_EQ(view.m_font, (fw::Font{"Arial", -13, 400}));
+    EXPECT_GT(view.m_cxDigit, 5);
+    EXPECT_GT(view.m_cyLine, 12);
+    EXPECT_EQ(view.m_xKvAxis, view.m_nLabelGap + 4 * view.m_cxDigit);
+}
+
+}  // namespace
