@@ -38,7 +38,6 @@ void RasterLine(QPainter& painter, const QColor& color, int x0, int y0, int x1, 
     const long long minor = xMajor ? dy : dx;
     // The minor coordinate of step i is the nearest to the exact line, halves rounded away
     // from the start.
-    const auto minorAt = [&](long long i) { return (2 * i * minor + steps) / (2 * steps); };
     const auto fill = [&](long long from, long long to, long long m) {
         const long long a = from;
         const long long b = to - 1;
@@ -57,17 +56,18 @@ void RasterLine(QPainter& painter, const QColor& color, int x0, int y0, int x1, 
                 color);
         }
     };
-    long long runStart = 0;
-    long long runMinor = 0;
-    for (long long i = 1; i < steps; ++i) {
-        const long long m = minorAt(i);
-        if (m != runMinor) {
-            fill(runStart, i, runMinor);
-            runStart = i;
-            runMinor = m;
-        }
+    if (minor == 0) {
+        fill(0, steps, 0);
+        return;
     }
-    fill(runStart, steps, runMinor);
+    // Each run ends where the minor coordinate first reaches the next value: the smallest i
+    // with 2 i minor + steps >= (m + 1) 2 steps.
+    long long start = 0;
+    for (long long m = 0; start < steps; ++m) {
+        const long long next = std::min(steps, ((2 * m + 1) * steps + 2 * minor - 1) / (2 * minor));
+        fill(start, next, m);
+        start = next;
+    }
 }
 
 }  // namespace
@@ -261,7 +261,31 @@ void PainterDC::FillSolidRect(const fw::Rect& rect, fw::Color color) {
     m_bkColor = color;
 }
 
+bool PainterDC::SurelyOutsideClip(int x, int y, std::size_t length) {
+    // Measuring a text costs its shaping; a bound from the widest glyph is enough to skip the
+    // texts a small repaint does not reach.
+    const QFontMetrics& fm = Metrics();
+    const long long glyph = std::max(fm.maxWidth(), fm.height());
+    const long long extent = (static_cast<long long>(length) + 1) * glyph;
+    long long left = x - glyph;
+    long long right = x + extent;
+    if (m_align == fw::TextAlign::Center) {
+        left = x - extent / 2 - glyph;
+        right = x + extent / 2 + glyph;
+    } else if (m_align == fw::TextAlign::Right) {
+        left = x - extent;
+        right = x + glyph;
+    }
+    const long long top = static_cast<long long>(y) - fm.height();
+    const long long bottom = static_cast<long long>(y) + 2LL * fm.height();
+    return right <= m_clip.left || left >= m_clip.right || bottom <= m_clip.top ||
+           top >= m_clip.bottom;
+}
+
 void PainterDC::TextOut(int x, int y, const std::string& text) {
+    if (SurelyOutsideClip(x, y, text.size())) {
+        return;
+    }
     const QString s = FromCp1252(text);
     const QFontMetrics& fm = Metrics();
     const int width = fm.horizontalAdvance(s);

@@ -71,6 +71,8 @@ class PainterDC : public fw::DeviceContext {
 
   private:
     void ApplyPen();
+    // True when a text of that length at (x, y) cannot reach the clip box.
+    bool SurelyOutsideClip(int x, int y, std::size_t length);
     const QFontMetrics& Metrics();
 
     QPainter& m_painter;
