@@ -1,0 +1,163 @@
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QtGlobal>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "cli/size_selection.h"
+#include "doc/quentorix_doc.h"
+#include "platform/qt/image_view_host.h"
+#include "platform/qt/view_render.h"
+#include "ui/chart_view.h"
+
+namespace cli {
+namespace {
+
+// Large enough for any screen, small enough that the image fits in memory.
+constexpr int kMaxClientSide = 8192;
+
+// A whole number in [min, max], digits only.
+int ParseCount(const std::string& option, const std::string& text, int min, int max) {
+    const bool digits =
+        !text.empty() && text.size() <= 9 &&
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    const int value = digits ? std::stoi(text) : -1;
+    if (!digits || value < min || value > max) {
+        throw UsageError("option " + option + " needs a whole number from " + std::to_string(min) +
+                         " to " + std::to_string(max) + ", not \"" + text + "\"");
+    }
+    return value;
+}
+
+std::string LowerExtension(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return "";
+    }
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+// The chart draws with Qt's fonts and painting; no display is needed for it.
+void EnsureGuiApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    static int argc = 1;
+    static char name[] = "quentorix-cli";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's notes about the environment (no runtime folder, and the like) are not the tool's
+    // messages; stderr carries only what went wrong with the command.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        }
+    });
+    static QGuiApplication app(argc, argv);
+}
+
+int RunChart(const Args& args) {
+    std::vector<std::string> rest;
+    const std::string index = args.Value("--index", "");
+    const SizeRef ref =
+        TakeSize(BuiltInCatalogue, args.positional, args.Has("--index") ? &index : nullptr, &rest);
+    if (!rest.empty()) {
+        throw UsageError("unexpected argument \"" + rest.front() + "\"");
+    }
+    const std::string path = args.Value("-o", "");
+    if (path.empty()) {
+        throw UsageError("option -o FILE.png or -o FILE.svg is required");
+    }
+    const std::string format = LowerExtension(path);
+    if (format != "png" && format != "svg") {
+        throw UsageError("cannot tell the chart's format from \"" + path +
+                         "\"; the file name must end in .png or .svg");
+    }
+    const int width = ParseCount("--width", args.Value("--width", "640"), 1, kMaxClientSide);
+    const int height = ParseCount("--height", args.Value("--height", "480"), 1, kMaxClientSide);
+    const int points = ref.pSize->pointCount;
+    int row = -1;
+    if (args.Has("--row")) {
+        const std::string text = args.Value("--row", "");
+        if (points <= 0) {
+            throw UsageError("the size " + DescribeSize(ref) + " has no rows");
+        }
+        row = ParseCount("--row", text, 0, points - 1);
+    }
+
+    EnsureGuiApplication();
+    // The chart as the desktop program shows it: the document on the built-in catalogue with
+    // the size selected, its rows at the table points, and the chart in a window of that size.
+    CQuentorixDoc doc;
+    doc.OnNewDocument();
+    qtp::ImageViewHost host(width, height);
+    CQuentorixView view;
+    view.Attach(&doc, &host);
+    view.OnCreate();
+    view.OnSize(width, height);
+    view.m_bThickLine = args.Has("--thick");
+    doc.SelectSize(ref.manufacturer, ref.type, ref.size, nullptr);
+    if (row >= 0) {
+        doc.SelectRow(row);
+    }
+
+    QByteArray bytes;
+    if (format == "png") {
+        const QImage image = qtp::RenderView(view, width, height);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) {
+            throw Failure("cannot encode the chart as PNG");
+        }
+    } else {
+        bytes = qtp::RenderViewSvg(view, width, height);
+        if (bytes.isEmpty()) {
+            throw Failure("cannot draw the chart as SVG");
+        }
+    }
+    WriteOutput(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return kExitOk;
+}
+
+}  // namespace
+
+extern const Command kChartCommand;
+const Command kChartCommand{
+    "chart",
+    "the chart of a size as a PNG or SVG picture",
+    "Usage: quentorix-cli chart MANUFACTURER TYPE SIZE -o FILE [OPTIONS]\n"
+    "       quentorix-cli chart --index M,T,S -o FILE [OPTIONS]\n"
+    "\n"
+    "Draws the chart of a size as the desktop program's chart pane shows it at that size,\n"
+    "on a white background.\n"
+    "\n"
+    "  --index M,T,S   the size by 0-based indices instead of names\n"
+    "  -o FILE         the picture to write: FILE.png (the window's pixels) or FILE.svg;\n"
+    "                  replaced only once complete\n"
+    "  --width W       width of the chart pane in pixels (default 640)\n"
+    "  --height H      height of the chart pane in pixels (default 480)\n"
+    "  --row N         put the cursor on row N (0-based) of the table points\n"
+    "  --thick         draw with Thick Line on (a thick curve only above 1600 x 1600 pixels\n"
+    "                  of plot; larger markers)\n",
+    {{"--index", true},
+     {"-o", true},
+     {"--width", true},
+     {"--height", true},
+     {"--row", true},
+     {"--thick", false}},
+    RunChart,
+};
+
+}  // namespace cli
