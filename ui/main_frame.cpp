@@ -188,7 +188,14 @@ bool CMainFrame::OnCreateClient() {
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 0);
     m_pSplitter->setStretchFactor(2, 1);
+    m_cxTree = kTreeWidth;
     m_pSplitter->setSizes({kTreeWidth, kChartWidth, kTableWidth});
+    // Only the user's drag of the first bar changes the tree's width.
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, [this](int, int index) {
+        if (index == 1) {
+            m_cxTree = m_pSplitter->sizes().at(0);
+        }
+    });
     setCentralWidget(m_pSplitter);
 
     m_pActiveView = m_pTree;
@@ -200,18 +207,23 @@ void CMainFrame::OnSize() {
     if (!m_bPanesCreated || m_pTableHost == nullptr) {
         return;
     }
-    QList<int> sizes = m_pSplitter->sizes();
+    const QList<int> sizes = m_pSplitter->sizes();
     if (sizes.size() != 3) {
         return;
     }
-    const int cur = sizes[1];
-    const int w = m_pTable->GetHost() != nullptr ? m_pTable->GetHost()->GetClientRect().Width() : 0;
+    // Laid out as the last column takes what the first two leave: the tree keeps its width, the
+    // chart its current one, and w is then the table pane's client width, without the pane's
+    // border and scroll bar.
+    const int room = std::max(0, m_pSplitter->width() - 2 * m_pSplitter->handleWidth());
+    const int tree = std::min(m_cxTree, room);
+    const int cur = std::min(sizes[1], room - tree);
+    const int nonClient = m_pTableHost->NonClientWidth();
+    const int w = room - tree - cur - nonClient;
     const int ideal = std::max(0, cur + w - m_pTable->m_cxTable);
-    const int room = m_pSplitter->width() - 2 * m_pSplitter->handleWidth();
-    sizes[1] = ideal;
-    sizes[2] = std::max(0, room - sizes[0] - ideal);
-    if (sizes != m_pSplitter->sizes()) {
-        m_pSplitter->setSizes(sizes);
+    const int chart = std::min(ideal, room - tree);
+    const QList<int> fitted = {tree, chart, room - tree - chart};
+    if (fitted != sizes) {
+        m_pSplitter->setSizes(fitted);
     }
 }
 

@@ -97,6 +97,7 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     CQuentorixDoc& m_doc;
     QSplitter* m_pSplitter = nullptr;
     bool m_bPanesCreated = false;
+    int m_cxTree = 122;  // the tree column's width, kept until the user drags its bar
     QLabel* m_pMessagePane = nullptr;
     QToolBar* m_pToolBar = nullptr;
 

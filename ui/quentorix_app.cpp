@@ -54,7 +54,7 @@ bool CQuentorixApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(QStringLiteral("Pelmora"));
     QCoreApplication::setApplicationName(ResourceString(res::IDS_APP_TITLE));
     QApplication::setWindowIcon(bitmaps::AppIcon());
-    m_services = std::make_unique<qtp::QtServices>();
+    m_services = std::make_unique<qtp::QtServices>(m_serviceOverrides);
 
     LoadStdProfileSettings(1);
     m_templateStrings = DocTemplateStrings::Parse(ResourceString(res::IDR_MAINFRAME));

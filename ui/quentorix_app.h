@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/command_target.h"
+#include "framework/services.h"
 
 class CMainFrame;
 class CQuentorixDoc;
@@ -39,6 +40,9 @@ class CQuentorixApp final : public fw::CommandTarget {
     // The running application, null before one exists.
     static CQuentorixApp* Instance();
 
+    // Services to use instead of Qt's own, installed by InitInstance (tests answer message boxes).
+    void SetServiceOverrides(const fw::Services& overrides) { m_serviceOverrides = overrides; }
+
     // Start-up with the command-line arguments after the program name. False ends the program.
     bool InitInstance(const QStringList& arguments);
 
@@ -70,6 +74,7 @@ class CQuentorixApp final : public fw::CommandTarget {
     // The framework's check that a file can be opened for reading; reports why not.
     bool CanOpenForReading(const QString& path);
 
+    fw::Services m_serviceOverrides;
     std::unique_ptr<qtp::QtServices> m_services;
     DocTemplateStrings m_templateStrings;
     QStringList m_recentFiles;

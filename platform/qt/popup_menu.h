@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -8,7 +9,6 @@
 #include "framework/geometry.h"
 #include "framework/menu.h"
 
-class QMenu;
 class QWidget;
 
 namespace qtp {

@@ -11,7 +11,9 @@ namespace qtp {
 // at its end.
 class QtServices {
   public:
-    QtServices();
+    // Members of overrides that are not null replace the Qt service of their kind, so tests can
+    // answer message boxes without a modal loop.
+    explicit QtServices(const fw::Services& overrides = {});
     ~QtServices();
     QtServices(const QtServices&) = delete;
     QtServices& operator=(const QtServices&) = delete;

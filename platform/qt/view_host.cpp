@@ -145,6 +145,14 @@ std::unique_ptr<fw::DeviceContext> ViewHostWidget::GetDC() {
     return CreateMeasuringDC(*viewport());
 }
 
+int ViewHostWidget::NonClientWidth() const {
+    const QScrollBar* bar = verticalScrollBar();
+    const bool shown =
+        verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+        (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && bar->minimum() < bar->maximum());
+    return 2 * frameWidth() + (shown ? bar->sizeHint().width() : 0);
+}
+
 fw::Point ViewHostWidget::GetScrollPosition() const {
     return fw::Point{horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }

@@ -53,6 +53,10 @@ class ViewHostWidget final : public QAbstractScrollArea, public fw::ViewHost {
     void ScrollPage(bool down) override;
     unsigned TrackPopupMenu(const fw::Menu& menu, fw::Point screen) override;
 
+    // What the border and the vertical scroll bar, while shown, take of the width; also right
+    // when the splitter has squeezed the pane to nothing.
+    int NonClientWidth() const;
+
     // A pane may be squeezed to nothing by the splitter.
     QSize minimumSizeHint() const override { return QSize(0, 0); }
     QSize sizeHint() const override { return QSize(128, 128); }

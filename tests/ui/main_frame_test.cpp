@@ -1,0 +1,607 @@
+#include "ui/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "doc/quentorix_doc.h"
+#include "framework/command_ids.h"
+#include "platform/qt/clipboard.h"
+#include "platform/qt/settings_profile.h"
+#include "platform/qt/view_host.h"
+#include "res/resources.h"
+#include "tests/ui/qt_test_app.h"
+#include "ui/chart_view.h"
+#include "ui/quentorix_app.h"
+#include "ui/valve_text_view.h"
+#include "ui/valve_tree.h"
+
+namespace {
+
+class RecordingMessageBoxes final : public fw::MessageBoxes {
+  public:
+    int Show(const std::string& text, unsigned) override {
+        texts.push_back(text);
+        return 1;
+    }
+    std::vector<std::string> texts;
+};
+
+class AppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestApp();
+        qtp::AppSettings().clear();
+        ASSERT_TRUE(files.isValid());
+    }
+    void TearDown() override {
+        app.reset();
+        qtp::AppSettings().clear();
+    }
+
+    bool Start(const QStringList& arguments = {}) {
+        app.reset();
+        app = std::make_unique<CQuentorixApp>();
+        app->SetServiceOverrides(fw::Services{nullptr, &boxes, nullptr, nullptr});
+        if (!app->InitInstance(arguments)) {
+            return false;
+        }
+        frame = app->GetMainFrame();
+        doc = app->GetDocument();
+        return QTest::qWaitForWindowExposed(frame);
+    }
+    // Closes the frame as the user would, then lets the application go.
+    void Close() {
+        frame->close();
+        app.reset();
+        frame = nullptr;
+        doc = nullptr;
+    }
+    QString NewFile(const QString& name) {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a catalogue");
+        return path;
+    }
+    QTreeWidgetItem* SizeItem(int m, int t, int s) const {
+        return frame->Tree()->topLevelItem(m)->child(t)->child(s);
+    }
+    void Resize(int width) {
+        frame->resize(width, 500);
+        QApplication::processEvents();
+    }
+    int ChartWidth() const { return frame->Splitter()->sizes().at(1); }
+    int TableClientWidth() const { return frame->TableHost()->viewport()->width(); }
+    QMenu* Submenu(QMenu* menu, const QString& text) const {
+        for (QAction* action : menu->actions()) {
+            if (action->menu() != nullptr && action->text() == text) {
+                return action->menu();
+            }
+        }
+        return nullptr;
+    }
+    QMenu* TopMenu(int index) const { return frame->menuBar()->actions().at(index)->menu(); }
+
+    QTemporaryDir files;
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<CQuentorixApp> app;
+    CMainFrame* frame = nullptr;
+    CQuentorixDoc* doc = nullptr;
+};
+
+TEST_F(AppTest, StartsOnTheFirstSizeUntitledWithTheTreeActive) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Quentorix"));
+    EXPECT_EQ(doc->m_nManufacturers, 17);
+    EXPECT_EQ(doc->m_nManufacturer, 0);
+    EXPECT_EQ(doc->m_nType, 0);
+    EXPECT_EQ(doc->m_nSize, 0);
+    EXPECT_EQ(doc->m_nStep, 0);
+    EXPECT_EQ(doc->m_nSelRow, -1);
+    EXPECT_EQ(doc->m_nRows, 7);
+    const std::vector<fw::View*> order = {frame->Tree(), frame->Chart(), frame->Table()};
+    EXPECT_EQ(doc->Views(), order);
+    EXPECT_EQ(frame->GetActiveView(), frame->Tree());
+    EXPECT_EQ(frame->Table()->m_nRows, 7);
+    EXPECT_EQ(frame->Chart()->m_nPoints, 7);
+    EXPECT_EQ(frame->MessagePane()->text(), QStringLiteral("Ready"));
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    EXPECT_TRUE(frame->ToolBar()->isVisible());
+}
+
+TEST_F(AppTest, TreeListsTheCatalogueInOrderWithItsImagesNamesAndPackedIndices) {
+    ASSERT_TRUE(Start());
+    CValveTree* tree = frame->Tree();
+    EXPECT_FALSE(tree->rootIsDecorated());
+    EXPECT_FALSE(tree->isSortingEnabled());
+    ASSERT_EQ(tree->topLevelItemCount(), BuiltInCatalogue.count);
+    int types = 0;
+    int sizes = 0;
+    int redBalls = 0;
+    bool sawArrow = false;
+    bool sawAccent = false;
+    for (int m = 0; m < tree->topLevelItemCount(); ++m) {
+        const Manufacturer& maker = BuiltInCatalogue.manufacturers[m];
+        QTreeWidgetItem* hMaker = tree->topLevelItem(m);
+        EXPECT_EQ(hMaker->text(0).toLatin1(), QByteArray(maker.name));
+        EXPECT_EQ(hMaker->data(0, CValveTree::kDataRole).toUInt(), CValveTree::kNoSize);
+        EXPECT_EQ(hMaker->data(0, CValveTree::kImageRole).toInt(), 0);
+        EXPECT_EQ(hMaker->data(0, CValveTree::kSelectedImageRole).toInt(), 1);
+        ASSERT_EQ(hMaker->childCount(), *maker.typeCount);
+        for (int t = 0; t < hMaker->childCount(); ++t) {
+            ++types;
+            const ValveType& type = maker.types[t];
+            QTreeWidgetItem* hType = hMaker->child(t);
+            const QString name = hType->text(0);
+            EXPECT_EQ(hType->data(0, CValveTree::kDataRole).toUInt(), CValveTree::kNoSize);
+            EXPECT_EQ(hType->data(0, CValveTree::kImageRole).toInt(), 0);
+            if (std::string(type.name).find('\xad') != std::string::npos) {
+                EXPECT_TRUE(name.contains(QStringLiteral("->"))) << name.toStdString();
+                EXPECT_FALSE(name.contains(QChar(0xAD)));
+                sawArrow = true;
+            }
+            sawAccent = sawAccent || name.contains(QChar(0xE9)) || name.contains(QChar(0xE0));
+            ASSERT_EQ(hType->childCount(), type.sizeCount);
+            for (int s = 0; s < hType->childCount(); ++s) {
+                ++sizes;
+                QTreeWidgetItem* hSize = hType->child(s);
+                EXPECT_EQ(hSize->text(0),
+                          QStringLiteral("DN") + QString::fromLatin1(type.sizes[s].name));
+                EXPECT_EQ(hSize->data(0, CValveTree::kDataRole).toUInt(),
+                          (static_cast<unsigned>(m) << 20) | (static_cast<unsigned>(t) << 10) |
+                              static_cast<unsigned>(s));
+                const int image = type.sizes[s].pointCount <= 1 ? 3 : 2;
+                redBalls += image == 3;
+                EXPECT_EQ(hSize->data(0, CValveTree::kImageRole).toInt(), image);
+                EXPECT_EQ(hSize->data(0, CValveTree::kSelectedImageRole).toInt(), image);
+            }
+        }
+    }
+    EXPECT_EQ(types, 68);
+    EXPECT_EQ(sizes, 529);
+    EXPECT_TRUE(sawArrow);
+    EXPECT_TRUE(sawAccent);
+    (void)redBalls;
+    // Nothing is expanded by the program.
+    for (int m = 0; m < tree->topLevelItemCount(); ++m) {
+        EXPECT_FALSE(tree->topLevelItem(m)->isExpanded());
+    }
+}
+
+TEST_F(AppTest, ClickingASizeDrivesTheDocumentAndTheOtherViews) {
+    ASSERT_TRUE(Start());
+    CValveTree* tree = frame->Tree();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_1));
+    doc->SelectRow(3);
+    const QTreeWidgetItem* firstItem = tree->topLevelItem(0);
+
+    // A manufacturer and a type change nothing.
+    tree->setCurrentItem(tree->topLevelItem(1));
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+    EXPECT_EQ(doc->m_nManufacturer, 0);
+    EXPECT_EQ(doc->m_nStep, 10);
+    EXPECT_EQ(doc->m_nSelRow, 3);
+
+    QTreeWidgetItem* item = SizeItem(1, 0, 2);
+    tree->expandItem(item->parent()->parent());
+    tree->expandItem(item->parent());
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    EXPECT_EQ(doc->m_nManufacturer, 1);
+    EXPECT_EQ(doc->m_nType, 0);
+    EXPECT_EQ(doc->m_nSize, 2);
+    EXPECT_EQ(doc->m_nStep, 0);
+    EXPECT_EQ(doc->m_nSelRow, -1);
+    const ValveSize& size = BuiltInCatalogue.manufacturers[1].types[0].sizes[2];
+    EXPECT_EQ(doc->m_pSize, &size);
+    EXPECT_EQ(frame->Table()->m_nRows, size.pointCount);
+    EXPECT_EQ(frame->Table()->m_nStep, 0);
+    EXPECT_EQ(frame->Chart()->m_nPoints, size.pointCount);
+    // The selection does not rebuild the tree.
+    EXPECT_EQ(tree->topLevelItem(0), firstItem);
+
+    // Coming back to the same size after another item resets step and row again.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_05));
+    doc->SelectRow(1);
+    tree->setCurrentItem(item->parent());
+    tree->setCurrentItem(item);
+    EXPECT_EQ(doc->m_nStep, 0);
+    EXPECT_EQ(doc->m_nSelRow, -1);
+
+    // The arrow keys select size by size.
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(doc->m_nSize, 3);
+}
+
+TEST_F(AppTest, StepCommandsAndCheckMarksReachTheTableWhileTheTreeHasTheFocus) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(frame->GetActiveView(), frame->Tree());
+    QMenu* view = TopMenu(2);
+    QMenu* steps = Submenu(view, QStringLiteral("S&ettings step"));
+    ASSERT_NE(steps, nullptr);
+    struct StepCase {
+        unsigned id;
+        int step;
+    };
+    const StepCase cases[] = {{ID_SETTINGS_STEP_0_1, 10},
+                              {ID_SETTINGS_STEP_0_05, 20},
+                              {ID_SETTINGS_STEP_0_02, 50},
+                              {ID_SETTINGS_STEP_0_01, 100},
+                              {ID_SETTINGS_TABLE, 0}};
+    for (const StepCase& c : cases) {
+        QList<QAction*> actions = frame->MenuActions(c.id);
+        ASSERT_EQ(actions.size(), 1);
+        frame->OnInitMenuPopup(steps);
+        ASSERT_TRUE(actions[0]->isEnabled());
+        actions[0]->trigger();
+        EXPECT_EQ(doc->m_nStep, c.step);
+        EXPECT_EQ(frame->Table()->m_nStep, c.step);
+        frame->OnInitMenuPopup(steps);
+        for (const StepCase& other : cases) {
+            EXPECT_EQ(frame->MenuActions(other.id)[0]->isChecked(), other.id == c.id);
+        }
+    }
+
+    // The chart's commands answer from the tree too.
+    const bool thick = frame->Chart()->m_bThickLine;
+    frame->OnInitMenuPopup(view);
+    QAction* thickLine = frame->MenuActions(ID_THICK_LINE)[0];
+    EXPECT_TRUE(thickLine->isEnabled());
+    EXPECT_EQ(thickLine->isChecked(), thick);
+    thickLine->trigger();
+    frame->OnInitMenuPopup(view);
+    EXPECT_EQ(frame->Chart()->m_bThickLine, !thick);
+    EXPECT_EQ(thickLine->isChecked(), !thick);
+    for (const unsigned id : {unsigned{fw::ID_FILE_PRINT}, unsigned{fw::ID_FILE_PRINT_PREVIEW},
+                              unsigned{ID_PAGE_PRINTER_SETUP}}) {
+        EXPECT_TRUE(frame->QueryCommand(id).m_bEnabled) << id;
+    }
+}
+
+TEST_F(AppTest, CommandsNobodyHandlesAreDisabledEverywhere) {
+    ASSERT_TRUE(Start());
+    for (int i = 0; i < 4; ++i) {
+        frame->OnInitMenuPopup(TopMenu(i));
+    }
+    const unsigned disabled[] = {fw::ID_FILE_NEW,     fw::ID_FILE_OPEN,     fw::ID_FILE_SAVE,
+                                 fw::ID_FILE_SAVE_AS, fw::ID_EDIT_UNDO,     fw::ID_EDIT_CUT,
+                                 fw::ID_EDIT_PASTE,   fw::ID_FILE_MRU_FILE1};
+    for (const unsigned id : disabled) {
+        EXPECT_FALSE(frame->QueryCommand(id).m_bEnabled) << id;
+        for (QAction* action : frame->MenuActions(id)) {
+            EXPECT_FALSE(action->isEnabled()) << id;
+        }
+        if (QAction* button = frame->ToolbarAction(id)) {
+            EXPECT_FALSE(button->isEnabled()) << id;
+        }
+        EXPECT_FALSE(frame->ExecuteCommand(id)) << id;
+    }
+    for (const unsigned id :
+         {unsigned{fw::ID_EDIT_COPY}, unsigned{fw::ID_FILE_PRINT}, unsigned{fw::ID_APP_ABOUT}}) {
+        EXPECT_TRUE(frame->ToolbarAction(id)->isEnabled()) << id;
+        EXPECT_TRUE(frame->MenuActions(id)[0]->isEnabled()) << id;
+    }
+    EXPECT_EQ(frame->MenuActions(fw::ID_FILE_MRU_FILE1)[0]->text(), QStringLiteral("Recent File"));
+}
+
+TEST_F(AppTest, AcceleratorsCarryTheirCommandsAndDisabledOnesDoNothing) {
+    ASSERT_TRUE(Start());
+    struct KeyCase {
+        const char* keys;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const KeyCase cases[] = {
+        {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier},
+        {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier},
+        {"F6", Qt::Key_F6, Qt::NoModifier},
+        {"Shift+F6", Qt::Key_F6, Qt::ShiftModifier},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+        {"Ctrl+N", Qt::Key_N, Qt::ControlModifier},
+    };
+    for (const KeyCase& c : cases) {
+        const QKeySequence wanted(QKeyCombination(c.modifiers, c.key));
+        bool found = false;
+        for (QAction* action : frame->Accelerators()) {
+            found = found || action->shortcut() == wanted;
+        }
+        EXPECT_TRUE(found) << c.keys;
+    }
+    EXPECT_EQ(frame->Accelerators().size(), res::Accelerators().size());
+
+    QGuiApplication::clipboard()->clear();
+    frame->Tree()->setFocus();
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_N, Qt::ControlModifier}, std::pair{Qt::Key_O, Qt::ControlModifier},
+          std::pair{Qt::Key_Z, Qt::ControlModifier}, std::pair{Qt::Key_X, Qt::ControlModifier},
+          std::pair{Qt::Key_V, Qt::ControlModifier}, std::pair{Qt::Key_Delete, Qt::ShiftModifier},
+          std::pair{Qt::Key_Insert, Qt::ShiftModifier}}) {
+        QTest::keyClick(frame->Tree(), key, modifiers);
+    }
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Quentorix"));
+    const QMimeData* before = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(before == nullptr || !before->hasFormat(QString::fromLatin1(qtp::kSylkMimeType)));
+
+    QTest::keyClick(frame->Tree(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
+        QString::fromLatin1(qtp::kSylkMimeType)));
+}
+
+TEST_F(AppTest, CtrlCPutsTheSylkBytesAndTheTextTableOnTheClipboard) {
+    ASSERT_TRUE(Start());
+    QGuiApplication::clipboard()->clear();
+    frame->Tree()->setFocus();
+    QTest::keyClick(frame->Tree(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const QByteArray sylk = mime->data(QString::fromLatin1(qtp::kSylkMimeType));
+    EXPECT_EQ(sylk.size(), 635);
+    EXPECT_TRUE(sylk.startsWith("ID;PQuentorix\r\nP;PGeneral\r\nP;P0.0\r\nP;P0.00\r\n"));
+    EXPECT_TRUE(sylk.contains("C;Y1;X1;K\"TA\"\r\nC;Y2;X1;K\"STAD\"\r\nC;Y3;X1;K\"DN10\"\r\n"));
+    EXPECT_TRUE(sylk.contains("F;P3;FF1G;Y6;X1\r\nC;K1.000000\r\nF;P4;FF2G;X2\r\nC;K0.090000\r\n"));
+    EXPECT_TRUE(sylk.endsWith("C;K4.000000\r\nF;P4;FF2G;X2\r\nC;K2.000000\r\nE\r\n"));
+    EXPECT_TRUE(mime->text().startsWith(
+        QStringLiteral("TA\nSTAD\nDN10\n\nPos\tKv\n1.0\t0.09\n1.5\t0.18\n")));
+    EXPECT_TRUE(mime->text().endsWith(QStringLiteral("4.0\t2.00\n")));
+    EXPECT_EQ(doc->m_buffer.m_nLength, 0u);
+}
+
+TEST_F(AppTest, TheTablePaneFitsItsContentOnEveryResizeAndTheChartMayVanish) {
+    ASSERT_TRUE(Start());
+    const int cxTable = frame->Table()->m_cxTable;
+    ASSERT_GT(cxTable, 0);
+    EXPECT_EQ(frame->Splitter()->sizes().at(0), 122);
+    for (const int width : {800, 1000, 640}) {
+        Resize(width);
+        EXPECT_EQ(TableClientWidth(), cxTable) << width;
+        EXPECT_GT(ChartWidth(), 0) << width;
+        EXPECT_EQ(frame->Splitter()->sizes().at(0), 122) << width;
+    }
+    // A drag of the bar lasts until the next resize of the frame.
+    QList<int> dragged = frame->Splitter()->sizes();
+    dragged[1] -= 40;
+    dragged[2] += 40;
+    frame->Splitter()->setSizes(dragged);
+    EXPECT_EQ(TableClientWidth(), cxTable + 40);
+    Resize(700);
+    EXPECT_EQ(TableClientWidth(), cxTable);
+
+    // Too narrow for the tree and the table: the chart column has width 0.
+    Resize(122 + cxTable / 2);
+    EXPECT_EQ(ChartWidth(), 0);
+    // Widening brings it back with all the new width.
+    Resize(900);
+    EXPECT_GT(ChartWidth(), 0);
+    EXPECT_EQ(TableClientWidth(), cxTable);
+
+    // With more rows than fit, the scroll bar is not part of the client width.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_01));
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->TableHost()->verticalScrollBar()->isVisible());
+    Resize(880);
+    EXPECT_EQ(TableClientWidth(), cxTable);
+    // The table's Resize Pane command refits without a change of the frame's size.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_TABLE));
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_RESIZE_PANE));
+    QApplication::processEvents();
+    EXPECT_EQ(TableClientWidth(), cxTable);
+    EXPECT_EQ(frame->width(), 880);
+}
+
+TEST_F(AppTest, PanesCycleWithF6AndShiftF6) {
+    ASSERT_TRUE(Start());
+    const std::vector<fw::View*> order = {frame->Chart(), frame->Table(), frame->Tree()};
+    for (fw::View* expected : order) {
+        ASSERT_TRUE(frame->ExecuteCommand(fw::ID_NEXT_PANE));
+        EXPECT_EQ(frame->GetActiveView(), expected);
+    }
+    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_PREV_PANE));
+    EXPECT_EQ(frame->GetActiveView(), frame->Table());
+    EXPECT_TRUE(frame->TableHost()->hasFocus());
+    // The table commands are still answered when the table itself is active.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_1));
+    EXPECT_EQ(doc->m_nStep, 10);
+}
+
+TEST_F(AppTest, ToolbarAndStatusBarShowTheStringTable) {
+    ASSERT_TRUE(Start());
+    QToolBar* bar = frame->ToolBar();
+    EXPECT_EQ(bar->iconSize(), QSize(16, 15));
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(static_cast<std::size_t>(actions.size()), res::ToolbarButtons().size());
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const res::ToolbarButton& button = res::ToolbarButtons()[static_cast<std::size_t>(i)];
+        if (button.command == 0) {
+            EXPECT_TRUE(actions[i]->isSeparator()) << i;
+            continue;
+        }
+        EXPECT_EQ(actions[i]->data().toUInt(), button.command);
+        EXPECT_EQ(actions[i]->toolTip().toStdString(), res::CommandTooltip(button.command));
+        EXPECT_FALSE(actions[i]->icon().pixmap(QSize(16, 15)).toImage().isNull());
+    }
+    QAction* copy = frame->ToolbarAction(fw::ID_EDIT_COPY);
+    copy->showStatusText(frame);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              res::CommandPrompt(fw::ID_EDIT_COPY));
+    frame->statusBar()->clearMessage();
+    EXPECT_TRUE(frame->MessagePane()->isVisible());
+    EXPECT_EQ(frame->MessagePane()->text(), QStringLiteral("Ready"));
+    const QAction* step = frame->MenuActions(ID_SETTINGS_STEP_0_1)[0];
+    EXPECT_EQ(step->statusTip(), QStringLiteral("Show setting values in steps of 0.1"));
+}
+
+// The menu bar holds every item of the resources with its text, separator and submenu.
+void ExpectMenuLike(const QList<QAction*>& actions, const std::vector<fw::MenuItem>& items) {
+    ASSERT_EQ(static_cast<std::size_t>(actions.size()), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QAction* action = actions[static_cast<qsizetype>(i)];
+        if (items[i].IsSeparator()) {
+            EXPECT_TRUE(action->isSeparator()) << i;
+            continue;
+        }
+        EXPECT_EQ(action->text().toStdString(), items[i].text);
+        if (!items[i].children.empty()) {
+            ASSERT_NE(action->menu(), nullptr) << items[i].text;
+            ExpectMenuLike(action->menu()->actions(), items[i].children);
+        } else {
+            EXPECT_EQ(action->data().toUInt(), items[i].id);
+        }
+    }
+}
+
+TEST_F(AppTest, MenuBarHoldsEveryItemOfTheMainMenu) {
+    ASSERT_TRUE(Start());
+    ExpectMenuLike(frame->menuBar()->actions(), res::MainMenu().items);
+}
+
+TEST_F(AppTest, BarStateIsSavedOnCloseAndRestoredAtStart) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_VIEW_TOOLBAR));
+    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_VIEW_STATUS_BAR));
+    EXPECT_EQ(frame->QueryCommand(fw::ID_VIEW_TOOLBAR).m_nCheck, 0);
+    Close();
+    EXPECT_FALSE(qtp::SettingsProfile()
+                     .GetBinary(QStringLiteral("BarState"), QStringLiteral("State"))
+                     .isEmpty());
+
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(frame->ToolBar()->isVisible());
+    EXPECT_FALSE(frame->statusBar()->isVisible());
+    EXPECT_EQ(frame->QueryCommand(fw::ID_VIEW_STATUS_BAR).m_nCheck, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_VIEW_TOOLBAR));
+    // The session's end stores the state too.
+    frame->OnEndSession();
+    app.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(frame->ToolBar()->isVisible());
+}
+
+TEST_F(AppTest, DamagedSettingsFallBackToTheDefaults) {
+    {
+        QSettings settings = qtp::AppSettings();
+        settings.setValue(QStringLiteral("BarState/State"), QByteArray("\x00\xff garbage", 10));
+        settings.setValue(QStringLiteral("BarState/StatusBar"), QStringLiteral("hidden"));
+        settings.setValue(QStringLiteral("Recent File List/File1"), QByteArray("\x01\x02"));
+        settings.setValue(QStringLiteral("Settings/PreviewPages"), QStringLiteral("99"));
+    }
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(frame->ToolBar()->isVisible());
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    EXPECT_TRUE(app->RecentFiles().isEmpty());
+    EXPECT_EQ(app->NumPreviewPages(), 0);
+    EXPECT_EQ(doc->m_nRows, 7);
+}
+
+TEST_F(AppTest, OpeningAFileChangesOnlyTheTitleAndTheRecentFile) {
+    ASSERT_TRUE(Start());
+    frame->Tree()->setCurrentItem(SizeItem(2, 0, 1));
+    const ValveSize* selected = doc->m_pSize;
+    const QString first = NewFile(QStringLiteral("first.vlv"));
+    const QString second = NewFile(QStringLiteral("second.TSK"));
+
+    ASSERT_TRUE(app->OpenDocumentFile(first));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("first.vlv - Quentorix"));
+    EXPECT_EQ(doc->m_pSize, selected);
+    EXPECT_EQ(app->RecentFiles(), QStringList{first});
+
+    // A drop takes the same path; the list keeps one file.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("second.TSK - Quentorix"));
+    EXPECT_EQ(app->RecentFiles(), QStringList{second});
+    frame->OnInitMenuPopup(TopMenu(0));
+    QAction* recent = frame->MenuActions(fw::ID_FILE_MRU_FILE1)[0];
+    EXPECT_TRUE(recent->isEnabled());
+    EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + second);
+    EXPECT_TRUE(boxes.texts.empty());
+
+    // The list is read back at the next start.
+    Close();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->RecentFiles(), QStringList{second});
+    EXPECT_TRUE(frame->ExecuteCommand(fw::ID_FILE_MRU_FILE1));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("second.TSK - Quentorix"));
+}
+
+TEST_F(AppTest, FilesThatCannotBeOpenedAreReportedAndChangeNothing) {
+    ASSERT_TRUE(Start());
+    const QString missing = files.filePath(QStringLiteral("missing.vlv"));
+    const QString folder = files.path();
+    for (const QString& path : {missing, folder}) {
+        boxes.texts.clear();
+        EXPECT_FALSE(app->OpenDocumentFile(path));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find(QDir::toNativeSeparators(path).toStdString()),
+                  std::string::npos);
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Quentorix"));
+        EXPECT_TRUE(app->RecentFiles().isEmpty());
+    }
+    // A recent file that has gone since the last run leaves the list.
+    const QString gone = NewFile(QStringLiteral("gone.vlv"));
+    ASSERT_TRUE(app->OpenDocumentFile(gone));
+    Close();
+    ASSERT_TRUE(QFile::remove(gone));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(app->RecentFiles(), QStringList{gone});
+    boxes.texts.clear();
+    EXPECT_TRUE(frame->ExecuteCommand(fw::ID_FILE_MRU_FILE1));
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(app->RecentFiles().isEmpty());
+}
+
+TEST_F(AppTest, CommandLineFileOpensTheDocumentOnIt) {
+    const QString path = NewFile(QStringLiteral("start.vlv"));
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("start.vlv - Quentorix"));
+    EXPECT_EQ(doc->m_nManufacturers, 17);
+    EXPECT_EQ(doc->m_nRows, 7);
+    EXPECT_EQ(frame->Tree()->topLevelItemCount(), 17);
+    app.reset();
+
+    EXPECT_FALSE(Start({files.filePath(QStringLiteral("nowhere.vlv"))}));
+    EXPECT_EQ(boxes.texts.size(), 1u);
+}
+
+TEST_F(AppTest, AboutBoxHasItsCaption) {
+    ASSERT_TRUE(Start());
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            caption = box->windowTitle();
+            box->close();
+        }
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_APP_ABOUT));
+    EXPECT_EQ(caption, QStringLiteral("About Quentorix"));
+}
+
+}  // namespace
