@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "doc/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "platform/qt/cp1252.h"
+#include "platform/qt/qt_print_services.h"
 #include "platform/qt/qt_services.h"
 #include "res/resources.h"
 #include "ui/about_dialog.h"
@@ -55,6 +58,7 @@ bool CQuentorixApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setApplicationName(ResourceString(res::IDS_APP_TITLE));
     QApplication::setWindowIcon(bitmaps::AppIcon());
     m_services = std::make_unique<qtp::QtServices>(m_serviceOverrides);
+    m_printServices = std::make_unique<qtp::QtPrintServices>();
 
     LoadStdProfileSettings(1);
     m_templateStrings = DocTemplateStrings::Parse(ResourceString(res::IDR_MAINFRAME));
@@ -209,10 +213,21 @@ void CQuentorixApp::OnAppAbout() {
     aboutDlg.DoModal();
 }
 
+void CQuentorixApp::OnFilePrintSetup() {
+    if (m_printServices == nullptr) {
+        return;
+    }
+    QPrintDialog dialog(&m_printServices->Printer(), m_pMainFrame.get());
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.exec();
+}
+
 bool CQuentorixApp::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     switch (id) {
         case fw::ID_APP_ABOUT:
             return fw::HandleCommand(code, ui, [this] { OnAppAbout(); });
+        case fw::ID_FILE_PRINT_SETUP:
+            return fw::HandleCommand(code, ui, [this] { OnFilePrintSetup(); });
         case fw::ID_APP_EXIT:
             return fw::HandleCommand(code, ui, [this] {
                 if (m_pMainFrame != nullptr) {

@@ -11,8 +11,9 @@ class CMainFrame;
 class CQuentorixDoc;
 
 namespace qtp {
+class QtPrintServices;
 class QtServices;
-}
+}  // namespace qtp
 
 // The seven fields of the document template string.
 struct DocTemplateStrings {
@@ -48,6 +49,8 @@ class CQuentorixApp final : public fw::CommandTarget {
 
     bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
     void OnAppAbout();
+    // The setup of the program's printer; no menu item, button or accelerator sends it.
+    void OnFilePrintSetup();
 
     // The framework's open path: checks that the file can be read, reads nothing from it, and
     // gives the document the path and title. A file that cannot be opened is reported and
@@ -76,6 +79,7 @@ class CQuentorixApp final : public fw::CommandTarget {
 
     fw::Services m_serviceOverrides;
     std::unique_ptr<qtp::QtServices> m_services;
+    std::unique_ptr<qtp::QtPrintServices> m_printServices;
     DocTemplateStrings m_templateStrings;
     QStringList m_recentFiles;
     int m_nMaxMRU = 1;
