@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/cli_error.h"
+#include "cli/cmd_chart_pdf.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/size_selection.h"
@@ -78,12 +79,27 @@ int RunChart(const Args& args) {
     }
     const std::string path = args.Value("-o", "");
     if (path.empty()) {
-        throw UsageError("option -o FILE.png or -o FILE.svg is required");
+        throw UsageError("option -o FILE.png, -o FILE.svg or -o FILE.pdf is required");
     }
     const std::string format = LowerExtension(path);
-    if (format != "png" && format != "svg") {
+    if (format != "png" && format != "svg" && format != "pdf") {
         throw UsageError("cannot tell the chart's format from \"" + path +
-                         "\"; the file name must end in .png or .svg");
+                         "\"; the file name must end in .png, .svg or .pdf");
+    }
+    if (format == "pdf") {
+        // The printed page takes its size from the paper and shows no cursor.
+        for (const char* option : {"--width", "--height", "--row"}) {
+            if (args.Has(option)) {
+                throw UsageError(std::string("option ") + option +
+                                 " applies to .png and .svg only");
+            }
+        }
+        EnsureGuiApplication();
+        WriteChartPdf(ref, args, path);
+        return kExitOk;
+    }
+    if (HasPageOptions(args)) {
+        throw UsageError("the page options apply to .pdf only");
     }
     const int width = ParseCount("--width", args.Value("--width", "640"), 1, kMaxClientSide);
     const int height = ParseCount("--height", args.Value("--height", "480"), 1, kMaxClientSide);
@@ -131,32 +147,43 @@ int RunChart(const Args& args) {
     return kExitOk;
 }
 
+// The picture's options and the printed page's.
+std::vector<OptionSpec> ChartOptions() {
+    std::vector<OptionSpec> options = {{"--index", true},  {"-o", true},    {"--width", true},
+                                       {"--height", true}, {"--row", true}, {"--thick", false}};
+    const std::vector<OptionSpec> page = ChartPdfOptions();
+    options.insert(options.end(), page.begin(), page.end());
+    return options;
+}
+
 }  // namespace
 
 extern const Command kChartCommand;
 const Command kChartCommand{
     "chart",
-    "the chart of a size as a PNG or SVG picture",
+    "the chart of a size as a PNG or SVG picture, or as a printed page in PDF",
     "Usage: quentorix-cli chart MANUFACTURER TYPE SIZE -o FILE [OPTIONS]\n"
     "       quentorix-cli chart --index M,T,S -o FILE [OPTIONS]\n"
     "\n"
     "Draws the chart of a size as the desktop program's chart pane shows it at that size,\n"
-    "on a white background.\n"
+    "on a white background, or as the desktop program prints it: one page in PDF.\n"
     "\n"
     "  --index M,T,S   the size by 0-based indices instead of names\n"
-    "  -o FILE         the picture to write: FILE.png (the window's pixels) or FILE.svg;\n"
-    "                  replaced only once complete\n"
+    "  -o FILE         the file to write: FILE.png (the window's pixels), FILE.svg or\n"
+    "                  FILE.pdf (the printed page); replaced only once complete\n"
     "  --width W       width of the chart pane in pixels (default 640)\n"
     "  --height H      height of the chart pane in pixels (default 480)\n"
     "  --row N         put the cursor on row N (0-based) of the table points\n"
     "  --thick         draw with Thick Line on (a thick curve only above 1600 x 1600 pixels\n"
-    "                  of plot; larger markers)\n",
-    {{"--index", true},
-     {"-o", true},
-     {"--width", true},
-     {"--height", true},
-     {"--row", true},
-     {"--thick", false}},
+    "                  of plot; larger markers)\n"
+    "\n"
+    "The printed page has the desktop program's page set-up unless these say otherwise\n"
+    "(.pdf only):\n"
+    "  --landscape | --portrait   the orientation of the paper\n"
+    "  --margins L,T,R,B          the margins of the printed page: left, top, right and\n"
+    "                             bottom, in millimetres or inches\n"
+    "  --mm | --inches            the unit of --margins (default: the locale's)\n",
+    ChartOptions(),
     RunChart,
 };
 

@@ -1,0 +1,193 @@
+#include "cli/cmd_chart_pdf.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+#include "cli/cli_error.h"
+#include "cli/output.h"
+#include "doc/quentorix_doc.h"
+#include "framework/services.h"
+#include "platform/qt/image_view_host.h"
+#include "platform/qt/printer_page.h"
+#include "platform/qt/qt_print_services.h"
+#include "platform/qt/settings_profile.h"
+#include "ui/chart_view.h"
+
+namespace cli {
+namespace {
+
+// Margins beyond these leave no room on any paper; they are refused rather than printed blank.
+constexpr double kMaxMillimetres = 1000.0;
+constexpr double kMaxInches = 40.0;
+
+// The stored margins of one orientation as the other orientation's page sees them.
+fw::Rect TurnToLandscape(const fw::Rect& portrait) {
+    return {portrait.bottom, portrait.left, portrait.top, portrait.right};
+}
+fw::Rect TurnToPortrait(const fw::Rect& landscape) {
+    return {landscape.top, landscape.right, landscape.bottom, landscape.left};
+}
+
+double ParseMargin(const std::string& token, bool inches) {
+    const std::string quoted = "margin \"" + token + "\"";
+    double value = 0;
+    const char* end = token.data() + token.size();
+    const auto result = std::from_chars(token.data(), end, value, std::chars_format::fixed);
+    if (token.empty() || result.ptr != end || result.ec != std::errc() || !std::isfinite(value)) {
+        throw UsageError(quoted + " is not a number");
+    }
+    if (value < 0) {
+        throw UsageError(quoted + " is negative");
+    }
+    const double max = inches ? kMaxInches : kMaxMillimetres;
+    if (value > max) {
+        throw UsageError(quoted + " is wider than " + (inches ? "40 inches" : "1000 mm"));
+    }
+    return value;
+}
+
+// "L,T,R,B" in millimetres or inches, as the page is printed, into hundredths of a millimetre
+// or thousandths of an inch.
+fw::Rect ParseMargins(const std::string& text, bool inches) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (parts.size() != 4) {
+        throw UsageError("--margins takes four numbers L,T,R,B, not \"" + text + "\"");
+    }
+    const double scale = inches ? 1000.0 : 100.0;
+    int stored[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        stored[i] = static_cast<int>(std::lround(ParseMargin(parts[i], inches) * scale));
+    }
+    return {stored[0], stored[1], stored[2], stored[3]};
+}
+
+// The program's profile, read only: the tool never changes the desktop program's settings.
+class ReadOnlyProfile final : public fw::Profile {
+  public:
+    int GetInt(const std::string& section, const std::string& entry, int def) override {
+        return m_settings.GetInt(section, entry, def);
+    }
+    bool WriteInt(const std::string&, const std::string&, int) override { return false; }
+
+  private:
+    qtp::SettingsProfile m_settings;
+};
+
+class ScopedProfile {
+  public:
+    explicit ScopedProfile(fw::Profile& profile) {
+        fw::Services services = fw::GetServices();
+        services.profile = &profile;
+        m_previous = fw::SetServices(services);
+    }
+    ~ScopedProfile() { fw::SetServices(m_previous); }
+    ScopedProfile(const ScopedProfile&) = delete;
+    ScopedProfile& operator=(const ScopedProfile&) = delete;
+
+  private:
+    fw::Services m_previous;
+};
+
+}  // namespace
+
+std::vector<OptionSpec> ChartPdfOptions() {
+    return {{"--landscape", false},
+            {"--portrait", false},
+            {"--margins", true},
+            {"--mm", false},
+            {"--inches", false}};
+}
+
+bool HasPageOptions(const Args& args) {
+    for (const OptionSpec& option : ChartPdfOptions()) {
+        if (args.Has(option.name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& path) {
+    if (args.Has("--landscape") && args.Has("--portrait")) {
+        throw UsageError("--landscape and --portrait exclude each other");
+    }
+    if (args.Has("--mm") && args.Has("--inches")) {
+        throw UsageError("--mm and --inches exclude each other");
+    }
+    if ((args.Has("--mm") || args.Has("--inches")) && !args.Has("--margins")) {
+        throw UsageError(std::string(args.Has("--mm") ? "--mm" : "--inches") +
+                         " gives the unit of --margins, which is missing");
+    }
+
+    ReadOnlyProfile profile;
+    ScopedProfile scopedProfile(profile);
+    qtp::QtPrintServices printServices;
+    // Always a PDF file, even where the system has a printer of its own.
+    printServices.SelectPrinter(qtp::CreatePrinter(QString()));
+
+    CQuentorixDoc doc;
+    if (!doc.OnNewDocument()) {
+        throw Failure("cannot open the built-in catalogue");
+    }
+    qtp::ImageViewHost host(640, 480);
+    CQuentorixView view;
+    view.Attach(&doc, &host);
+    if (view.OnCreate() != 0) {
+        throw Failure("cannot create the chart");
+    }
+    view.OnSize(640, 480);
+    doc.SendInitialUpdate();
+    doc.SelectSize(size.manufacturer, size.type, size.size, nullptr);
+
+    if (args.Has("--landscape") || args.Has("--portrait")) {
+        const bool landscape = args.Has("--landscape");
+        if (landscape != view.m_bLandscape) {
+            view.m_rectMargins = landscape ? TurnToLandscape(view.m_rectMargins)
+                                           : TurnToPortrait(view.m_rectMargins);
+            view.m_bLandscape = landscape;
+        }
+    }
+    if (args.Has("--margins")) {
+        const bool inches = args.Has("--inches") || (!args.Has("--mm") && view.m_bInches);
+        view.m_rectMargins = ParseMargins(args.Value("--margins", ""), inches);
+        view.m_bInches = inches;
+    }
+    if (args.Has("--thick")) {
+        view.m_bThickLine = true;
+    }
+    printServices.SetPrinterLandscape(view.m_bLandscape);
+
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        throw Failure("cannot create a temporary folder: " + folder.errorString().toStdString());
+    }
+    const QString pdfPath = folder.filePath(QStringLiteral("chart.pdf"));
+    QPrinter& printer = printServices.Printer();
+    printer.setDocName(QStringLiteral("Quentorix"));
+    printer.setOutputFileName(pdfPath);
+    if (!qtp::PrintViewPage(view, printer)) {
+        throw Failure("cannot print the chart to a PDF file");
+    }
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Failure("cannot read the printed page: " + file.errorString().toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    WriteOutput(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace cli
