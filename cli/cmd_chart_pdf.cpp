@@ -135,9 +135,8 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
 
     ReadOnlyProfile profile;
     ScopedProfile scopedProfile(profile);
-    qtp::QtPrintServices printServices;
     // Always a PDF file, even where the system has a printer of its own.
-    printServices.SelectPrinter(qtp::CreatePrinter(QString()));
+    qtp::QtPrintServices printServices(qtp::CreatePrinter(QString()));
 
     CQuentorixDoc doc;
     if (!doc.OnNewDocument()) {

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <utility>
 
 namespace qtp {
 
@@ -43,8 +44,10 @@ bool IsPdfPrinter(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat;
 }
 
-QtPrintServices::QtPrintServices()
-    : m_printer(CreateDefaultPrinter()),
+QtPrintServices::QtPrintServices() : QtPrintServices(CreateDefaultPrinter()) {}
+
+QtPrintServices::QtPrintServices(std::unique_ptr<QPrinter> printer)
+    : m_printer(printer != nullptr ? std::move(printer) : CreateDefaultPrinter()),
       m_previous(fw::SetPrintServices(this)),
       m_previousQt(Installed()) {
     Installed() = this;

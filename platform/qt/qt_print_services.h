@@ -27,6 +27,8 @@ bool IsPdfPrinter(const QPrinter& printer);
 class QtPrintServices final : public fw::PrintServices {
   public:
     QtPrintServices();
+    // With a printer of the caller's choice in place of the system's default.
+    explicit QtPrintServices(std::unique_ptr<QPrinter> printer);
     ~QtPrintServices() override;
     QtPrintServices(const QtPrintServices&) = delete;
     QtPrintServices& operator=(const QtPrintServices&) = delete;
