@@ -24,7 +24,10 @@ bool Written(QSettings& settings) {
 }  // namespace
 
 QSettings AppSettings() {
-    return QSettings(QStringLiteral("Pelmora"), QStringLiteral("Quentorix"));
+    // The default format is the native one unless tests chose files in a folder of their own;
+    // the two-name constructor would ignore that choice.
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Pelmora"),
+                     QStringLiteral("Quentorix"));
 }
 
 std::optional<int> ParseStoredInt(const QVariant& value) {

@@ -66,7 +66,8 @@ TEST_F(SettingsProfileTest, ValuesAreWrittenUnderTheProgramsKeyAndReadBack) {
     EXPECT_TRUE(profile.WriteBinary(QStringLiteral("BarState"), QStringLiteral("State"),
                                     QByteArray("\0\xff", 2)));
 
-    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Quentorix"));
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pelmora"),
+                       QStringLiteral("Quentorix"));
     EXPECT_EQ(settings.value(QStringLiteral("Settings/ThickLine")).toInt(), 1);
     EXPECT_EQ(profile.GetInt("Settings", "ThickLine", 0), 1);
     EXPECT_EQ(profile.GetString(QStringLiteral("Recent File List"), QStringLiteral("File1")),

@@ -36,7 +36,6 @@ class RecordingView final : public fw::View {
 class ViewHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestApp();
         host.SetView(&view);
         view.Attach(nullptr, &host);
         host.resize(200, 150);
@@ -44,6 +43,7 @@ class ViewHostTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
 
+    QApplication& app = TestApp();  // before the widget
     qtp::ViewHostWidget host;
     RecordingView view;
 };
