@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,15 +68,23 @@ PdfPages ReadPdf(const std::string& path) {
     if (text.rfind("%PDF-", 0) != 0) {
         return pages;
     }
-    static const std::regex page(R"(/Type\s*/Page[^a-zA-Z])");
-    pages.count = static_cast<int>(std::distance(
-        std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
-    static const std::regex box(
-        R"(/MediaBox\s*\[\s*([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+))");
-    std::smatch m;
-    if (std::regex_search(text, m, box)) {
-        pages.width = std::stod(m[3]) - std::stod(m[1]);
-        pages.height = std::stod(m[4]) - std::stod(m[2]);
+    // Qt writes a page object's type as "/Type /Page"; the page tree's is "/Type /Pages".
+    const std::string page = "/Type /Page";
+    for (std::size_t at = text.find(page); at != std::string::npos; at = text.find(page, at + 1)) {
+        const std::size_t next = at + page.size();
+        if (next >= text.size() || !std::isalpha(static_cast<unsigned char>(text[next]))) {
+            ++pages.count;
+        }
+    }
+    const std::size_t box = text.find("/MediaBox");
+    const std::size_t open = box == std::string::npos ? box : text.find('[', box);
+    if (open != std::string::npos) {
+        std::istringstream numbers(text.substr(open + 1, 80));
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (numbers >> x0 >> y0 >> x1 >> y1) {
+            pages.width = x1 - x0;
+            pages.height = y1 - y0;
+        }
     }
     return pages;
 }
