@@ -32,13 +32,12 @@ CQuentorixDoc* CValveTree::GetDocument() const {
 
 int CValveTree::OnCreate() {
     const QImage strip = bitmaps::TreeStrip();
+    // A folder opens while its item is selected, a ball stays as it is; the views draw selected
+    // items in the icon's Selected mode, which would otherwise be a tinted copy.
+    const int selected[4] = {kOpenFolder, kOpenFolder, kBlueGreenBall, kRedBall};
     for (int i = 0; i < 4; ++i) {
         m_images[i] = QIcon(bitmaps::StripImage(strip, i));
-    }
-    // A folder opens while its item is selected; the item views draw selected items in the
-    // icon's Selected mode.
-    for (const int i : {kClosedFolder}) {
-        m_images[i].addPixmap(bitmaps::StripImage(strip, kOpenFolder), QIcon::Selected);
+        m_images[i].addPixmap(bitmaps::StripImage(strip, selected[i]), QIcon::Selected);
     }
     return 0;
 }

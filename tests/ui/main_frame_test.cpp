@@ -31,6 +31,7 @@
 #include "platform/qt/view_host.h"
 #include "res/resources.h"
 #include "tests/ui/qt_test_app.h"
+#include "ui/bitmaps.h"
 #include "ui/chart_view.h"
 #include "ui/quentorix_app.h"
 #include "ui/valve_text_view.h"
@@ -183,6 +184,20 @@ TEST_F(AppTest, TreeListsTheCatalogueInOrderWithItsImagesNamesAndPackedIndices) 
     EXPECT_TRUE(sawArrow);
     EXPECT_TRUE(sawAccent);
     (void)redBalls;
+
+    // The pictures: magenta is transparent, a selected folder opens, a selected ball stays.
+    const QImage strip = bitmaps::TreeStrip();
+    const auto picture = [&strip](int i) { return bitmaps::StripImage(strip, i).toImage(); };
+    EXPECT_EQ(picture(0).pixelColor(0, 0).alpha(), 0);
+    const auto shown = [](QTreeWidgetItem* item, QIcon::Mode mode) {
+        return item->icon(0).pixmap(QSize(16, 15), mode).toImage();
+    };
+    QTreeWidgetItem* maker = tree->topLevelItem(0);
+    EXPECT_EQ(shown(maker, QIcon::Normal), picture(0));
+    EXPECT_EQ(shown(maker, QIcon::Selected), picture(1));
+    QTreeWidgetItem* size = maker->child(0)->child(0);
+    EXPECT_EQ(shown(size, QIcon::Normal), picture(2));
+    EXPECT_EQ(shown(size, QIcon::Selected), picture(2));
     // Nothing is expanded by the program.
     for (int m = 0; m < tree->topLevelItemCount(); ++m) {
         EXPECT_FALSE(tree->topLevelItem(m)->isExpanded());
