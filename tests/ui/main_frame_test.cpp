@@ -183,7 +183,8 @@ TEST_F(AppTest, TreeListsTheCatalogueInOrderWithItsImagesNamesAndPackedIndices) 
     EXPECT_EQ(sizes, 529);
     EXPECT_TRUE(sawArrow);
     EXPECT_TRUE(sawAccent);
-    (void)redBalls;
+    // The built-in data has single-point sizes; they show the red ball.
+    EXPECT_GT(redBalls, 0);
 
     // The pictures: magenta is transparent, a selected folder opens, a selected ball stays.
     const QImage strip = bitmaps::TreeStrip();
