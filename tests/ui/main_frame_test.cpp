@@ -441,6 +441,9 @@ TEST_F(AppTest, PanesCycleWithF6AndShiftF6) {
     // The table commands are still answered when the table itself is active.
     ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_1));
     EXPECT_EQ(doc->m_nStep, 10);
+    // A click makes its pane the active one.
+    QTest::mouseClick(frame->ChartHost()->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_EQ(frame->GetActiveView(), frame->Chart());
 }
 
 TEST_F(AppTest, ToolbarAndStatusBarShowTheStringTable) {
