@@ -148,7 +148,7 @@ TEST(ChartPageSetupDialog, ShowsPrinterPaperOrientationAndMargins) {
 class PagePrinterSetupTest : public ::testing::Test {
   protected:
     PagePrinterSetupTest()
-        : m_runner([this](QDialog& dialog) {
+        : m_app(TestApp()), m_runner([this](QDialog& dialog) {
               ++shown;
               auto* dlg = dynamic_cast<CChartPageSetupDlg*>(&dialog);
               if (dlg == nullptr) {
@@ -163,7 +163,6 @@ class PagePrinterSetupTest : public ::testing::Test {
               answer(*dlg);
               return static_cast<int>(QDialog::Accepted);
           }) {
-        TestApp();
         // The chart read its settings with a printer that has an orientation: the stored
         // defaults of a metric system, turned to landscape.
         qt.SetPrinterLandscape(chart.view.m_bLandscape);
@@ -177,6 +176,8 @@ class PagePrinterSetupTest : public ::testing::Test {
         QPageSize paper;
     };
 
+    // The application comes first: the program's printer needs it.
+    QApplication& m_app;
     charttest::ChartFixture chart;
     qtp::QtPrintServices qt;
     std::function<void(CChartPageSetupDlg&)> answer;
