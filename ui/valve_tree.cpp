@@ -20,6 +20,11 @@ CValveTree::CValveTree(QWidget* parent) : QTreeWidget(parent), m_host(*viewport(
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(bitmaps::kImageWidth, bitmaps::kImageHeight));
+    // Like a tree control, show whole names and scroll sideways rather than cut names short.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChanged(current); });
 }
