@@ -67,6 +67,7 @@ CMainFrame::~CMainFrame() {
     if (m_pChartHost != nullptr) {
         m_pChartHost->SetFocusHandler({});
         m_pTableHost->SetFocusHandler({});
+        m_pTableHost->SetScrollBarHandler({});
     }
     delete m_pSplitter;
 }
@@ -180,6 +181,9 @@ bool CMainFrame::OnCreateClient() {
     m_pChartHost->SetFocusHandler([this] { SetActiveView(m_pChart.get()); });
     m_pTableHost->SetFocusHandler([this] { SetActiveView(m_pTable.get()); });
     m_pTable->SetResizePaneHandler([this] { ResizePane(); });
+    // A table that gains or loses its scroll bar would otherwise be clipped or leave a gap
+    // until the next resize of the frame.
+    m_pTableHost->SetScrollBarHandler([this] { OnSize(); });
 
     m_pSplitter->addWidget(m_pTree);
     m_pSplitter->addWidget(m_pChartHost);

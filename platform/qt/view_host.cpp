@@ -158,12 +158,16 @@ fw::Point ViewHostWidget::GetScrollPosition() const {
 }
 
 void ViewHostWidget::SetScrollSizes(fw::Size total, fw::Size page, fw::Size line) {
+    const int nonClient = NonClientWidth();
     m_total = total;
     horizontalScrollBar()->setPageStep(page.cx);
     horizontalScrollBar()->setSingleStep(line.cx);
     verticalScrollBar()->setPageStep(page.cy);
     verticalScrollBar()->setSingleStep(line.cy);
     UpdateScrollRanges();
+    if (NonClientWidth() != nonClient && m_fnScrollBar) {
+        m_fnScrollBar();
+    }
 }
 
 void ViewHostWidget::UpdateScrollRanges() {

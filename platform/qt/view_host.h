@@ -43,6 +43,11 @@ class ViewHostWidget final : public QAbstractScrollArea, public fw::ViewHost {
 
     // Called when the pane gets the keyboard focus, so the frame can make its view active.
     void SetFocusHandler(std::function<void()> handler) { m_fnFocus = std::move(handler); }
+    // Called when new scroll sizes show or hide the vertical scroll bar, which changes the
+    // client width without any resize of the pane.
+    void SetScrollBarHandler(std::function<void()> handler) {
+        m_fnScrollBar = std::move(handler);
+    }
 
     fw::Rect GetClientRect() const override;
     void Invalidate(const fw::Rect* rect, bool erase) override;
@@ -77,6 +82,7 @@ class ViewHostWidget final : public QAbstractScrollArea, public fw::ViewHost {
 
     fw::View* m_pView = nullptr;
     std::function<void()> m_fnFocus;
+    std::function<void()> m_fnScrollBar;
     fw::Size m_total;
     QSize m_reportedSize{-1, -1};
 };

@@ -413,15 +413,20 @@ TEST_F(AppTest, TheTablePaneFitsItsContentOnEveryResizeAndTheChartMayVanish) {
     EXPECT_GT(ChartWidth(), 0);
     EXPECT_EQ(TableClientWidth(), cxTable);
 
-    // With more rows than fit, the scroll bar is not part of the client width.
+    // With more rows than fit, the scroll bar is not part of the client width, and the pane
+    // is refitted as soon as the bar comes or goes, so no number is clipped.
     ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_01));
     QApplication::processEvents();
     ASSERT_TRUE(frame->TableHost()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(TableClientWidth(), cxTable);
+    EXPECT_FALSE(frame->TableHost()->horizontalScrollBar()->isVisible());
     Resize(880);
     EXPECT_EQ(TableClientWidth(), cxTable);
-    // The table's Resize Pane command refits without a change of the frame's size.
     ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_TABLE));
     QApplication::processEvents();
+    ASSERT_FALSE(frame->TableHost()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(TableClientWidth(), cxTable);
+    // The table's Resize Pane command refits without a change of the frame's size.
     ASSERT_TRUE(frame->ExecuteCommand(ID_RESIZE_PANE));
     QApplication::processEvents();
     EXPECT_EQ(TableClientWidth(), cxTable);
