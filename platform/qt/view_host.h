@@ -45,9 +45,7 @@ class ViewHostWidget final : public QAbstractScrollArea, public fw::ViewHost {
     void SetFocusHandler(std::function<void()> handler) { m_fnFocus = std::move(handler); }
     // Called when new scroll sizes show or hide the vertical scroll bar, which changes the
     // client width without any resize of the pane.
-    void SetScrollBarHandler(std::function<void()> handler) {
-        m_fnScrollBar = std::move(handler);
-    }
+    void SetScrollBarHandler(std::function<void()> handler) { m_fnScrollBar = std::move(handler); }
 
     fw::Rect GetClientRect() const override;
     void Invalidate(const fw::Rect* rect, bool erase) override;
