@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "tests/support/builtin_lookup.h"
 
 namespace {
 
@@ -229,42 +230,6 @@ std::vector<SizeRow> ParseSizes(const std::string& text) {
     return rows;
 }
 
-const Manufacturer* FindMaker(const std::string& maker) {
-    for (int m = 0; m < BuiltInCatalogue.count; ++m) {
-        if (maker == BuiltInCatalogue.manufacturers[m].name) {
-            return &BuiltInCatalogue.manufacturers[m];
-        }
-    }
-    return nullptr;
-}
-
-const ValveType* FindType(const std::string& maker, const std::string& type) {
-    const Manufacturer* m = FindMaker(maker);
-    if (m == nullptr) {
-        return nullptr;
-    }
-    for (int t = 0; t < *m->typeCount; ++t) {
-        if (type == m->types[t].name) {
-            return &m->types[t];
-        }
-    }
-    return nullptr;
-}
-
-const ValveSize* FindSize(const std::string& maker, const std::string& type,
-                          const std::string& size) {
-    const ValveType* t = FindType(maker, type);
-    if (t == nullptr) {
-        return nullptr;
-    }
-    for (int s = 0; s < t->sizeCount; ++s) {
-        if (size == t->sizes[s].name) {
-            return &t->sizes[s];
-        }
-    }
-    return nullptr;
-}
-
 // Every size of the catalogue as the tree walks it, with a "Maker|Type|Size" label.
 struct WalkedSize {
     std::string label;
@@ -323,7 +288,8 @@ TEST(BuiltInCatalogueTest, HoldsTheTablesInTheirOrder) {
             if (text[0] == '=') {
                 // The same records, not copies: the tree and the packed file see one array.
                 const std::size_t bar = text.find('|');
-                const ValveType* other = FindType(text.substr(1, bar - 1), text.substr(bar + 1));
+                const ValveType* other =
+                    FindBuiltInType(text.substr(1, bar - 1).c_str(), text.substr(bar + 1).c_str());
                 ASSERT_NE(other, nullptr) << text;
                 EXPECT_EQ(type.sizes, other->sizes) << type.name;
                 EXPECT_EQ(type.sizeCount, other->sizeCount) << type.name;
@@ -510,7 +476,8 @@ std::vector<const ValveSize*> SharingSizes(const std::string& spec) {
         if (end == std::string::npos) {
             end = spec.size();
         }
-        sizes.push_back(FindSize(maker, type, spec.substr(at, end - at)));
+        sizes.push_back(
+            FindBuiltInSizeRecord(maker.c_str(), type.c_str(), spec.substr(at, end - at).c_str()));
         at = end + 1;
     }
     return sizes;
@@ -545,8 +512,8 @@ TEST(BuiltInCatalogueTest, SharedCharacteristicsUseTheSameArrays) {
     }
 
     // STA-FR 65 reads STAF 65's stored numbers in hundredths instead of tenths.
-    const ValveSize* staf65 = FindSize("TA", "STAF", "65");
-    const ValveSize* stafr65 = FindSize("TA", "STA-FR", "65");
+    const ValveSize* staf65 = FindBuiltInSizeRecord("TA", "STAF", "65");
+    const ValveSize* stafr65 = FindBuiltInSizeRecord("TA", "STA-FR", "65");
     EXPECT_EQ(staf65->kvFormat, 2);
     EXPECT_EQ(stafr65->kvFormat, 3);
     EXPECT_EQ(staf65->pointCount, stafr65->pointCount);
@@ -554,8 +521,8 @@ TEST(BuiltInCatalogueTest, SharedCharacteristicsUseTheSameArrays) {
         EXPECT_DOUBLE_EQ(GetPointKv(stafr65, i) * 10.0, GetPointKv(staf65, i));
     }
     // ARI Astra 80 uses the first 110 of the 116 points of Comap 751B 80.
-    EXPECT_EQ(FindSize("ARI", "Astra", "80")->pointCount, 110);
-    EXPECT_EQ(FindSize("Comap", "751B", "80")->pointCount, 116);
+    EXPECT_EQ(FindBuiltInSizeRecord("ARI", "Astra", "80")->pointCount, 110);
+    EXPECT_EQ(FindBuiltInSizeRecord("Comap", "751B", "80")->pointCount, 116);
 
     // Every other size has a Kv array of its own.
     std::map<const void*, std::vector<const ValveSize*>> byKv;
@@ -606,7 +573,7 @@ TEST(BuiltInCatalogueTest, GivenSizesAreExact) {
     };
     for (const GivenSize& given : kGiven) {
         SCOPED_TRACE(std::string(given.maker) + " " + given.type + " " + given.size);
-        const ValveSize* s = FindSize(given.maker, given.type, given.size);
+        const ValveSize* s = FindBuiltInSizeRecord(given.maker, given.type, given.size);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->kvFormat, given.kvFormat);
         EXPECT_EQ(Positions(s), given.positions);
@@ -635,24 +602,24 @@ TEST(BuiltInCatalogueTest, HoldsTheValuesOtherPartsUse) {
         econosto.push_back(static_cast<std::uint16_t>(turn * 100));
     }
     econosto.push_back(1333);
-    EXPECT_EQ(Positions(FindSize("Econosto", "2920Z", "65")), econosto);
-    EXPECT_EQ(Positions(FindSize("TA", "STAP", "20")), Grid(100, 100, 4));
-    const ValveSize* comap10 = FindSize("Comap",
-                                        "750 A\xAD"
-                                        "B",
-                                        "10");
+    EXPECT_EQ(Positions(FindBuiltInSizeRecord("Econosto", "2920Z", "65")), econosto);
+    EXPECT_EQ(Positions(FindBuiltInSizeRecord("TA", "STAP", "20")), Grid(100, 100, 4));
+    const ValveSize* comap10 = FindBuiltInSizeRecord("Comap",
+                                                     "750 A\xAD"
+                                                     "B",
+                                                     "10");
     ASSERT_NE(comap10, nullptr);
     EXPECT_EQ(Positions(comap10), Grid(500, 100, 36));
 
     // The largest stored value reads unsigned, in hundredths.
-    const ValveSize* largest = FindSize("Econosto", "2620", "150");
+    const ValveSize* largest = FindBuiltInSizeRecord("Econosto", "2620", "150");
     ASSERT_EQ(largest->kvFormat, 3);
     const std::vector<std::uint16_t> kv = StoredKv(largest);
     const auto top = std::max_element(kv.begin(), kv.end());
     ASSERT_EQ(*top, 48737);
     EXPECT_DOUBLE_EQ(GetPointKv(largest, static_cast<int>(top - kv.begin())), 487.37);
     // NavalTrim 300 is in tenths, so its Kv exceeds 3276.7.
-    const ValveSize* navalTrim = FindSize("Naval", "NavalTrim", "300");
+    const ValveSize* navalTrim = FindBuiltInSizeRecord("Naval", "NavalTrim", "300");
     EXPECT_GT(GetPointKv(navalTrim, navalTrim->pointCount - 1), 3276.7);
 }
 

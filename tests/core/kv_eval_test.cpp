@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/builtin_lookup.h"
+
 // Small local sizes, so that these tests do not depend on the built-in data.
 namespace {
 
@@ -500,32 +502,6 @@ TEST(GetLastKv, ReadsTheLastPoint) {
 
 // --- On the built-in catalogue ----------------------------------------------------------------
 
-namespace {
-
-const ValveSize* FindBuiltInSize(const char* maker, const char* type, const char* size) {
-    const Catalogue& catalogue = BuiltInCatalogue;
-    for (int m = 0; m < catalogue.count; ++m) {
-        const Manufacturer& manufacturer = catalogue.manufacturers[m];
-        if (std::string(manufacturer.name) != maker) {
-            continue;
-        }
-        for (int t = 0; t < *manufacturer.typeCount; ++t) {
-            const ValveType& valveType = manufacturer.types[t];
-            if (std::string(valveType.name) != type) {
-                continue;
-            }
-            for (int s = 0; s < valveType.sizeCount; ++s) {
-                if (std::string(valveType.sizes[s].name) == size) {
-                    return &valveType.sizes[s];
-                }
-            }
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 TEST(BuiltInCatalogueEvaluation, WorkedValuesOfTheSizesGivenInFull) {
     const struct {
         const char* maker;
@@ -542,7 +518,7 @@ TEST(BuiltInCatalogueEvaluation, WorkedValuesOfTheSizesGivenInFull) {
         {"Heimeier", "Strato A", "10", 3.0f, 2.2},
     };
     for (const auto& c : cases) {
-        const ValveSize* size = FindBuiltInSize(c.maker, c.type, c.size);
+        const ValveSize* size = FindBuiltInSizeRecord(c.maker, c.type, c.size);
         ASSERT_NE(size, nullptr) << c.maker << " " << c.type << " " << c.size;
         EXPECT_NEAR(GetKv(size, c.position, kHalfWindow), c.expected, 0.00005)
             << c.maker << " " << c.type << " " << c.size << " at " << c.position;
@@ -567,7 +543,7 @@ TEST(BuiltInCatalogueEvaluation, RowCountsOfNamedSizes) {
          "10", 100, 3501},
     };
     for (const auto& c : cases) {
-        const ValveSize* size = FindBuiltInSize(c.maker, c.type, c.size);
+        const ValveSize* size = FindBuiltInSizeRecord(c.maker, c.type, c.size);
         ASSERT_NE(size, nullptr) << c.maker << " " << c.type << " " << c.size;
         EXPECT_EQ(MakeRows(*size, c.step).count, c.count)
             << c.maker << " " << c.type << " " << c.size << " at step " << c.step;

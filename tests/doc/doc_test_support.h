@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,32 +7,7 @@
 #include "doc/quentorix_doc.h"
 #include "framework/command_target.h"
 #include "framework/view.h"
-
-// Indices of a built-in size by manufacturer, type and size name; -1s when there is none.
-struct SizeIndex {
-    int m = -1, t = -1, s = -1;
-};
-
-inline SizeIndex FindBuiltInSize(const char* manufacturer, const char* type, const char* size) {
-    const Catalogue& c = BuiltInCatalogue;
-    for (int m = 0; m < c.count; ++m) {
-        const Manufacturer& man = c.manufacturers[m];
-        if (std::strcmp(man.name, manufacturer) != 0) {
-            continue;
-        }
-        for (int t = 0; t < *man.typeCount; ++t) {
-            if (std::strcmp(man.types[t].name, type) != 0) {
-                continue;
-            }
-            for (int s = 0; s < man.types[t].sizeCount; ++s) {
-                if (std::strcmp(man.types[t].sizes[s].name, size) == 0) {
-                    return {m, t, s};
-                }
-            }
-        }
-    }
-    return {};
-}
+#include "tests/support/builtin_lookup.h"
 
 // What a view was told: OnUpdate with its sender and hint.
 struct Notice {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "framework/menu.h"
 #include "framework/recording_dc.h"
 #include "tests/doc/test_clipboard.h"
+#include "tests/support/builtin_lookup.h"
 
 namespace {
 
@@ -109,32 +109,6 @@ class HintSpy final : public fw::View {
     std::vector<long> hints;
 };
 
-struct SizeIndex {
-    int manufacturer = -1;
-    int type = -1;
-    int size = -1;
-};
-
-SizeIndex FindSize(const char* manufacturer, const char* type, const char* size) {
-    for (int m = 0; m < BuiltInCatalogue.count; ++m) {
-        const Manufacturer& man = BuiltInCatalogue.manufacturers[m];
-        if (std::strcmp(man.name, manufacturer) != 0) {
-            continue;
-        }
-        for (int t = 0; t < *man.typeCount; ++t) {
-            if (std::strcmp(man.types[t].name, type) != 0) {
-                continue;
-            }
-            for (int s = 0; s < man.types[t].sizeCount; ++s) {
-                if (std::strcmp(man.types[t].sizes[s].name, size) == 0) {
-                    return {m, t, s};
-                }
-            }
-        }
-    }
-    return {};
-}
-
 // One drawn row as the recording shows it.
 struct DrawnRow {
     int top;
@@ -190,9 +164,9 @@ class ValveTextViewTest : public ::testing::Test {
     }
 
     void Select(const char* manufacturer, const char* type, const char* size) {
-        const SizeIndex index = FindSize(manufacturer, type, size);
-        ASSERT_GE(index.size, 0) << manufacturer << ' ' << type << ' ' << size;
-        doc.SelectSize(index.manufacturer, index.type, index.size, nullptr);
+        const SizeIndex index = FindBuiltInSize(manufacturer, type, size);
+        ASSERT_GE(index.s, 0) << manufacturer << ' ' << type << ' ' << size;
+        doc.SelectSize(index.m, index.t, index.s, nullptr);
     }
     void SelectStad15() { Select("TA", "STAD", "15"); }
 
@@ -369,9 +343,9 @@ TEST_F(ValveTextViewTest, RaisesKvDecimalsInStepsByTheLastKv) {
         SCOPED_TRACE(threshold.below);
         SizeIndex found;
         int ownDecimals = 0;
-        for (int m = 0; m < BuiltInCatalogue.count && found.size < 0; ++m) {
+        for (int m = 0; m < BuiltInCatalogue.count && found.s < 0; ++m) {
             const Manufacturer& man = BuiltInCatalogue.manufacturers[m];
-            for (int t = 0; t < *man.typeCount && found.size < 0; ++t) {
+            for (int t = 0; t < *man.typeCount && found.s < 0; ++t) {
                 for (int s = 0; s < man.types[t].sizeCount; ++s) {
                     doc.SelectSize(m, t, s, nullptr);
                     const double last = doc.GetLastKv();
@@ -384,8 +358,8 @@ TEST_F(ValveTextViewTest, RaisesKvDecimalsInStepsByTheLastKv) {
                 }
             }
         }
-        ASSERT_GE(found.size, 0) << "the catalogue has such a size";
-        doc.SelectSize(found.manufacturer, found.type, found.size, nullptr);
+        ASSERT_GE(found.s, 0) << "the catalogue has such a size";
+        doc.SelectSize(found.m, found.t, found.s, nullptr);
         for (const DrawnRow& row : RowsOf(PaintAll())) {
             ASSERT_EQ(DecimalsOf(row.kv), ownDecimals) << row.kv;
         }
