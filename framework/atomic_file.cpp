@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -26,9 +27,27 @@ mode_t DefaultMode() {
     return 0666 & ~mask;
 }
 
+// The file a symbolic link points to, so that the rename replaces that file and keeps the link;
+// the path itself when it is no link or its file cannot be found.
+std::string ResolveLink(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        return path;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
+    }
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
 }  // namespace
 
-AtomicFile::~AtomicFile() { Abort(); }
+AtomicFile::~AtomicFile() {
+    Abort();
+}
 
 bool AtomicFile::Fail(const std::string& what) {
     m_error = what + ": " + std::strerror(errno);
@@ -39,21 +58,23 @@ bool AtomicFile::Fail(const std::string& what) {
 bool AtomicFile::Open(const std::string& target) {
     Abort();
     m_error.clear();
-    m_target = target;
+    m_target = ResolveLink(target);
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return Fail("cannot write " + target);
     }
-    std::string pattern = FolderOf(target) + "/.quentorix-XXXXXX";
+    std::string pattern = FolderOf(m_target) + "/.quentorix-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        return Fail("cannot create a file in " + FolderOf(target));
+        return Fail("cannot create a file in " + FolderOf(m_target));
     }
     m_temp = name.data();
-    ::fchmod(fd, DefaultMode());
+    // A file that is replaced keeps its permissions; a new one gets what the umask allows.
+    ::fchmod(fd, exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : DefaultMode());
     m_file = ::fdopen(fd, "wb");
     if (m_file == nullptr) {
         ::close(fd);

@@ -88,6 +88,28 @@ TEST_F(AtomicFileTest, OpenFailsClearlyForAFolderOrAMissingFolder) {
     EXPECT_EQ(Entries(), 0);
 }
 
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissions) {
+    const fs::path target = dir / "private.csv";
+    Write(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(fw::WriteFileAtomically(target.string(), "new", 3, nullptr));
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(AtomicFileTest, WritesThroughASymbolicLinkAndKeepsTheLink) {
+    fs::create_directory(dir / "real");
+    const fs::path file = dir / "real" / "table.csv";
+    const fs::path link = dir / "link.csv";
+    Write(file, "old");
+    fs::create_symlink(file, link);
+    ASSERT_TRUE(fw::WriteFileAtomically(link.string(), "new", 3, nullptr));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1);
+}
+
 TEST_F(AtomicFileTest, WriteFileAtomicallyReportsTheReason) {
     std::string error;
     EXPECT_TRUE(fw::WriteFileAtomically((dir / "a").string(), "abc", 3, &error));
