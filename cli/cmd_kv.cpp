@@ -46,9 +46,7 @@ float ParsePosition(const std::string& token) {
 
 int RunKv(const Args& args) {
     std::vector<std::string> tokens;
-    const std::string index = args.Value("--index", "");
-    const SizeRef ref = TakeSize(BuiltInCatalogue, args.positional,
-                                 args.Has("--index") ? &index : nullptr, &tokens);
+    const SizeRef ref = TakeSize(args, &tokens);
     if (tokens.empty()) {
         throw UsageError("no position given");
     }

@@ -87,13 +87,7 @@ std::string CsvTable(const std::vector<Row>& rows) {
 }
 
 int RunTable(const Args& args) {
-    std::vector<std::string> rest;
-    const std::string index = args.Value("--index", "");
-    const SizeRef ref =
-        TakeSize(BuiltInCatalogue, args.positional, args.Has("--index") ? &index : nullptr, &rest);
-    if (!rest.empty()) {
-        throw UsageError("unexpected argument \"" + rest.front() + "\"");
-    }
+    const SizeRef ref = TakeOnlySize(args);
     const int step = ParseStep(args.Value("--step", "table"));
     const std::string format = args.Value("--format", "text");
     const std::string path = args.Value("-o", "");

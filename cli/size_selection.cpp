@@ -137,6 +137,21 @@ SizeRef TakeSize(const Catalogue& catalogue, const std::vector<std::string>& pos
     return FindSizeByNames(catalogue, positional[0], positional[1], positional[2]);
 }
 
+SizeRef TakeSize(const Args& args, std::vector<std::string>* rest) {
+    const std::string index = args.Value("--index", "");
+    return TakeSize(BuiltInCatalogue, args.positional, args.Has("--index") ? &index : nullptr,
+                    rest);
+}
+
+SizeRef TakeOnlySize(const Args& args) {
+    std::vector<std::string> rest;
+    const SizeRef ref = TakeSize(args, &rest);
+    if (!rest.empty()) {
+        throw UsageError("unexpected argument \"" + rest.front() + "\"");
+    }
+    return ref;
+}
+
 std::string DescribeSize(const SizeRef& ref) {
     return Cp1252ToUtf8(ref.pManufacturer->name) + " " +
            Cp1252ToUtf8(TypeDisplayName(ref.pType->name)) + " DN" + Cp1252ToUtf8(ref.pSize->name);

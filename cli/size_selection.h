@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/args.h"
 #include "core/catalogue.h"
 
 namespace cli {
@@ -31,6 +32,13 @@ SizeRef FindSizeByIndex(const Catalogue& catalogue, const std::string& spec);
 // positional arguments that are left.
 SizeRef TakeSize(const Catalogue& catalogue, const std::vector<std::string>& positional,
                  const std::string* indexSpec, std::vector<std::string>* rest);
+
+// The built-in size a command line names, by --index or by its first three positional
+// arguments; the positional arguments left over go to rest.
+SizeRef TakeSize(const Args& args, std::vector<std::string>* rest);
+// The same for a command that takes nothing else positional; a left-over argument is a usage
+// error.
+SizeRef TakeOnlySize(const Args& args);
 
 // "TA STAD DN15", decoded to UTF-8, for messages.
 std::string DescribeSize(const SizeRef& ref);
