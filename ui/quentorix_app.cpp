@@ -171,8 +171,8 @@ bool CQuentorixApp::CanOpenForReading(const QString& path) {
         return true;
     }
     const QString text = ResourceString(message).arg(QDir::toNativeSeparators(path));
-    // Code points above 0xFF cannot travel as Windows-1252 and show as '?'.
-    fw::GetServices().messageBoxes->Show(text.toLatin1().toStdString(), fw::MB_ICONEXCLAMATION);
+    // Characters the code page lacks show as '?'.
+    fw::GetServices().messageBoxes->Show(qtp::ToCp1252(text), fw::MB_ICONEXCLAMATION);
     return false;
 }
 

@@ -17,4 +17,8 @@ inline QString FromCp1252(const char* bytes) {
     return FromCp1252(std::string_view(bytes != nullptr ? bytes : ""));
 }
 
+// Encodes text as Windows-1252 bytes, the code page's own 0x80-0x9F characters included; a
+// character the code page lacks becomes '?'.
+std::string ToCp1252(const QString& text);
+
 }  // namespace qtp

@@ -27,6 +27,7 @@
 #include "doc/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "platform/qt/clipboard.h"
+#include "platform/qt/cp1252.h"
 #include "platform/qt/settings_profile.h"
 #include "platform/qt/view_host.h"
 #include "res/resources.h"
@@ -579,13 +580,16 @@ TEST_F(AppTest, OpeningAFileChangesOnlyTheTitleAndTheRecentFile) {
 TEST_F(AppTest, FilesThatCannotBeOpenedAreReportedAndChangeNothing) {
     ASSERT_TRUE(Start());
     const QString missing = files.filePath(QStringLiteral("missing.vlv"));
+    // The message names the path in the code page's own characters, the euro sign included.
+    const QString named = files.filePath(QString::fromUtf16(u"\u20ACuro \u2013 caf\u00E9.vlv"));
     const QString folder = files.path();
-    for (const QString& path : {missing, folder}) {
+    for (const QString& path : {missing, named, folder}) {
         boxes.texts.clear();
         EXPECT_FALSE(app->OpenDocumentFile(path));
         ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_NE(boxes.texts[0].find(QDir::toNativeSeparators(path).toStdString()),
-                  std::string::npos);
+        EXPECT_NE(boxes.texts[0].find(qtp::ToCp1252(QDir::toNativeSeparators(path))),
+                  std::string::npos)
+            << boxes.texts[0];
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Quentorix"));
         EXPECT_TRUE(app->RecentFiles().isEmpty());
     }
