@@ -7,6 +7,7 @@
 #include "doc/byte_buffer.h"
 #include "doc/packed_format.h"
 #include "doc/quentorix_doc.h"
+#include "framework/command_ids.h"
 #include "framework/services.h"
 
 namespace {
@@ -59,7 +60,8 @@ bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selecte
     Plan();
 
     if (!LayOut()) {
-        fw::GetServices().messageBoxes->Show(kTooMuchDataMessage, fw::MB_ICONINFORMATION);
+        // The chunks exceed the 32,768 bytes that 15-bit offsets can reach.
+        fw::GetServices().messageBoxes->Show(kTooMuchDataText, fw::MB_ICONINFORMATION);
         return false;
     }
     Emit(out);
@@ -178,41 +180,33 @@ int CPackedWriter::AddString(const char* text, int kind) {
 }
 
 int CPackedWriter::AddKvU16(const std::uint16_t* values, int n) {
-    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
-        Chunk& c = m_chunks[i];
-        if (c.kind != CHUNK_KV_U16) {
-            continue;
-        }
-        const int m = c.size / 2;
-        const auto* v = static_cast<const std::uint16_t*>(c.data);
-        if (std::equal(values, values + std::min(n, m), v)) {
-            if (n > m) {
-                c.data = values;
-                c.size = 2 * n;
-            }
-            return static_cast<int>(i);
-        }
-    }
-    return AppendChunk(CHUNK_KV_U16, 2 * n, values);
+    return AddKvArray(CHUNK_KV_U16, values, n);
 }
 
 int CPackedWriter::AddKvFloat(const float* values, int n) {
+    return AddKvArray(CHUNK_KV_FLOAT, values, n);
+}
+
+// Values compare as their type does, so floats match as numbers and not as bit patterns.
+template <typename T>
+int CPackedWriter::AddKvArray(int kind, const T* values, int n) {
+    constexpr int width = static_cast<int>(sizeof(T));
     for (std::size_t i = 0; i < m_chunks.size(); ++i) {
         Chunk& c = m_chunks[i];
-        if (c.kind != CHUNK_KV_FLOAT) {
+        if (c.kind != kind) {
             continue;
         }
-        const int m = c.size / 4;
-        const auto* v = static_cast<const float*>(c.data);
-        if (std::equal(values, values + std::min(n, m), v)) {
+        const int m = c.size / width;
+        if (std::equal(values, values + std::min(n, m), static_cast<const T*>(c.data))) {
+            // The longer array takes the chunk over, which keeps its place in the file.
             if (n > m) {
                 c.data = values;
-                c.size = 4 * n;
+                c.size = width * n;
             }
             return static_cast<int>(i);
         }
     }
-    return AppendChunk(CHUNK_KV_FLOAT, 4 * n, values);
+    return AppendChunk(kind, width * n, values);
 }
 
 int CPackedWriter::AddSizeTable(const SizeEntry* entries, int n) {
@@ -314,9 +308,15 @@ bool CPackedWriter::LayOut() {
     return true;
 }
 
+int CPackedWriter::OffsetOf(int chunk) const {
+    return m_chunks[static_cast<std::size_t>(chunk)].offset;
+}
+
 void CPackedWriter::Emit(CByteBuffer& out) const {
     const int n = m_catalogue.count;
-    out.Allocate(static_cast<std::uint32_t>((m_nTotal + packed::kFileAlign - 1) /
+    // Room for the trailer's two bytes as well: a total just below a multiple of 1,024 would
+    // otherwise grow the buffer by a whole step for them.
+    out.Allocate(static_cast<std::uint32_t>((m_nTotal + 2 + packed::kFileAlign - 1) /
                                             packed::kFileAlign * packed::kFileAlign));
     for (std::size_t i = 1; i < m_chunks.size(); ++i) {
         const Chunk& c = m_chunks[i];
@@ -333,9 +333,9 @@ void CPackedWriter::Emit(CByteBuffer& out) const {
                 for (int k = 0; k < n; ++k) {
                     const ManufacturerEntry& me =
                         m_manufacturerEntries[static_cast<std::size_t>(k)];
-                    out.AppendRef(m_chunks[static_cast<std::size_t>(me.nameChunk)].offset);
-                    out.AppendRef(m_chunks[static_cast<std::size_t>(me.typeTableChunk)].offset);
-                    out.AppendRef(m_chunks[static_cast<std::size_t>(m_nTypeCountChunk)].offset + k);
+                    out.AppendRef(OffsetOf(me.nameChunk));
+                    out.AppendRef(OffsetOf(me.typeTableChunk));
+                    out.AppendRef(OffsetOf(m_nTypeCountChunk) + k);
                 }
                 break;
             case CHUNK_TYPE_COUNTS:
@@ -360,9 +360,9 @@ void CPackedWriter::Emit(CByteBuffer& out) const {
                 for (int k = 0; k < c.size / packed::kSizeRecordSize; ++k) {
                     const SizeEntry& se = entries[k];
                     const Chunk& positions = m_chunks[static_cast<std::size_t>(se.positionsChunk)];
-                    out.AppendRef(m_chunks[static_cast<std::size_t>(se.nameChunk)].offset);
+                    out.AppendRef(OffsetOf(se.nameChunk));
                     out.AppendRef(positions.offset + 2 * (se.positionsStart - positions.base));
-                    out.AppendRef(m_chunks[static_cast<std::size_t>(se.kvChunk)].offset);
+                    out.AppendRef(OffsetOf(se.kvChunk));
                     out.AppendByte(static_cast<unsigned>(se.size->pointCount));
                     out.AppendByte(static_cast<unsigned>(se.size->kvFormat));
                 }
@@ -372,9 +372,9 @@ void CPackedWriter::Emit(CByteBuffer& out) const {
                 const auto* entries = static_cast<const TypeEntry*>(c.data);
                 for (int k = 0; k < c.size / packed::kTypeRecordSize; ++k) {
                     const TypeEntry& te = entries[k];
-                    out.AppendRef(m_chunks[static_cast<std::size_t>(te.nameChunk)].offset);
-                    out.AppendRef(m_chunks[static_cast<std::size_t>(te.shortNameChunk)].offset);
-                    out.AppendRef(m_chunks[static_cast<std::size_t>(te.sizeTableChunk)].offset);
+                    out.AppendRef(OffsetOf(te.nameChunk));
+                    out.AppendRef(OffsetOf(te.shortNameChunk));
+                    out.AppendRef(OffsetOf(te.sizeTableChunk));
                     out.AppendByte(static_cast<unsigned>(te.type->sizeCount));
                 }
                 break;

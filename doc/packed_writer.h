@@ -9,8 +9,6 @@
 class CByteBuffer;
 class CQuentorixDoc;
 
-// String 256: the chunks of the catalogue exceed the 32,768 bytes of the format.
-inline constexpr char kTooMuchDataMessage[] = "There is too much data to fit into 32kB!";
 // A count does not fit its one-byte field.
 inline constexpr char kTooManyEntriesMessage[] =
     "The catalogue has too many entries for the packed file format.";
@@ -89,9 +87,12 @@ class CPackedWriter {
     int AddString(const char* text, int kind);
     int AddKvU16(const std::uint16_t* values, int n);
     int AddKvFloat(const float* values, int n);
+    template <typename T>
+    int AddKvArray(int kind, const T* values, int n);
     int AddSizeTable(const SizeEntry* entries, int n);
     int AddPositions(const std::uint16_t* src, int n, int* pStart);
     bool LayOut();
+    int OffsetOf(int chunk) const;
     void Emit(CByteBuffer& out) const;
     void Release();
 

@@ -52,5 +52,7 @@ enum : unsigned {
     ID_RESIZE_PANE = 32782,
 };
 
-// String table entry shown when a catalogue does not fit the packed file.
+// String table entry shown when a catalogue does not fit the packed file. Its text lives here,
+// beside the id, because the packed writer shows it without access to the string table.
 constexpr unsigned IDS_TOO_MUCH_DATA = 256;
+inline constexpr char kTooMuchDataText[] = "There is too much data to fit into 32kB!";

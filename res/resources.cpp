@@ -103,7 +103,7 @@ std::string String(unsigned id) {
          "Quentorix\n\nValve\nValve Files (*.vlv)\n.TSK\nQuentorix.Document\nQuentorix Document"},
         {IDS_APP_TITLE, "Quentorix"},
         {IDS_IDLE_MESSAGE, "Ready"},
-        {IDS_TOO_MUCH_DATA, "There is too much data to fit into 32kB!"},
+        {IDS_TOO_MUCH_DATA, kTooMuchDataText},
         {IDS_COMMAND_FAILED, "Command failed."},
         {IDS_FILE_NOT_FOUND, "Cannot open the file %1.\nThe file does not exist."},
         {IDS_FILE_IS_FOLDER, "Cannot open %1.\nIt is a folder, not a file."},

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,22 +139,34 @@ TEST_F(PackedSave, AnEmptyCatalogueIsNotSaved) {
     EXPECT_EQ(cursor.begun, 0);
 }
 
-// A catalogue whose chunks take 32,769 bytes.
-struct TooLarge {
-    TooLarge() {
-        std::vector<ValveSize> sizes;
-        for (int i = 0; i < 32; ++i) {
-            sizes.push_back(cat.Distinct(std::to_string(100 + i), 255, i + 1));
-        }
-        cat.Add("M", {{"T", "T", sizes}});
+// Caps the size of the files this process writes, so that a save runs into the end of the disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        // Past the limit a write fails with EFBIG instead of the process being killed.
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    TestCatalogue cat;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = SIG_DFL;
 };
 
 struct FailureCase {
     const char* name;
     std::function<std::string(const fs::path& dir)> target;  // prepares the folder
     bool tooLarge;
+    bool diskFull;  // the file stops growing after its first 4 KiB
     const char* message;
     unsigned style;
 };
@@ -166,18 +182,21 @@ TEST_P(PackedSaveFailure, ReportsAndKeepsDocumentAndDisk) {
     const fs::path existing = dir / "existing.qxp";
     std::ofstream(existing, std::ios::binary) << "previous contents";
     const std::string target = c.target(dir);
-    if (target == "root") {
-        GTEST_SKIP() << "permissions do not stop the superuser";
-    }
 
-    TooLarge large;
-    const Catalogue catalogue = c.tooLarge ? large.cat.Get() : BuiltInCatalogue;
+    CatalogueOfChunkTotal large(32769);
+    const Catalogue catalogue = c.tooLarge ? large.Get() : BuiltInCatalogue;
     f.doc.m_pManufacturers = catalogue.manufacturers;
     f.doc.m_nManufacturers = catalogue.count;
     f.doc.SetModifiedFlag(true);
     f.notices.clear();
 
-    EXPECT_FALSE(f.doc.OnSaveDocument(target));
+    {
+        std::optional<FileSizeLimit> limit;
+        if (c.diskFull) {
+            limit.emplace(4096);
+        }
+        EXPECT_FALSE(f.doc.OnSaveDocument(target));
+    }
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].first, c.message);
     EXPECT_EQ(boxes.shown[0].second, c.style);
@@ -203,37 +222,71 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"MissingFolder",
                     [](const fs::path& d) { return (d / "missing" / "x.qxp").string(); }, false,
-                    "Invalid filename.", fw::MB_ICONEXCLAMATION},
+                    false, "Invalid filename.", fw::MB_ICONEXCLAMATION},
         FailureCase{"TargetIsAFolder",
                     [](const fs::path& d) {
                         fs::create_directory(d / "folder");
                         return (d / "folder").string();
                     },
-                    false, "Invalid filename.", fw::MB_ICONEXCLAMATION},
-        FailureCase{"EmptyName", [](const fs::path&) { return std::string(); }, false,
+                    false, false, "Invalid filename.", fw::MB_ICONEXCLAMATION},
+        FailureCase{"EmptyName", [](const fs::path&) { return std::string(); }, false, false,
                     "Invalid filename.", fw::MB_ICONEXCLAMATION},
         FailureCase{"UnwritableFolder",
                     [](const fs::path& d) {
+                        // Permissions do not stop the superuser; /proc takes no new files.
                         if (::geteuid() == 0) {
-                            return std::string("root");
+                            return std::string("/proc/packed_save.qxp");
                         }
                         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
                         return (d / "existing.qxp").string();
                     },
-                    false, "Invalid filename.", fw::MB_ICONEXCLAMATION},
+                    false, false, "Invalid filename.", fw::MB_ICONEXCLAMATION},
         FailureCase{"TooMuchData", [](const fs::path& d) { return (d / "existing.qxp").string(); },
-                    true, "There is too much data to fit into 32kB!", fw::MB_ICONINFORMATION}),
+                    true, false, "There is too much data to fit into 32kB!",
+                    fw::MB_ICONINFORMATION},
+        FailureCase{"DiskFull", [](const fs::path& d) { return (d / "existing.qxp").string(); },
+                    false, true, "Failed to save document.", fw::MB_ICONEXCLAMATION}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A view that runs out of memory while it takes in the re-read catalogue.
+class ExhaustedView final : public fw::View {
+  public:
+    void OnUpdate(fw::View*, long) override { throw std::bad_alloc(); }
+};
+
+TEST_F(PackedSave, AFailureAfterTheFileIsWrittenIsReportedAndFreesTheImage) {
+    ExhaustedView view;
+    view.Attach(&f.doc, nullptr);
+    const fs::path file = dir / "catalogue.qxp";
+    EXPECT_FALSE(f.doc.OnSaveDocument(file.string()));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first, "Failed to save document.");
+    EXPECT_EQ(boxes.shown[0].second, fw::MB_ICONEXCLAMATION);
+    EXPECT_EQ(cursor.begun, 1);
+    EXPECT_EQ(cursor.ended, 1);
+    EXPECT_EQ(f.doc.m_buffer.m_pData, nullptr);
+    EXPECT_EQ(f.doc.m_buffer.m_nLength, 0u);
+    // The catalogue was re-read completely before the views failed, so the document is whole.
+    EXPECT_TRUE(
+        SameCatalogue(Catalogue{f.doc.m_pManufacturers, f.doc.m_nManufacturers}, BuiltInCatalogue));
+    EXPECT_EQ(f.doc.m_pSize, &f.doc.m_pLoadedSizes[0]);
+    EXPECT_EQ(Files(), std::vector<fs::path>{"catalogue.qxp"});
+}
+
+// Gives a document on the built-in catalogue the image of another catalogue to re-read.
+void LoadImageOf(CQuentorixDoc& doc, const Catalogue& catalogue) {
+    doc.OnNewDocument();
+    CPackedWriter writer;
+    ASSERT_TRUE(writer.Pack(catalogue, 3, 0, doc.m_buffer));
+    doc.LoadPackedCatalogue();
+    doc.m_buffer.Free();
+}
 
 TEST(PackedLoad, AnImageWithoutAnyRemainingSizeLeavesAnEmptyCatalogue) {
     TestCatalogue cat;
     cat.Add("M", {{"T", "T", {}}});
     CQuentorixDoc doc;
-    doc.OnNewDocument();
-    CPackedWriter writer;
-    ASSERT_TRUE(writer.Pack(cat.Get(), 3, 0, doc.m_buffer));
-    doc.LoadPackedCatalogue();
-    doc.m_buffer.Free();
+    LoadImageOf(doc, cat.Get());
     EXPECT_EQ(doc.m_nManufacturers, 0);
     EXPECT_EQ(doc.m_pSize, nullptr);
     EXPECT_EQ(doc.m_nRows, 0);
@@ -248,11 +301,7 @@ TEST(PackedLoad, SelectsTheFirstSizeThatRemains) {
     cat.Add("Gone", {{"T", "T", {}}});
     cat.Add("Kept", {{"Empty", "E", {}}, {"Full", "F", {cat.Size("65", {50, 100}, {12, 34})}}});
     CQuentorixDoc doc;
-    doc.OnNewDocument();
-    CPackedWriter writer;
-    ASSERT_TRUE(writer.Pack(cat.Get(), 3, 0, doc.m_buffer));
-    doc.LoadPackedCatalogue();
-    doc.m_buffer.Free();
+    LoadImageOf(doc, cat.Get());
     ASSERT_EQ(doc.m_nManufacturers, 1);
     EXPECT_STREQ(doc.m_pManufacturers[0].name, "Kept");
     EXPECT_EQ(*doc.m_pManufacturers[0].typeCount, 1);

@@ -11,6 +11,7 @@
 
 #include "core/catalogue.h"
 #include "doc/byte_buffer.h"
+#include "doc/packed_writer.h"
 #include "framework/services.h"
 
 // A catalogue built in a test: every string and array lives as long as the object, and records
@@ -79,6 +80,34 @@ class TestCatalogue {
     std::vector<Manufacturer> m_manufacturers;
     std::deque<std::vector<ValveType>> m_types;
     std::deque<std::int32_t> m_counts;
+};
+
+// One maker with 31 sizes of 255 points, whose name is as long as it takes for the chunks to
+// total exactly the given number of bytes; totals below about 31,800 bytes cannot be reached.
+class CatalogueOfChunkTotal {
+  public:
+    explicit CatalogueOfChunkTotal(int total) {
+        TestCatalogue probe;
+        Fill(probe, 1);
+        CByteBuffer out;
+        CPackedWriter writer;
+        EXPECT_TRUE(writer.Pack(probe.Get(), 3, 0, out));
+        // Every byte of the maker's name adds one byte to the chunk total.
+        Fill(m_cat, 1 + total - writer.GetChunkTotal());
+    }
+    Catalogue Get() { return m_cat.Get(); }
+
+  private:
+    static void Fill(TestCatalogue& cat, int nameLength) {
+        std::vector<ValveSize> sizes;
+        for (int i = 0; i < 31; ++i) {
+            const std::string name = std::to_string(100 + i);
+            sizes.push_back(cat.Distinct(name, 255, i + 1));
+        }
+        cat.Add(std::string(static_cast<std::size_t>(nameLength), 'M'), {{"T", "T", sizes}});
+    }
+
+    TestCatalogue m_cat;
 };
 
 // Reads a packed image by its record layout.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -297,39 +296,10 @@ TEST(PackedWriter, StringsAreSharedWithinTheirKindOnly) {
     EXPECT_EQ(img.StringAt(img.Ref(img.Manufacturer(2))), "Alpha");
 }
 
-// One maker with 31 sizes of 255 points; the maker's name tunes the chunk total to the byte.
-class LimitCatalogue {
-  public:
-    explicit LimitCatalogue(int nameLength) {
-        std::vector<ValveSize> sizes;
-        for (int i = 0; i < 31; ++i) {
-            char name[8];
-            std::snprintf(name, sizeof name, "%03d", i);
-            sizes.push_back(m_cat.Distinct(name, 255, i + 1));
-        }
-        m_cat.Add(std::string(static_cast<std::size_t>(nameLength), 'M'), {{"T", "T", sizes}});
-    }
-    Catalogue Get() { return m_cat.Get(); }
-
-  private:
-    TestCatalogue m_cat;
-};
-
-int ChunkTotalWithNameLength(int nameLength) {
-    LimitCatalogue cat(nameLength);
-    CByteBuffer out;
-    CPackedWriter writer;
-    return writer.Pack(cat.Get(), 3, 0, out) ? writer.GetChunkTotal() : -1;
-}
-
 TEST(PackedWriter, AcceptsExactly32768BytesAndRefusesOneMore) {
-    const int base = ChunkTotalWithNameLength(1);
-    ASSERT_GT(base, 0);
-    const int exact = 1 + (32768 - base);
-
     {
         RecordingBoxes boxes;
-        LimitCatalogue cat(exact);
+        CatalogueOfChunkTotal cat(32768);
         CByteBuffer out;
         CPackedWriter writer;
         ASSERT_TRUE(writer.Pack(cat.Get(), 3, 0, out));
@@ -337,11 +307,12 @@ TEST(PackedWriter, AcceptsExactly32768BytesAndRefusesOneMore) {
         const ImageView img(out);
         EXPECT_EQ(img.Length(), 32832u);
         EXPECT_EQ(img.bytes.size(), 33792u);
+        EXPECT_EQ(out.m_nCapacity, 33792u) << "the trailer made the buffer grow";
         EXPECT_TRUE(boxes.shown.empty());
     }
     {
         RecordingBoxes boxes;
-        LimitCatalogue cat(exact + 1);
+        CatalogueOfChunkTotal cat(32769);
         CByteBuffer out;
         out.AppendText("stale");
         CPackedWriter writer;
