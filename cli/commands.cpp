@@ -21,14 +21,11 @@ namespace {
 
 // The one list of commands: a new cmd_<name>.cpp adds its declaration above and one line here.
 const Command* const kCommands[] = {
-    &kListCommand,
-    &kKvCommand,
-    &kTableCommand,
+    &kListCommand,  &kKvCommand,     &kTableCommand,
 #ifdef QX_CLI_WITH_CHART
     &kChartCommand,
 #endif
-    &kPackCommand,
-    &kUnpackCommand,
+    &kPackCommand,  &kUnpackCommand,
 };
 
 constexpr const char* kProgram = "quentorix-cli";

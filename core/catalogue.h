@@ -9,11 +9,11 @@
 // that marks an arrow between two port letters.
 
 struct ValveSize {
-    const char* name;                  // without the "DN" prefix: "15", "15/14", "65-2"
-    const std::uint16_t* positions;    // pointCount setting positions in hundredths, ascending
-    const void* kv;                    // pointCount uint16_t (kvFormat 1..4) or float (kvFormat 0)
-    std::int32_t pointCount;           // at least 1
-    std::int32_t kvFormat;             // 0..4, index into KvDivisor
+    const char* name;                // without the "DN" prefix: "15", "15/14", "65-2"
+    const std::uint16_t* positions;  // pointCount setting positions in hundredths, ascending
+    const void* kv;                  // pointCount uint16_t (kvFormat 1..4) or float (kvFormat 0)
+    std::int32_t pointCount;         // at least 1
+    std::int32_t kvFormat;           // 0..4, index into KvDivisor
 };
 
 struct ValveType {
@@ -25,8 +25,8 @@ struct ValveType {
 
 struct Manufacturer {
     const char* name;
-    const ValveType* types;           // first of *typeCount contiguous types
-    const std::int32_t* typeCount;    // the count lives outside the record
+    const ValveType* types;         // first of *typeCount contiguous types
+    const std::int32_t* typeCount;  // the count lives outside the record
 };
 
 struct Catalogue {
@@ -46,4 +46,6 @@ double GetPointKv(const ValveSize* size, int i);
 inline const std::uint16_t* KvU16(const ValveSize* size) {
     return static_cast<const std::uint16_t*>(size->kv);
 }
-inline const float* KvFloat(const ValveSize* size) { return static_cast<const float*>(size->kv); }
+inline const float* KvFloat(const ValveSize* size) {
+    return static_cast<const float*>(size->kv);
+}

@@ -11,7 +11,7 @@ namespace fw {
 // in the target's folder, which replaces the target only on Commit. Destroying an uncommitted
 // file removes the temporary file and leaves an existing target untouched.
 class AtomicFile {
-public:
+  public:
     AtomicFile() = default;
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -28,7 +28,7 @@ public:
     const std::string& Error() const { return m_error; }
     bool IsOpen() const { return m_file != nullptr; }
 
-private:
+  private:
     bool Fail(const std::string& what);
 
     std::FILE* m_file = nullptr;

@@ -5,7 +5,7 @@ namespace fw {
 // Collects what an update query answers for one command: enabled state and check mark.
 // A query that nobody answers leaves the command disabled.
 class CmdUI {
-public:
+  public:
     explicit CmdUI(unsigned id) : m_nID(id) {}
     virtual ~CmdUI() = default;
 
@@ -28,7 +28,7 @@ enum class CommandCode {
 
 // Anything that answers commands: the document, the views, the frame, the application.
 class CommandTarget {
-public:
+  public:
     virtual ~CommandTarget() = default;
 
     // Returns true when this target handled the command (Execute) or answered the query

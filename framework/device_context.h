@@ -54,7 +54,7 @@ enum DrawTextFlags : unsigned {
 // Drawing in integer device pixels, origin top-left, y downwards, no mapping mode. A line from A
 // to B does not draw B's pixel. Nothing is antialiased. Strings are Windows-1252 bytes.
 class DeviceContext {
-public:
+  public:
     virtual ~DeviceContext() = default;
 
     // True for a printer page and the print preview.
@@ -96,37 +96,37 @@ public:
 
 // Pens, brushes and fonts of one drawing are selected for a scope and restored at its end.
 class ScopedPen {
-public:
+  public:
     ScopedPen(DeviceContext& dc, const Pen& pen) : m_dc(dc), m_old(dc.SelectPen(pen)) {}
     ~ScopedPen() { m_dc.SelectPen(m_old); }
     ScopedPen(const ScopedPen&) = delete;
     ScopedPen& operator=(const ScopedPen&) = delete;
 
-private:
+  private:
     DeviceContext& m_dc;
     Pen m_old;
 };
 
 class ScopedBrush {
-public:
+  public:
     ScopedBrush(DeviceContext& dc, const Brush& brush) : m_dc(dc), m_old(dc.SelectBrush(brush)) {}
     ~ScopedBrush() { m_dc.SelectBrush(m_old); }
     ScopedBrush(const ScopedBrush&) = delete;
     ScopedBrush& operator=(const ScopedBrush&) = delete;
 
-private:
+  private:
     DeviceContext& m_dc;
     Brush m_old;
 };
 
 class ScopedFont {
-public:
+  public:
     ScopedFont(DeviceContext& dc, const Font& font) : m_dc(dc), m_old(dc.SelectFont(font)) {}
     ~ScopedFont() { m_dc.SelectFont(m_old); }
     ScopedFont(const ScopedFont&) = delete;
     ScopedFont& operator=(const ScopedFont&) = delete;
 
-private:
+  private:
     DeviceContext& m_dc;
     Font m_old;
 };

@@ -19,7 +19,9 @@ void Document::AddView(View* view) {
     }
 }
 
-void Document::RemoveView(View* view) { std::erase(m_views, view); }
+void Document::RemoveView(View* view) {
+    std::erase(m_views, view);
+}
 
 void Document::UpdateAllViews(View* sender, long hint) {
     for (View* view : m_views) {

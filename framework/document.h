@@ -11,7 +11,7 @@ class View;
 
 // A document and the views that show it, listed in the order they were added.
 class Document : public CommandTarget {
-public:
+  public:
     Document() = default;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -42,7 +42,7 @@ public:
     void SetPathName(const std::string& path);
     void SetTitle(const std::string& title) { m_strTitle = title; }
 
-private:
+  private:
     std::vector<View*> m_views;
     bool m_bModified = false;
     std::string m_strPathName;

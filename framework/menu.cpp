@@ -13,6 +13,8 @@ void CheckIn(std::vector<MenuItem>& items, unsigned id, bool checked) {
 }
 }  // namespace
 
-void Menu::CheckItem(unsigned id, bool checked) { CheckIn(items, id, checked); }
+void Menu::CheckItem(unsigned id, bool checked) {
+    CheckIn(items, id, checked);
+}
 
 }  // namespace fw

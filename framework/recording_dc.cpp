@@ -7,25 +7,47 @@ namespace fw {
 
 int RecordingDC::GetDeviceCaps(DeviceCap cap) const {
     switch (cap) {
-        case DeviceCap::LogPixelsX: return logPixelsX;
-        case DeviceCap::LogPixelsY: return logPixelsY;
-        case DeviceCap::HorzRes: return horzRes;
-        case DeviceCap::VertRes: return vertRes;
-        case DeviceCap::PhysicalWidth: return physicalWidth;
-        case DeviceCap::PhysicalHeight: return physicalHeight;
-        case DeviceCap::PhysicalOffsetX: return physicalOffsetX;
-        case DeviceCap::PhysicalOffsetY: return physicalOffsetY;
+        case DeviceCap::LogPixelsX:
+            return logPixelsX;
+        case DeviceCap::LogPixelsY:
+            return logPixelsY;
+        case DeviceCap::HorzRes:
+            return horzRes;
+        case DeviceCap::VertRes:
+            return vertRes;
+        case DeviceCap::PhysicalWidth:
+            return physicalWidth;
+        case DeviceCap::PhysicalHeight:
+            return physicalHeight;
+        case DeviceCap::PhysicalOffsetX:
+            return physicalOffsetX;
+        case DeviceCap::PhysicalOffsetY:
+            return physicalOffsetY;
     }
     return 0;
 }
 
-Pen RecordingDC::SelectPen(const Pen& p) { return std::exchange(pen, p); }
-Brush RecordingDC::SelectBrush(const Brush& b) { return std::exchange(brush, b); }
-Font RecordingDC::SelectFont(const Font& f) { return std::exchange(font, f); }
-Color RecordingDC::SetTextColor(Color c) { return std::exchange(textColor, c); }
-Color RecordingDC::SetBkColor(Color c) { return std::exchange(bkColor, c); }
-bool RecordingDC::SetBkTransparent(bool t) { return std::exchange(bkTransparent, t); }
-TextAlign RecordingDC::SetTextAlign(TextAlign a) { return std::exchange(align, a); }
+Pen RecordingDC::SelectPen(const Pen& p) {
+    return std::exchange(pen, p);
+}
+Brush RecordingDC::SelectBrush(const Brush& b) {
+    return std::exchange(brush, b);
+}
+Font RecordingDC::SelectFont(const Font& f) {
+    return std::exchange(font, f);
+}
+Color RecordingDC::SetTextColor(Color c) {
+    return std::exchange(textColor, c);
+}
+Color RecordingDC::SetBkColor(Color c) {
+    return std::exchange(bkColor, c);
+}
+bool RecordingDC::SetBkTransparent(bool t) {
+    return std::exchange(bkTransparent, t);
+}
+TextAlign RecordingDC::SetTextAlign(TextAlign a) {
+    return std::exchange(align, a);
+}
 
 RecordingDC::Call RecordingDC::Make(Op op) const {
     Call call{};

@@ -11,17 +11,17 @@ namespace fw {
 // A device context that draws nothing and logs every drawing call with the state in force, so
 // that drawing rules can be tested as data.
 class RecordingDC final : public DeviceContext {
-public:
+  public:
     enum class Op { MoveTo, LineTo, Bezier, SetPixel, Ellipse, FillRect, TextOut, DrawText };
 
     struct Call {
         Op op;
-        Rect rect;          // Ellipse, FillRect, DrawText: the box; LineTo: from (left, top)
-                            // to (right, bottom); MoveTo/SetPixel/TextOut: (left, top)
-        Point c1, c2;       // Bezier control points (end in rect.right, rect.bottom)
-        std::string text;   // TextOut, DrawText
-        unsigned flags = 0; // DrawText
-        Color color;        // SetPixel, FillRect: the colour; text calls: the text colour
+        Rect rect;           // Ellipse, FillRect, DrawText: the box; LineTo: from (left, top)
+                             // to (right, bottom); MoveTo/SetPixel/TextOut: (left, top)
+        Point c1, c2;        // Bezier control points (end in rect.right, rect.bottom)
+        std::string text;    // TextOut, DrawText
+        unsigned flags = 0;  // DrawText
+        Color color;         // SetPixel, FillRect: the colour; text calls: the text colour
         Pen pen;
         Brush brush;
         Font font;
@@ -84,7 +84,7 @@ public:
     TextAlign align = TextAlign::Left;
     Point current;
 
-private:
+  private:
     Call Make(Op op) const;
     Size Measure(const std::string& text) const;
 };

@@ -8,23 +8,23 @@ namespace fw {
 namespace {
 
 class NoClipboard final : public Clipboard {
-public:
+  public:
     bool SetData(ClipboardFormat, const std::uint8_t*, std::size_t) override { return false; }
 };
 
 class SilentMessageBoxes final : public MessageBoxes {
-public:
+  public:
     int Show(const std::string&, unsigned) override { return 1; }
 };
 
 class NoWaitCursor final : public WaitCursor {
-public:
+  public:
     void Begin() override {}
     void End() override {}
 };
 
 class MemoryProfile final : public Profile {
-public:
+  public:
     int GetInt(const std::string& section, const std::string& entry, int def) override {
         const auto it = m_values.find({section, entry});
         return it == m_values.end() ? def : it->second;
@@ -34,7 +34,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::map<std::pair<std::string, std::string>, int> m_values;
 };
 
@@ -60,7 +60,9 @@ Services& Current() {
 
 }  // namespace
 
-Services& GetServices() { return Current(); }
+Services& GetServices() {
+    return Current();
+}
 
 Services SetServices(const Services& services) {
     const Services previous = Current();

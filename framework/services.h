@@ -10,7 +10,7 @@ namespace fw {
 enum class ClipboardFormat { Sylk };
 
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     // Replaces the clipboard's contents with the bytes; returns false and leaves the previous
     // contents when the clipboard cannot be had.
@@ -25,14 +25,14 @@ enum MessageBoxStyle : unsigned {
 };
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Shows text (Windows-1252 bytes) modally; returns the button pressed (1 for OK).
     virtual int Show(const std::string& text, unsigned style) = 0;
 };
 
 class WaitCursor {
-public:
+  public:
     virtual ~WaitCursor() = default;
     virtual void Begin() = 0;
     virtual void End() = 0;
@@ -40,7 +40,7 @@ public:
 
 // Per-user settings by section and value name.
 class Profile {
-public:
+  public:
     virtual ~Profile() = default;
     // The stored integer, or def when the value is missing or not an integer.
     virtual int GetInt(const std::string& section, const std::string& entry, int def) = 0;
@@ -63,7 +63,7 @@ Services SetServices(const Services& services);
 
 // A wait cursor for a scope.
 class ScopedWaitCursor {
-public:
+  public:
     ScopedWaitCursor() { GetServices().waitCursor->Begin(); }
     ~ScopedWaitCursor() { GetServices().waitCursor->End(); }
     ScopedWaitCursor(const ScopedWaitCursor&) = delete;

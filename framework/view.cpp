@@ -46,6 +46,8 @@ bool View::RouteCommand(unsigned id) {
     return m_pDocument != nullptr && m_pDocument->OnCmdMsg(id, CommandCode::Execute, nullptr);
 }
 
-Rect View::GetClientRect() const { return m_pHost != nullptr ? m_pHost->GetClientRect() : Rect{}; }
+Rect View::GetClientRect() const {
+    return m_pHost != nullptr ? m_pHost->GetClientRect() : Rect{};
+}
 
 }  // namespace fw

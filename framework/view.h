@@ -17,7 +17,7 @@ enum class Key { Other, PageUp, PageDown, End, Home, Left, Up, Right, Down };
 // What a view needs from the window that shows it. Implemented on Qt by platform/qt and by
 // fakes in tests. Coordinates are client pixels of the view.
 class ViewHost {
-public:
+  public:
     virtual ~ViewHost() = default;
 
     virtual Rect GetClientRect() const = 0;
@@ -47,7 +47,7 @@ public:
 
 // A view of a document. Input and paint handlers are called by its host.
 class View : public CommandTarget {
-public:
+  public:
     View() = default;
     View(const View&) = delete;
     View& operator=(const View&) = delete;
@@ -76,12 +76,12 @@ public:
     // document. Returns whether anybody handled it.
     bool RouteCommand(unsigned id);
 
-protected:
+  protected:
     void Invalidate(bool erase = true);
     void InvalidateRect(const Rect& rect, bool erase);
     Rect GetClientRect() const;
 
-private:
+  private:
     Document* m_pDocument = nullptr;
     ViewHost* m_pHost = nullptr;
 };
