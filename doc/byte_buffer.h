@@ -53,5 +53,18 @@ class CByteBuffer {
     void Grow(std::uint32_t missing);
 };
 
+// Frees a buffer when the scope ends, however it ends, so that the buffer is empty again
+// between the operations that fill it.
+class CByteBufferRelease {
+  public:
+    explicit CByteBufferRelease(CByteBuffer& buffer) : m_buffer(buffer) {}
+    ~CByteBufferRelease() { m_buffer.Free(); }
+    CByteBufferRelease(const CByteBufferRelease&) = delete;
+    CByteBufferRelease& operator=(const CByteBufferRelease&) = delete;
+
+  private:
+    CByteBuffer& m_buffer;
+};
+
 // CRC-16/XMODEM: polynomial 0x1021, initial value 0, no reflection, no final inversion.
 std::uint16_t Crc16(const std::uint8_t* p, std::size_t n);

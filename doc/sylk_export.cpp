@@ -47,22 +47,10 @@ class SylkWriter {
     CByteBuffer& m_buffer;
 };
 
-// Frees the buffer when the command ends, however it ends.
-class BufferRelease {
-  public:
-    explicit BufferRelease(CByteBuffer& buffer) : m_buffer(buffer) {}
-    ~BufferRelease() { m_buffer.Free(); }
-    BufferRelease(const BufferRelease&) = delete;
-    BufferRelease& operator=(const BufferRelease&) = delete;
-
-  private:
-    CByteBuffer& m_buffer;
-};
-
 }  // namespace
 
 void CQuentorixDoc::OnEditCopy() {
-    BufferRelease release(m_buffer);
+    CByteBufferRelease release(m_buffer);
     m_buffer.Free();
     if (m_nManufacturers == 0 || m_pSize == nullptr) {
         return;
