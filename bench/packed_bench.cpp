@@ -1,6 +1,6 @@
 // The packed catalogue file: packing the built-in catalogue (target under 20 ms) and the
 // validating read of its image (target under 2 ms). The counters report the image's chunk total,
-// which must stay at or under 32,768 bytes, and the file length.
+// which must stay at or under 32,768 bytes, the image length L and the file length.
 #include <benchmark/benchmark.h>
 
 #include "core/catalogue.h"
@@ -23,6 +23,7 @@ void BM_PackBuiltInCatalogue(benchmark::State& state) {
         benchmark::DoNotOptimize(out.m_pData);
     }
     state.counters["chunk_total"] = total;
+    state.counters["image_length"] = (unsigned{out.m_pData[2]} << 8) | out.m_pData[3];
     state.counters["file_length"] = out.m_nLength;
 }
 BENCHMARK(BM_PackBuiltInCatalogue)->Unit(benchmark::kMillisecond);
