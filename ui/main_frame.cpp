@@ -105,6 +105,9 @@ bool CMainFrame::OnCreate() {
 
     // One pane: the message pane. Prompts are temporary messages over it.
     m_pMessagePane = new QLabel(qtp::FromCp1252(res::String(res::IDS_IDLE_MESSAGE)));
+    // Prompts are drawn a few pixels further in than a label sits; the idle text lines up with
+    // them so that it does not jump when a prompt comes and goes.
+    m_pMessagePane->setIndent(4);
     statusBar()->addWidget(m_pMessagePane, 1);
     statusBar()->setSizeGripEnabled(true);
 

@@ -79,7 +79,12 @@ PrintPreviewWindow::PrintPreviewWindow(fw::View& view, QPrinter& printer,
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_pPreview, 1);
-    resize(700, 800);
+    // The preview stands where the main window is, as large as it, so it fits the screen.
+    if (parent != nullptr) {
+        setGeometry(parent->window()->geometry());
+    } else {
+        resize(700, 800);
+    }
 }
 
 PrintPreviewWindow::~PrintPreviewWindow() = default;
