@@ -1,6 +1,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "doc/byte_buffer.h"
 #include "doc/packed_reader.h"
 #include "doc/packed_writer.h"
 #include "doc/quentorix_doc.h"
@@ -30,18 +31,6 @@ class WaitCursor {
     bool m_active = true;
 };
 
-// The image lives in the buffer only while a save runs.
-class FreeOnExit {
-  public:
-    explicit FreeOnExit(CByteBuffer& buffer) : m_buffer(buffer) {}
-    ~FreeOnExit() { m_buffer.Free(); }
-    FreeOnExit(const FreeOnExit&) = delete;
-    FreeOnExit& operator=(const FreeOnExit&) = delete;
-
-  private:
-    CByteBuffer& m_buffer;
-};
-
 void Report(const char* text) {
     fw::GetServices().messageBoxes->Show(text, fw::MB_ICONEXCLAMATION);
 }
@@ -52,7 +41,8 @@ bool CQuentorixDoc::OnSaveDocument(const std::string& path) {
     if (m_nManufacturers == 0) {
         return false;
     }
-    FreeOnExit freeBuffer(m_buffer);
+    // The image lives in the buffer only while the save runs.
+    CByteBufferRelease release(m_buffer);
     WaitCursor cursor;
     try {
         CPackedWriter writer;
