@@ -1,9 +1,11 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
 #include "cli/cli_error.h"
+#include "cli/output.h"
 
 namespace cli {
 
@@ -20,35 +22,41 @@ extern const Command kChartCommand;
 namespace {
 
 // The one list of commands: a new cmd_<name>.cpp adds its declaration above and one line here.
+// clang-format off
 const Command* const kCommands[] = {
-    &kListCommand,  &kKvCommand,     &kTableCommand,
+    &kListCommand,
+    &kKvCommand,
+    &kTableCommand,
 #ifdef QX_CLI_WITH_CHART
     &kChartCommand,
 #endif
-    &kPackCommand,  &kUnpackCommand,
+    &kPackCommand,
+    &kUnpackCommand,
 };
+// clang-format on
 
 constexpr const char* kProgram = "quentorix-cli";
 
-void PrintToolHelp() {
-    std::printf(
-        "Usage: %s COMMAND [ARGUMENTS]\n"
-        "       %s --help | --version\n"
+std::string ToolHelp() {
+    std::string help =
+        "Usage: quentorix-cli COMMAND [ARGUMENTS]\n"
+        "       quentorix-cli --help | --version\n"
         "\n"
         "Kv of balancing valves at a setting position, from the built-in catalogue.\n"
         "A size is given as MANUFACTURER TYPE SIZE (names as listed; SIZE with or without\n"
         "\"DN\"; a type's arrow may be written \"->\") or as --index M,T,S (0-based).\n"
         "\n"
-        "Commands:\n",
-        kProgram, kProgram);
+        "Commands:\n";
     for (const Command* command : kCommands) {
-        std::printf("  %-8s %s\n", command->name, command->summary);
+        std::string name = command->name;
+        name.resize(std::max<std::size_t>(name.size(), 8), ' ');
+        help += "  " + name + " " + command->summary + "\n";
     }
-    std::printf(
+    help +=
         "\n"
-        "Run '%s COMMAND --help' for a command's options.\n"
-        "Exit status: 0 done, 1 the operation failed, 2 a usage error.\n",
-        kProgram);
+        "Run 'quentorix-cli COMMAND --help' for a command's options.\n"
+        "Exit status: 0 done, 1 the operation failed, 2 a usage error.\n";
+    return help;
 }
 
 const Command* FindCommand(const std::string& name) {
@@ -86,15 +94,12 @@ int RunTool(const std::vector<std::string>& arguments) {
         }
         const std::string& first = arguments.front();
         if (first == "--help" || first == "-h" || first == "help") {
-            if (arguments.size() > 1 && FindCommand(arguments[1]) != nullptr) {
-                std::fputs(FindCommand(arguments[1])->help, stdout);
-            } else {
-                PrintToolHelp();
-            }
+            const Command* command = arguments.size() > 1 ? FindCommand(arguments[1]) : nullptr;
+            WriteOutput("", command != nullptr ? command->help : ToolHelp());
             return kExitOk;
         }
         if (first == "--version") {
-            std::printf("%s %s\n", kProgram, QX_VERSION);
+            WriteOutput("", std::string(kProgram) + " " + QX_VERSION + "\n");
             return kExitOk;
         }
         const Command* command = FindCommand(first);
@@ -104,7 +109,7 @@ int RunTool(const std::vector<std::string>& arguments) {
         context = std::string(command->name) + ": ";
         const Args args = ParseArgs({arguments.begin() + 1, arguments.end()}, command->options);
         if (args.Has("--help")) {
-            std::fputs(command->help, stdout);
+            WriteOutput("", command->help);
             return kExitOk;
         }
         return command->run(args);

@@ -48,10 +48,10 @@ void WriteTextFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-CliRun RunCli(const std::vector<std::string>& arguments) {
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stdoutPath) {
     // Output goes to files rather than pipes, so a long output cannot block the child.
     TempFolder folder;
-    const std::string outPath = folder.Path() + "/stdout";
+    const std::string outPath = stdoutPath.empty() ? folder.Path() + "/stdout" : stdoutPath;
     const std::string errPath = folder.Path() + "/stderr";
 
     posix_spawn_file_actions_t actions;
@@ -84,7 +84,9 @@ CliRun RunCli(const std::vector<std::string>& arguments) {
     if (WIFEXITED(status)) {
         run.status = WEXITSTATUS(status);
     }
-    run.out = ReadFile(outPath);
+    if (stdoutPath.empty()) {
+        run.out = ReadFile(outPath);
+    }
     run.err = ReadFile(errPath);
     return run;
 }

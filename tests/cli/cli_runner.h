@@ -11,7 +11,9 @@ struct CliRun {
 };
 
 // Runs quentorix-cli with the arguments, stdin empty, and collects stdout, stderr and status.
-CliRun RunCli(const std::vector<std::string>& arguments);
+// With stdoutPath, stdout goes to that file instead ("/dev/full" for a full disk) and out
+// stays empty.
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stdoutPath = "");
 
 // A fresh empty folder that is removed with everything in it when the object goes.
 class TempFolder {

@@ -29,6 +29,18 @@ TEST(CliTool, Version) {
     EXPECT_EQ(run.out, "quentorix-cli " QX_EXPECTED_VERSION "\n");
 }
 
+// Help and version that cannot be written are a failure, not a success with nothing printed.
+TEST(CliTool, HelpAndVersionOnAFullDiskFail) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"--help"}, {"--version"}, {"table", "--help"}, {"help", "kv"}};
+    for (const auto& call : calls) {
+        const CliRun run = RunCli(call, "/dev/full");
+        EXPECT_EQ(run.status, 1) << call.front();
+        EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+}
+
 struct UsageCase {
     std::vector<std::string> arguments;
     const char* message;  // the stderr line, or its start when it does not end in a newline
