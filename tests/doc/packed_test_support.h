@@ -83,7 +83,7 @@ class TestCatalogue {
 };
 
 // One maker with 31 sizes of 255 points, whose name is as long as it takes for the chunks to
-// total exactly the given number of bytes; totals below about 31,800 bytes cannot be reached.
+// total exactly the given number of bytes; a one-byte name gives the smallest total reached.
 class CatalogueOfChunkTotal {
   public:
     explicit CatalogueOfChunkTotal(int total) {
@@ -92,6 +92,7 @@ class CatalogueOfChunkTotal {
         CByteBuffer out;
         CPackedWriter writer;
         EXPECT_TRUE(writer.Pack(probe.Get(), 3, 0, out));
+        EXPECT_LE(writer.GetChunkTotal(), total) << "this total needs a smaller catalogue";
         // Every byte of the maker's name adds one byte to the chunk total.
         Fill(m_cat, 1 + total - writer.GetChunkTotal());
     }
