@@ -70,13 +70,7 @@ void EnsureGuiApplication() {
 }
 
 int RunChart(const Args& args) {
-    std::vector<std::string> rest;
-    const std::string index = args.Value("--index", "");
-    const SizeRef ref =
-        TakeSize(BuiltInCatalogue, args.positional, args.Has("--index") ? &index : nullptr, &rest);
-    if (!rest.empty()) {
-        throw UsageError("unexpected argument \"" + rest.front() + "\"");
-    }
+    const SizeRef ref = TakeOnlySize(args);
     const std::string path = args.Value("-o", "");
     if (path.empty()) {
         throw UsageError("option -o FILE.png, -o FILE.svg or -o FILE.pdf is required");
