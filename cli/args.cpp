@@ -15,9 +15,9 @@ bool ReadsAsNumber(const std::string& token) {
 }
 
 const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, const std::string& name) {
-    for (const OptionSpec& spec : specs) {
-        if (name == spec.name) {
-            return &spec;
+    for (const OptionSpec& option : specs) {
+        if (name == option.name) {
+            return &option;
         }
     }
     return nullptr;
@@ -53,19 +53,19 @@ Args ParseArgs(const std::vector<std::string>& tokens, const std::vector<OptionS
             value = token.substr(equals + 1);
             inlineValue = true;
         }
-        const OptionSpec* spec = name == kHelp.name ? &kHelp : FindSpec(specs, name);
-        if (spec == nullptr) {
+        const OptionSpec* option = name == kHelp.name ? &kHelp : FindSpec(specs, name);
+        if (option == nullptr) {
             throw UsageError("unknown option " + name);
         }
         if (args.Has(name)) {
             throw UsageError("option " + name + " given twice");
         }
-        if (spec->takesValue && !inlineValue) {
+        if (option->takesValue && !inlineValue) {
             if (i + 1 >= tokens.size()) {
                 throw UsageError("option " + name + " needs a value");
             }
             value = tokens[++i];
-        } else if (!spec->takesValue && inlineValue) {
+        } else if (!option->takesValue && inlineValue) {
             throw UsageError("option " + name + " takes no value");
         }
         args.options[name] = value;

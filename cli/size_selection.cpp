@@ -94,21 +94,21 @@ SizeRef FindSizeByNames(const Catalogue& catalogue, const std::string& manufactu
     return MakeRef(catalogue, m, t, s);
 }
 
-SizeRef FindSizeByIndex(const Catalogue& catalogue, const std::string& spec) {
-    const std::size_t comma1 = spec.find(',');
+SizeRef FindSizeByIndex(const Catalogue& catalogue, const std::string& indices) {
+    const std::size_t comma1 = indices.find(',');
     const std::size_t comma2 =
-        comma1 == std::string::npos ? std::string::npos : spec.find(',', comma1 + 1);
+        comma1 == std::string::npos ? std::string::npos : indices.find(',', comma1 + 1);
     int m = 0;
     int t = 0;
     int s = 0;
-    const std::string_view text(spec);
+    const std::string_view text(indices);
     if (comma2 == std::string::npos || !ParseIndex(text.substr(0, comma1), &m) ||
         !ParseIndex(text.substr(comma1 + 1, comma2 - comma1 - 1), &t) ||
         !ParseIndex(text.substr(comma2 + 1), &s)) {
-        throw UsageError("--index " + Quoted(spec) + " is not M,T,S (three indices from 0)");
+        throw UsageError("--index " + Quoted(indices) + " is not M,T,S (three indices from 0)");
     }
     const auto outOfRange = [&](const std::string& what, int count) {
-        return UsageError("--index " + spec + ": " + what + " index out of range" +
+        return UsageError("--index " + indices + ": " + what + " index out of range" +
                           (count > 0 ? " 0.." + std::to_string(count - 1) : " (there is none)"));
     };
     if (m >= catalogue.count) {

@@ -26,7 +26,7 @@ SizeRef FindSizeByNames(const Catalogue& catalogue, const std::string& manufactu
 
 // Finds a size by "M,T,S", three 0-based indices; throws a usage error for a malformed or
 // out-of-range index.
-SizeRef FindSizeByIndex(const Catalogue& catalogue, const std::string& spec);
+SizeRef FindSizeByIndex(const Catalogue& catalogue, const std::string& indices);
 
 // Takes the size from --index or from the first three positional arguments, and returns the
 // positional arguments that are left.

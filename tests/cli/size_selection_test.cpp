@@ -97,12 +97,12 @@ TEST(FindSizeByIndex, TakesThreeIndicesInRange) {
     const char* const refused[] = {
         "",      "0",     "0,0",   "0,0,0,", "0,,0",   "-1,0,0",         "+0,0,0",
         "1,0,0", "0,3,0", "0,2,1", "0,0,x",  " 0,0,0", "0,0,99999999999"};
-    for (const char* spec : refused) {
+    for (const char* text : refused) {
         try {
-            cli::FindSizeByIndex(kCatalogue, spec);
-            ADD_FAILURE() << "accepted \"" << spec << "\"";
+            cli::FindSizeByIndex(kCatalogue, text);
+            ADD_FAILURE() << "accepted \"" << text << "\"";
         } catch (const cli::CliError& error) {
-            EXPECT_EQ(error.Status(), cli::kExitUsage) << spec;
+            EXPECT_EQ(error.Status(), cli::kExitUsage) << text;
         }
     }
 }

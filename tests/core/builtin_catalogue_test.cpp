@@ -464,20 +464,20 @@ const Sharing kSharing[] = {
      "Tecofi|RC2103 BA|50"},
 };
 
-std::vector<const ValveSize*> SharingSizes(const std::string& spec) {
-    const std::size_t bar1 = spec.find('|');
-    const std::size_t bar2 = spec.find('|', bar1 + 1);
-    const std::string maker = spec.substr(0, bar1);
-    const std::string type = spec.substr(bar1 + 1, bar2 - bar1 - 1);
+std::vector<const ValveSize*> SharingSizes(const std::string& entry) {
+    const std::size_t bar1 = entry.find('|');
+    const std::size_t bar2 = entry.find('|', bar1 + 1);
+    const std::string maker = entry.substr(0, bar1);
+    const std::string type = entry.substr(bar1 + 1, bar2 - bar1 - 1);
     std::vector<const ValveSize*> sizes;
     std::size_t at = bar2 + 1;
-    while (at <= spec.size()) {
-        std::size_t end = spec.find(' ', at);
+    while (at <= entry.size()) {
+        std::size_t end = entry.find(' ', at);
         if (end == std::string::npos) {
-            end = spec.size();
+            end = entry.size();
         }
         sizes.push_back(
-            FindBuiltInSizeRecord(maker.c_str(), type.c_str(), spec.substr(at, end - at).c_str()));
+            FindBuiltInSizeRecord(maker.c_str(), type.c_str(), entry.substr(at, end - at).c_str()));
         at = end + 1;
     }
     return sizes;
