@@ -7,8 +7,11 @@
 namespace fw {
 
 Document::~Document() {
-    // Views outlive nothing of ours; make sure none keeps pointing here.
-    for (View* view : m_views) {
+    // A view that outlives its document must not keep pointing here. Detaching removes the view
+    // from the list, so walk a copy.
+    const std::vector<View*> views = std::move(m_views);
+    m_views.clear();
+    for (View* view : views) {
         view->Attach(nullptr, view->GetHost());
     }
 }

@@ -78,14 +78,21 @@ TEST_F(DocumentViews, AViewJoinsOnceAndLeavesWhenDestroyed) {
 }
 
 TEST(Document, DestroyingTheDocumentDetachesItsViews) {
+    // Every view is detached, not only every other one: detaching shortens the document's list.
     std::vector<Event> log;
-    LoggingView view("chart", log);
+    LoggingView tree("tree", log);
+    LoggingView chart("chart", log);
+    LoggingView table("table", log);
     {
         fw::Document doc;
-        view.Attach(&doc, nullptr);
-        EXPECT_EQ(view.GetDocument(), &doc);
+        for (LoggingView* view : {&tree, &chart, &table}) {
+            view->Attach(&doc, nullptr);
+        }
+        EXPECT_EQ(chart.GetDocument(), &doc);
     }
-    EXPECT_EQ(view.GetDocument(), nullptr);
+    EXPECT_EQ(tree.GetDocument(), nullptr);
+    EXPECT_EQ(chart.GetDocument(), nullptr);
+    EXPECT_EQ(table.GetDocument(), nullptr);
 }
 
 TEST(Document, PathAndTitle) {
