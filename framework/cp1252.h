@@ -10,6 +10,9 @@ namespace fw {
 // the code page leaves undefined become U+FFFD. Every result lies in the Basic Multilingual Plane.
 char32_t Cp1252ToCodePoint(unsigned char byte);
 
+// Appends a Unicode code point (at most U+10FFFF) to a UTF-8 string.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Decodes Windows-1252 bytes to UTF-8.
 std::string Cp1252ToUtf8(std::string_view bytes);
 

@@ -1,5 +1,7 @@
 #include "json_value.h"
 
+#include "framework/cp1252.h"
+
 #include <cstdint>
 #include <stdexcept>
 
@@ -84,18 +86,6 @@ class Parser {
         value->text = m_text.substr(start, m_pos - start);
         return true;
     }
-    static void AppendUtf8(std::string& out, std::uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
     bool String(std::string* out) {
         ++m_pos;  // the opening quote
         while (true) {
@@ -148,7 +138,7 @@ class Parser {
                     }
                     const std::uint32_t code = std::stoul(m_text.substr(m_pos, 4), nullptr, 16);
                     m_pos += 4;
-                    AppendUtf8(*out, code);
+                    fw::AppendUtf8(*out, static_cast<char32_t>(code));
                     break;
                 }
                 default:
