@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates core/builtin_catalogue.cpp, the catalogue compiled into Quentorix.
+"""Generates core/generated/builtin_catalogue.cpp, the catalogue compiled into Quentorix.
 
 The tables below are the catalogue in reviewable form: manufacturers, types and sizes with their
 point counts and kvFormat, the types that reuse another type's sizes, the sizes whose
@@ -7,7 +7,7 @@ characteristics are shared, four sizes given in full, and the rules that supply 
 characteristic. Apart from the sizes given in full, the Kv tables are illustrative values, not
 manufacturers' data.
 
-    tools/gen_catalogue.py              rewrite core/builtin_catalogue.cpp
+    tools/gen_catalogue.py              rewrite core/generated/builtin_catalogue.cpp
     tools/gen_catalogue.py --check      fail when the committed file differs from the tables
     tools/gen_catalogue.py --estimate   print what the packed catalogue file's chunks will take
 
@@ -899,7 +899,7 @@ def main():
     parser.add_argument("--estimate", action="store_true",
                         help="print the chunk sizes of the packed catalogue file")
     parser.add_argument("-o", "--output", default=os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "core", "builtin_catalogue.cpp"))
+        os.path.dirname(os.path.abspath(__file__)), "..", "core", "generated", "builtin_catalogue.cpp"))
     args = parser.parse_args()
 
     makers, by_name = build()
