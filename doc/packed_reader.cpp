@@ -154,7 +154,8 @@ bool Decoder::CheckFile() {
 
 bool Decoder::Need(std::size_t bytes) {
     m_bytes += bytes;
-    if (m_validate && m_bytes > kMaxPackedCatalogueBytes) {
+    // Also for the own image: the writer's never comes near, so a cap that fires means damage.
+    if (m_bytes > kMaxPackedCatalogueBytes) {
         return Fail(Format("the catalogue would need more than %zu bytes of memory",
                            kMaxPackedCatalogueBytes));
     }
@@ -296,7 +297,7 @@ bool Decoder::CheckStructure() {
                 return false;
             }
             m_nSizeRecords += static_cast<int>(sizes);
-            if (m_validate && m_nSizeRecords > kMaxPackedSizes) {
+            if (m_nSizeRecords > kMaxPackedSizes) {
                 return Fail(
                     Format("the file declares more than %d sizes; shared size tables "
                            "cannot make a catalogue that large",
