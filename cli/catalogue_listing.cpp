@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/cp1252.h"
+#include "cli/text_escape.h"
 
 namespace cli {
 namespace {
@@ -69,13 +70,15 @@ std::string CatalogueText(const Catalogue& catalogue) {
     std::string out;
     for (int m = 0; m < catalogue.count; ++m) {
         const Manufacturer& maker = catalogue.manufacturers[m];
-        out += Cp1252ToUtf8(maker.name) + "\n";
+        // Names from a file are shown, never obeyed: controls become escapes.
+        out += EscapeControls(Cp1252ToUtf8(maker.name)) + "\n";
         for (int t = 0; t < *maker.typeCount; ++t) {
             const ValveType& type = maker.types[t];
-            out += "  " + Cp1252ToUtf8(TypeDisplayName(type.name)) + "\n";
+            out += "  " + EscapeControls(Cp1252ToUtf8(TypeDisplayName(type.name))) + "\n";
             for (int s = 0; s < type.sizeCount; ++s) {
                 const ValveSize& size = type.sizes[s];
-                out += "    DN" + Cp1252ToUtf8(size.name) + " (" + std::to_string(size.pointCount) +
+                out += "    DN" + EscapeControls(Cp1252ToUtf8(size.name)) + " (" +
+                       std::to_string(size.pointCount) +
                        (size.pointCount == 1 ? " point" : " points") + ", kvFormat " +
                        std::to_string(size.kvFormat) + ")\n";
             }

@@ -75,7 +75,8 @@ int RunChart(const Args& args) {
     if (path.empty()) {
         throw UsageError("option -o FILE.png, -o FILE.svg or -o FILE.pdf is required");
     }
-    const std::string format = LowerExtension(path);
+    // Standard output has no file name to tell the format by; it gets PNG.
+    const std::string format = path == "-" ? "png" : LowerExtension(path);
     if (format != "png" && format != "svg" && format != "pdf") {
         throw UsageError("cannot tell the chart's format from \"" + path +
                          "\"; the file name must end in .png, .svg or .pdf");
@@ -164,7 +165,8 @@ const Command kChartCommand{
     "\n"
     "  --index M,T,S   the size by 0-based indices instead of names\n"
     "  -o FILE         the file to write: FILE.png (the window's pixels), FILE.svg or\n"
-    "                  FILE.pdf (the printed page); replaced only once complete\n"
+    "                  FILE.pdf (the printed page); replaced only once complete;\n"
+    "                  -o - writes PNG to standard output\n"
     "  --width W       width of the chart pane in pixels (default 640)\n"
     "  --height H      height of the chart pane in pixels (default 480)\n"
     "  --row N         put the cursor on row N (0-based) of the table points\n"

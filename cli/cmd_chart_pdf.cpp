@@ -22,8 +22,8 @@ namespace cli {
 namespace {
 
 // Margins beyond these leave no room on any paper; they are refused rather than printed blank.
-constexpr double kMaxMillimetres = 1000.0;
-constexpr double kMaxInches = 40.0;
+constexpr double kMaxMillimetres = CQuentorixView::kMaxMarginMm / 100.0;
+constexpr double kMaxInches = CQuentorixView::kMaxMarginInches / 1000.0;
 
 // The stored margins of one orientation as the other orientation's page sees them.
 fw::Rect TurnToLandscape(const fw::Rect& portrait) {

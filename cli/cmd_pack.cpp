@@ -6,6 +6,7 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/text_escape.h"
 #include "doc/packed_reader.h"
 #include "doc/quentorix_doc.h"
 #include "framework/services.h"
@@ -16,7 +17,8 @@ namespace {
 // Shows the document's message boxes as error lines on stderr while a pack runs.
 class StderrMessageBoxes final : public fw::MessageBoxes {
   public:
-    explicit StderrMessageBoxes(std::string context) : m_context(std::move(context)) {
+    StderrMessageBoxes(std::string context, const CQuentorixDoc& doc)
+        : m_context(std::move(context)), m_doc(doc) {
         fw::Services s = fw::GetServices();
         s.messageBoxes = this;
         m_previous = fw::SetServices(s);
@@ -25,8 +27,12 @@ class StderrMessageBoxes final : public fw::MessageBoxes {
     StderrMessageBoxes(const StderrMessageBoxes&) = delete;
     StderrMessageBoxes& operator=(const StderrMessageBoxes&) = delete;
 
+    // The box's text, and the reason the save failed, which the box leaves out.
     int Show(const std::string& text, unsigned) override {
-        std::fprintf(stderr, "quentorix-cli: %s%s\n", m_context.c_str(), text.c_str());
+        const std::string& reason = m_doc.LastSaveError();
+        const std::string line =
+            m_context + text + (reason.empty() ? std::string() : " (" + reason + ")");
+        std::fprintf(stderr, "quentorix-cli: %s\n", EscapeControls(line).c_str());
         ++shown;
         return 1;
     }
@@ -35,6 +41,7 @@ class StderrMessageBoxes final : public fw::MessageBoxes {
 
   private:
     std::string m_context;
+    const CQuentorixDoc& m_doc;
     fw::Services m_previous;
 };
 
@@ -70,7 +77,7 @@ int RunPack(const Args& args) {
         doc.SelectSize(ParseManufacturer(args.Value("--manufacturer", ""), doc.m_nManufacturers), 0,
                        0, nullptr);
     }
-    StderrMessageBoxes boxes("pack: " + path + ": ");
+    StderrMessageBoxes boxes("pack: " + path + ": ", doc);
     if (doc.OnSaveDocument(path)) {
         return kExitOk;
     }

@@ -125,7 +125,8 @@ const Command kTableCommand{
     "  --format F      text (as the desktop table shows it, the default),\n"
     "                  csv (header position,kv,table_point), or\n"
     "                  sylk (exactly what the desktop program's Copy puts on the clipboard)\n"
-    "  -o FILE         write to FILE, replacing it only once complete, instead of stdout\n",
+    "  -o FILE         write to FILE, replacing it only once complete, instead of stdout\n"
+    "                  (-o - is stdout)\n",
     {{"--index", true}, {"--step", true}, {"--format", true}, {"-o", true}},
     RunTable,
 };

@@ -6,6 +6,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/output.h"
+#include "cli/text_escape.h"
 
 namespace cli {
 
@@ -76,8 +77,9 @@ std::string CommandNames() {
     return names;
 }
 
+// Messages echo arguments and names from files; escaping them keeps stderr one line.
 void PrintError(const std::string& context, const std::string& message) {
-    std::fprintf(stderr, "%s: %s%s\n", kProgram, context.c_str(), message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, EscapeControls(context + message).c_str());
 }
 
 }  // namespace

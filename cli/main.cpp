@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/signal_cleanup.h"
 
 int main(int argc, char** argv) {
+    cli::InstallSignalCleanup();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

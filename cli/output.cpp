@@ -10,7 +10,7 @@
 namespace cli {
 
 void WriteOutput(const std::string& path, const std::string& bytes) {
-    if (path.empty()) {
+    if (path.empty() || path == "-") {
         errno = 0;
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
         if (!written || std::fflush(stdout) != 0) {

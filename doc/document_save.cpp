@@ -38,6 +38,7 @@ void Report(const char* text) {
 }  // namespace
 
 bool CQuentorixDoc::OnSaveDocument(const std::string& path) {
+    m_strSaveError.clear();
     if (m_nManufacturers == 0) {
         return false;
     }
@@ -53,10 +54,12 @@ bool CQuentorixDoc::OnSaveDocument(const std::string& path) {
         // once completely written and closed; an existing file survives every failure.
         fw::AtomicFile file;
         if (path.empty() || !file.Open(path)) {
+            m_strSaveError = path.empty() ? "no file name" : file.Reason();
             Report(kInvalidFilename);
             return false;
         }
         if (!m_buffer.WriteTo(file) || !file.Commit()) {
+            m_strSaveError = file.Reason().empty() ? "cannot write the file" : file.Reason();
             file.Abort();
             cursor.End();
             Report(kFailedToSave);
@@ -64,7 +67,8 @@ bool CQuentorixDoc::OnSaveDocument(const std::string& path) {
         }
         LoadPackedCatalogue();
         SendInitialUpdate();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        m_strSaveError = error.what();
         cursor.End();
         Report(kFailedToSave);
         return false;

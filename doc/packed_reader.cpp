@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "doc/byte_buffer.h"
 #include "doc/packed_format.h"
+#include "framework/file_kind.h"
 
 void PackedCatalogue::ReleaseBlocks() noexcept {
     for (auto& s : strings) {
@@ -27,6 +30,14 @@ void PackedCatalogue::ReleaseBlocks() noexcept {
 }
 
 namespace {
+
+// What one new[] block really takes: the heap's header and rounding, and the owner's slot in
+// its vector of blocks.
+constexpr std::size_t kBlockOverhead = 16 + sizeof(std::unique_ptr<char[]>);
+
+std::size_t Block(std::size_t bytes) {
+    return (bytes + 15) / 16 * 16 + kBlockOverhead;
+}
 
 __attribute__((format(printf, 1, 2))) std::string Format(const char* fmt, ...) {
     char text[256];
@@ -143,7 +154,8 @@ bool Decoder::CheckFile() {
 
 bool Decoder::Need(std::size_t bytes) {
     m_bytes += bytes;
-    if (m_validate && m_bytes > kMaxPackedCatalogueBytes) {
+    // Also for the own image: the writer's never comes near, so a cap that fires means damage.
+    if (m_bytes > kMaxPackedCatalogueBytes) {
         return Fail(Format("the catalogue would need more than %zu bytes of memory",
                            kMaxPackedCatalogueBytes));
     }
@@ -182,7 +194,7 @@ bool Decoder::String(std::size_t pos, const char* what, std::size_t* length) {
                    what, at, pos));
     }
     *length = static_cast<std::size_t>(m_nextNul[at]) - at;
-    return Need(*length + 1);
+    return Need(Block(*length + 1));
 }
 
 bool Decoder::CheckSize(std::size_t rec) {
@@ -204,7 +216,7 @@ bool Decoder::CheckSize(std::size_t rec) {
     std::size_t kv = 0;
     if (!Ref(rec + 3, 2 * points, "positions", &positions) ||
         !Ref(rec + 6, kvWidth * points, "Kv values", &kv) ||
-        !Need(sizeof(ValveSize) + (2 + kvWidth) * points)) {
+        !Need(sizeof(ValveSize) + Block(2 * points) + Block(kvWidth * points))) {
         return false;
     }
     if (!m_validate || m_sizeChecked[rec]) {
@@ -285,6 +297,12 @@ bool Decoder::CheckStructure() {
                 return false;
             }
             m_nSizeRecords += static_cast<int>(sizes);
+            if (m_nSizeRecords > kMaxPackedSizes) {
+                return Fail(
+                    Format("the file declares more than %d sizes; shared size tables "
+                           "cannot make a catalogue that large",
+                           kMaxPackedSizes));
+            }
             for (std::size_t k = 0; k < sizes; ++k) {
                 if (!CheckSize(sizeTable + kSizeRecordSize * k)) {
                     return false;
@@ -405,9 +423,25 @@ PackedReadResult ReadPackedImage(const std::uint8_t* data, std::size_t size, Pac
 
 PackedReadResult ReadPackedFile(const std::string& path) {
     PackedReadResult result;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // A FIFO or a device would block the read or never end; only a regular file is read.
+    struct stat st {};
+    std::string reason;
+    const int fd = fw::OpenRegularFile(path, &st, &reason);
+    if (fd < 0) {
+        result.error =
+            errno != 0 ? std::string("cannot open the file: ") + std::strerror(errno) : reason;
+        return result;
+    }
+    if (st.st_size > static_cast<off_t>(packed::kMaxFileLength)) {
+        ::close(fd);
+        result.error = Format("file is too long: %lld bytes, a packed catalogue has at most %d",
+                              static_cast<long long>(st.st_size), packed::kMaxFileLength);
+        return result;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
         result.error = std::string("cannot open the file: ") + std::strerror(errno);
+        ::close(fd);
         return result;
     }
     // One byte more than the largest file tells a file that is too long.

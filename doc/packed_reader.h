@@ -61,4 +61,9 @@ PackedReadResult ReadPackedFile(const std::string& path);
 
 // Memory an untrusted image may ask for, so that a small file cannot demand an unbounded
 // catalogue through shared tables.
+// Counted as the decoded catalogue really allocates it: records, blocks and the heap's share.
 constexpr std::size_t kMaxPackedCatalogueBytes = 16u << 20;
+
+// Sizes an untrusted image may declare, shared tables counted each time they are referenced:
+// far above any real catalogue, far below what a small crafted file could otherwise ask for.
+constexpr int kMaxPackedSizes = 65535;

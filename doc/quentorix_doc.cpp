@@ -1,10 +1,13 @@
 #include "doc/quentorix_doc.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "core/kv_eval.h"
 #include "framework/command_ids.h"
+#include "framework/file_kind.h"
 #include "framework/view.h"
 
 namespace {
@@ -54,11 +57,14 @@ bool CQuentorixDoc::OnOpenDocument(const std::string& path) {
     if (m_pManufacturers == nullptr) {
         UseBuiltInCatalogue();
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    // A FIFO or a device would block the open; only a regular file counts as openable.
+    struct stat st {};
+    std::string reason;
+    const int fd = fw::OpenRegularFile(path, &st, &reason);
+    if (fd < 0) {
         return false;
     }
-    std::fclose(file);
+    ::close(fd);
     return fw::Document::OnOpenDocument(path);
 }
 

@@ -31,6 +31,9 @@ class CQuentorixDoc : public fw::Document {
     // Returns false, with path and title unchanged, when the file cannot be opened for reading.
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
+    // Why the last save failed, e.g. "no space left on device"; empty after a save that worked.
+    // The message box keeps its fixed text; the command-line tool names the reason.
+    const std::string& LastSaveError() const { return m_strSaveError; }
     bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
 
     void OnUpdateFileSave(fw::CmdUI* ui);
@@ -85,4 +88,5 @@ class CQuentorixDoc : public fw::Document {
     Manufacturer* m_pLoadedManufacturers = nullptr;
     int* m_pLoadedTypeCounts = nullptr;
     CByteBuffer m_buffer;
+    std::string m_strSaveError;
 };

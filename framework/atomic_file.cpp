@@ -1,16 +1,44 @@
 #include "framework/atomic_file.h"
 
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "framework/file_kind.h"
+
 namespace fw {
 
 namespace {
+
+// The temporary file of the write in progress, for a signal handler: fixed storage, since a
+// handler may neither allocate nor lock.
+char g_pendingTemp[PATH_MAX];
+volatile std::sig_atomic_t g_pendingSet = 0;
+
+void RegisterPending(const std::string& path) {
+    if (path.size() >= sizeof g_pendingTemp) {
+        return;
+    }
+    g_pendingSet = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(g_pendingTemp, path.c_str(), path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_pendingSet = 1;
+}
+
+void UnregisterPending(const std::string& path) {
+    if (g_pendingSet != 0 && path == g_pendingTemp) {
+        g_pendingSet = 0;
+    }
+}
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -20,37 +48,71 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Permissions a plainly created file would get, since mkstemp makes it private.
-mode_t DefaultMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// The path that symbolic links finally name, whether that file exists or not, so that the
+// rename replaces that file and keeps the links; false with errno ELOOP for a loop.
+bool FollowLinks(const std::string& path, std::string* result) {
+    std::string current = path;
+    // The kernel's own limit for a path's links.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *result = current;
+            return true;
+        }
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), text, sizeof text);
+        if (length < 0) {
+            return false;
+        }
+        if (static_cast<std::size_t>(length) >= sizeof text) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string link(text, static_cast<std::size_t>(length));
+        current = !link.empty() && link[0] == '/' ? link : FolderOf(current) + "/" + link;
+    }
+    errno = ELOOP;
+    return false;
 }
 
-// The file a symbolic link points to, so that the rename replaces that file and keeps the link;
-// the path itself when it is no link or its file cannot be found.
-std::string ResolveLink(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-        return path;
+// Gives the new file the owner and group of the one it replaces where the process may (as
+// root); an ordinary user cannot give a file away, and keeps at least the group when a member.
+bool KeepOwner(int fd, const struct stat& st) {
+    if (st.st_uid == ::geteuid() && st.st_gid == ::getegid()) {
+        return true;
     }
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return path;
+    if (::fchown(fd, st.st_uid, st.st_gid) == 0) {
+        return true;
     }
-    std::string result = resolved;
-    std::free(resolved);
-    return result;
+    if (errno != EPERM || ::geteuid() == 0) {
+        return false;
+    }
+    if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+void RemovePendingTemporaryFile() noexcept {
+    if (g_pendingSet != 0) {
+        ::unlink(g_pendingTemp);
+        g_pendingSet = 0;
+    }
+}
 
 AtomicFile::~AtomicFile() {
     Abort();
 }
 
 bool AtomicFile::Fail(const std::string& what) {
-    m_error = what + ": " + std::strerror(errno);
+    return FailWith(what, ErrorText(errno));
+}
+
+bool AtomicFile::FailWith(const std::string& what, const std::string& reason) {
+    m_reason = reason;
+    m_error = what + ": " + reason;
     Abort();
     return false;
 }
@@ -58,12 +120,33 @@ bool AtomicFile::Fail(const std::string& what) {
 bool AtomicFile::Open(const std::string& target) {
     Abort();
     m_error.clear();
-    m_target = ResolveLink(target);
+    m_reason.clear();
+    m_direct = false;
+    if (!FollowLinks(target, &m_target)) {
+        m_target = target;
+        return Fail("cannot write " + target);
+    }
     struct stat st {};
     const bool exists = ::stat(m_target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return Fail("cannot write " + target);
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        // Blocks on a FIFO until a reader opens it, as shell redirection does.
+        const int fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            return Fail("cannot write " + target);
+        }
+        m_file = ::fdopen(fd, "wb");
+        if (m_file == nullptr) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return Fail("cannot write " + target);
+        }
+        m_direct = true;
+        return true;
     }
     std::string pattern = FolderOf(m_target) + "/.quentorix-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -73,11 +156,22 @@ bool AtomicFile::Open(const std::string& target) {
         return Fail("cannot create a file in " + FolderOf(m_target));
     }
     m_temp = name.data();
-    // A file that is replaced keeps its permissions; a new one gets what the umask allows.
-    ::fchmod(fd, exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : DefaultMode());
+    RegisterPending(m_temp);
+    // A file that is replaced keeps its permission bits, but never set-user-id, set-group-id
+    // or sticky: a copy must not gain what a system file was given. A new one gets what the
+    // umask allows.
+    const mode_t mode = exists ? (st.st_mode & 0777) : (0666 & ~CurrentUmask());
+    if ((exists && !KeepOwner(fd, st)) || ::fchmod(fd, mode) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return Fail("cannot set the permissions of " + m_temp);
+    }
     m_file = ::fdopen(fd, "wb");
     if (m_file == nullptr) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return Fail("cannot open " + m_temp);
     }
     return true;
@@ -99,15 +193,40 @@ bool AtomicFile::Commit() {
     }
     std::FILE* file = m_file;
     m_file = nullptr;
-    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!flushed || !closed) {
+    int error = 0;
+    if (std::fflush(file) != 0) {
+        error = errno;
+    } else if (!m_direct && ::fsync(::fileno(file)) != 0) {
+        // A FIFO or a device has nothing to make durable.
+        error = errno;
+    }
+    if (std::fclose(file) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        errno = error;
         return Fail("cannot write " + m_target);
+    }
+    if (m_direct) {
+        return true;
     }
     if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         return Fail("cannot replace " + m_target);
     }
+    UnregisterPending(m_temp);
     m_temp.clear();
+    // The rename lives in the folder: until the folder is on disk, a power loss may undo it.
+    const std::string folder = FolderOf(m_target);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        // Some file systems cannot sync a folder (EINVAL); only a real write error counts.
+        const bool failed = ::fsync(dir) != 0 && errno == EIO;
+        ::close(dir);
+        if (failed) {
+            errno = EIO;
+            return Fail("cannot write the folder " + folder);
+        }
+    }
     return true;
 }
 
@@ -117,6 +236,7 @@ void AtomicFile::Abort() {
         m_file = nullptr;
     }
     if (!m_temp.empty()) {
+        UnregisterPending(m_temp);
         std::remove(m_temp.c_str());
         m_temp.clear();
     }

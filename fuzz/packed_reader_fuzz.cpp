@@ -1,10 +1,15 @@
-// Feeds arbitrary bytes to the validating packed-catalogue reader. Each input is read as it is,
-// and once more with its length and both CRC copies made consistent, so that mutations get past
-// the checksum and reach the record checks.
+// Feeds arbitrary bytes to the packed-catalogue reader. Each input is read as it is, once more
+// with its length and both CRC copies made consistent, so that mutations get past the checksum
+// and reach the record checks, once in the document's own re-read mode, and once through the
+// file-reading entry point, as it is and grown past the largest file.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "doc/byte_buffer.h"
@@ -16,8 +21,9 @@ namespace {
 volatile unsigned g_sink = 0;
 
 // Touches every record of a catalogue the reader accepted, so that a record pointing outside
-// its blocks shows up under AddressSanitizer.
-void Walk(const Catalogue& c) {
+// its blocks shows up under AddressSanitizer. Positions ascend only where values were checked:
+// the own image's mode trusts the writer for them.
+void Walk(const Catalogue& c, bool validated) {
     unsigned sum = 0;
     for (int m = 0; m < c.count; ++m) {
         const Manufacturer& man = c.manufacturers[m];
@@ -37,7 +43,7 @@ void Walk(const Catalogue& c) {
                     std::abort();
                 }
                 for (int i = 0; i < size.pointCount; ++i) {
-                    if (i > 0 && size.positions[i] <= size.positions[i - 1]) {
+                    if (validated && i > 0 && size.positions[i] <= size.positions[i - 1]) {
                         std::abort();
                     }
                     sum += static_cast<unsigned>(GetPointKv(&size, i) != 0.0);
@@ -49,12 +55,34 @@ void Walk(const Catalogue& c) {
     g_sink = g_sink + sum;
 }
 
-void ReadOnce(const std::uint8_t* data, std::size_t size) {
-    const PackedReadResult read = ReadPackedImage(data, size, PackedSource::Untrusted);
+void Check(const PackedReadResult& read, bool validated = true) {
     if (read.catalogue) {
-        Walk(read.catalogue->View());
+        Walk(read.catalogue->View(), validated);
     } else if (read.error.empty()) {
         std::abort();
+    }
+}
+
+void ReadOnce(const std::uint8_t* data, std::size_t size,
+              PackedSource source = PackedSource::Untrusted) {
+    Check(ReadPackedImage(data, size, source), source == PackedSource::Untrusted);
+}
+
+// The input as a file in memory, read through its /proc path as a user's file is read.
+void ReadAsFile(const std::uint8_t* data, std::size_t size) {
+    static const int fd = ::memfd_create("packed", 0);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
+        (size != 0 && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))) {
+        return;
+    }
+    Check(ReadPackedFile(path));
+    // Grown past the largest file, without writing the bytes.
+    if (::ftruncate(fd, packed::kMaxFileLength + 1 + static_cast<off_t>(size)) == 0) {
+        const PackedReadResult read = ReadPackedFile(path);
+        if (read.catalogue || read.error.rfind("file is too long", 0) != 0) {
+            std::abort();
+        }
     }
 }
 
@@ -62,6 +90,18 @@ void ReadOnce(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ReadOnce(data, size);
+    ReadOnce(data, size, PackedSource::OwnImage);
+    ReadAsFile(data, size);
+    // The same bytes in an image one byte longer than the largest file.
+    if (size <= static_cast<std::size_t>(packed::kMaxFileLength)) {
+        std::vector<std::uint8_t> grown(packed::kMaxFileLength + 1, 0);
+        std::memcpy(grown.data(), data, size);
+        const PackedReadResult read =
+            ReadPackedImage(grown.data(), grown.size(), PackedSource::Untrusted);
+        if (read.catalogue || read.error.rfind("file is too long", 0) != 0) {
+            std::abort();
+        }
+    }
 
     if (size < static_cast<std::size_t>(packed::kImageAlign) ||
         size > static_cast<std::size_t>(packed::kMaxFileLength)) {

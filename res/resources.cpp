@@ -108,6 +108,7 @@ std::string String(unsigned id) {
         {IDS_FILE_NOT_FOUND, "Cannot open the file %1.\nThe file does not exist."},
         {IDS_FILE_IS_FOLDER, "Cannot open %1.\nIt is a folder, not a file."},
         {IDS_FILE_UNREADABLE, "Cannot open the file %1.\nThe file cannot be read."},
+        {IDS_FILE_NOT_REGULAR, "Cannot open %1.\nIt is not a regular file."},
         {ID_SETTINGS_STEP_0_1, "Show setting values in steps of 0.1\nStep 0.1"},
         {ID_SETTINGS_STEP_0_05, "Show setting values in steps of 0.05\nStep 0.05"},
         {ID_SETTINGS_STEP_0_01, "Show setting values in steps of 0.01\nStep 0.01"},

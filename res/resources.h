@@ -21,6 +21,7 @@ constexpr unsigned IDS_COMMAND_FAILED = 61705;
 constexpr unsigned IDS_FILE_NOT_FOUND = 61721;
 constexpr unsigned IDS_FILE_IS_FOLDER = 61722;
 constexpr unsigned IDS_FILE_UNREADABLE = 61723;
+constexpr unsigned IDS_FILE_NOT_REGULAR = 61724;
 
 constexpr int kChartPopup = 0;
 constexpr int kTablePopup = 1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs the packed-reader fuzzer for the given number
 # of seconds (default 60) on a fresh copy of its seed corpus. Exits non-zero on any crash, leak
-# or sanitizer finding; the input that caused it is kept under build-fuzz/artifacts/.
+# or sanitizer finding; the input that caused it is kept under build-fuzz/artifacts/. With
+# QX_FUZZ_CORPUS set, the corpus lives in that folder and is kept, e.g. to measure coverage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -23,9 +24,10 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON -DQX_BUI
     -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz --target packed_reader_fuzz packed_fuzz_seeds -j"$(nproc)"
 
-mkdir -p "$work/corpus" build-fuzz/artifacts
-build-fuzz/fuzz/packed_fuzz_seeds "$work/corpus"
+corpus=${QX_FUZZ_CORPUS:-$work/corpus}
+mkdir -p "$corpus" build-fuzz/artifacts
+build-fuzz/fuzz/packed_fuzz_seeds "$corpus"
 echo "fuzz: packed_reader_fuzz for ${seconds}s"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
     build-fuzz/fuzz/packed_reader_fuzz -max_total_time="$seconds" -max_len=34816 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work/corpus"
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$corpus"

@@ -31,10 +31,17 @@ void CQuentorixView::ReadSettings() {
     const fw::Rect defaults = m_bInches ? kInchDefaults : kMillimetreDefaults;
     // Margins stored in the other unit are not converted: the current unit's defaults apply.
     if (profile.GetInt(kPageSetup, "InInches", inches) == inches) {
-        m_rectMargins.left = profile.GetInt(kPageSetup, "left", defaults.left);
-        m_rectMargins.top = profile.GetInt(kPageSetup, "top", defaults.top);
-        m_rectMargins.right = profile.GetInt(kPageSetup, "right", defaults.right);
-        m_rectMargins.bottom = profile.GetInt(kPageSetup, "bottom", defaults.bottom);
+        // A margin the command line's --margins would refuse reads as its default, as any
+        // other setting out of range does: it would print an empty page.
+        const int max = m_bInches ? kMaxMarginInches : kMaxMarginMm;
+        const auto margin = [&](const char* entry, int def) {
+            const int value = profile.GetInt(kPageSetup, entry, def);
+            return value >= 0 && value <= max ? value : def;
+        };
+        m_rectMargins.left = margin("left", defaults.left);
+        m_rectMargins.top = margin("top", defaults.top);
+        m_rectMargins.right = margin("right", defaults.right);
+        m_rectMargins.bottom = margin("bottom", defaults.bottom);
     } else {
         m_rectMargins = defaults;
     }

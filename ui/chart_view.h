@@ -45,6 +45,11 @@ class CQuentorixView : public fw::View {
     void ReadSettings();
     void SavePageSetup();
 
+    // The widest margin, 1000 mm or 40 inches, in the units m_rectMargins holds: wider leaves
+    // no room on any paper.
+    static constexpr int kMaxMarginMm = 100000;     // hundredths of a millimetre
+    static constexpr int kMaxMarginInches = 40000;  // thousandths of an inch
+
     fw::Font m_font;
     bool m_bThickLine = false;
     fw::Rect m_rectMargins{};

@@ -1,15 +1,21 @@
 #include "ui/quentorix_app.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <cerrno>
 
 #include "doc/quentorix_doc.h"
 #include "framework/command_ids.h"
+#include "framework/file_kind.h"
 #include "platform/qt/cp1252.h"
+#include "platform/qt/file_names.h"
 #include "platform/qt/qt_print_services.h"
 #include "platform/qt/qt_services.h"
 #include "res/resources.h"
@@ -82,10 +88,15 @@ void CQuentorixApp::LoadStdProfileSettings(int nMaxMRU) {
     qtp::SettingsProfile profile;
     m_recentFiles.clear();
     for (int i = 1; i <= m_nMaxMRU; ++i) {
-        const std::optional<QString> path =
-            profile.GetString(kRecentSection, QStringLiteral("File%1").arg(i));
-        if (path && !path->isEmpty()) {
-            m_recentFiles.append(*path);
+        const QString entry = QStringLiteral("File%1").arg(i);
+        // A name that is not UTF-8 is stored as its bytes; other bytes there are damage.
+        const std::optional<QString> text = profile.GetString(kRecentSection, entry);
+        const std::string bytes = profile.GetBinary(kRecentSection, entry).toStdString();
+        const bool storedBytes = bytes.size() > 1 && bytes[0] == '/' && !qtp::IsUtf8(bytes) &&
+                                 bytes.find('\0') == std::string::npos;
+        const QString path = text ? *text : storedBytes ? qtp::DecodeFileName(bytes) : QString();
+        if (!path.isEmpty()) {
+            m_recentFiles.append(path);
         }
     }
     // The preview shows one or two pages; anything else stored there means the default.
@@ -97,8 +108,14 @@ void CQuentorixApp::SaveStdProfileSettings() {
     qtp::SettingsProfile profile;
     for (int i = 0; i < m_nMaxMRU; ++i) {
         const QString entry = QStringLiteral("File%1").arg(i + 1);
-        profile.WriteString(kRecentSection, entry,
-                            i < m_recentFiles.size() ? m_recentFiles[i] : QString());
+        const QString path = i < m_recentFiles.size() ? m_recentFiles[i] : QString();
+        const std::string bytes = qtp::EncodeFileName(path);
+        if (qtp::IsUtf8(bytes)) {
+            profile.WriteString(kRecentSection, entry, path);
+        } else {
+            profile.WriteBinary(kRecentSection, entry,
+                                QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        }
     }
 }
 
@@ -125,12 +142,13 @@ bool CQuentorixApp::ProcessShellCommand(const QString& file) {
         }
     } else {
         const QString path = QFileInfo(file).absoluteFilePath();
-        if (!CanOpenForReading(path) || !m_pDocument->OnOpenDocument(path.toStdString())) {
+        const std::string bytes = qtp::EncodeFileName(path);
+        if (!CanOpenForReading(path) || !m_pDocument->OnOpenDocument(bytes)) {
             m_pMainFrame.reset();
             m_pDocument.reset();
             return false;
         }
-        m_pDocument->SetPathName(path.toStdString());
+        m_pDocument->SetPathName(bytes);
         AddToRecentFileList(path);
     }
     InitialUpdateFrame();
@@ -155,20 +173,23 @@ void CQuentorixApp::InitialUpdateFrame() {
 }
 
 bool CQuentorixApp::CanOpenForReading(const QString& path) {
-    const QFileInfo info(path);
-    unsigned message = 0;
-    if (info.isDir()) {
-        message = res::IDS_FILE_IS_FOLDER;
-    } else if (!info.exists()) {
-        message = res::IDS_FILE_NOT_FOUND;
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            message = res::IDS_FILE_UNREADABLE;
-        }
-    }
-    if (message == 0) {
+    // The file's own bytes, and an open that never blocks: a FIFO or a device is refused.
+    struct stat st {};
+    std::string reason;
+    const int fd = fw::OpenRegularFile(qtp::EncodeFileName(path), &st, &reason);
+    if (fd >= 0) {
+        ::close(fd);
         return true;
+    }
+    const int error = errno;
+    unsigned message = res::IDS_FILE_UNREADABLE;
+    if (error == ENOENT || error == ENOTDIR) {
+        message = res::IDS_FILE_NOT_FOUND;
+    } else if (error == 0) {
+        struct stat kind {};
+        const bool folder =
+            ::stat(qtp::EncodeFileName(path).c_str(), &kind) == 0 && S_ISDIR(kind.st_mode);
+        message = folder ? res::IDS_FILE_IS_FOLDER : res::IDS_FILE_NOT_REGULAR;
     }
     const QString text = ResourceString(message).arg(QDir::toNativeSeparators(path));
     // Characters the code page lacks show as '?'.
@@ -181,15 +202,15 @@ bool CQuentorixApp::OpenDocumentFile(const QString& file) {
         return false;
     }
     const QString path = QFileInfo(file).absoluteFilePath();
-    if (QString::fromStdString(m_pDocument->GetPathName()) == path) {
+    if (qtp::DecodeFileName(m_pDocument->GetPathName()) == path) {
         m_pMainFrame->activateWindow();
         return true;
     }
-    if (!SaveModified() || !CanOpenForReading(path) ||
-        !m_pDocument->OnOpenDocument(path.toStdString())) {
+    const std::string bytes = qtp::EncodeFileName(path);
+    if (!SaveModified() || !CanOpenForReading(path) || !m_pDocument->OnOpenDocument(bytes)) {
         return false;
     }
-    m_pDocument->SetPathName(path.toStdString());
+    m_pDocument->SetPathName(bytes);
     AddToRecentFileList(path);
     InitialUpdateFrame();
     return true;

@@ -1,8 +1,17 @@
 #include "platform/qt/settings_profile.h"
 
+#include <sys/stat.h>
+
+#include <QFileInfo>
 #include <QMetaType>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <limits>
+
+#include "platform/qt/file_names.h"
 
 namespace qtp {
 
@@ -21,9 +30,47 @@ bool Written(QSettings& settings) {
     return settings.status() == QSettings::NoError;
 }
 
+// Whether a settings file may be read: missing, or a regular file of sane size. A FIFO would
+// block the read, a huge file delay start and exit by seconds; the program's own is tiny.
+bool Readable(const QString& path) {
+    struct stat st {};
+    if (::stat(EncodeFileName(path).c_str(), &st) != 0) {
+        return true;
+    }
+    return S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kMaxSettingsFileBytes);
+}
+
+std::atomic<bool> g_refusalReported{false};
+
 }  // namespace
 
+QString SettingsFilePath() {
+    // QSettings reads its files as it is constructed, so the path comes from a probe of a name
+    // no file has: the same folder for the same format and scope.
+    const QString probe =
+        QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral(".qx-probe"))
+            .fileName();
+    const QFileInfo info(probe);
+    return info.path() + QStringLiteral("/Pelmora/Quentorix.") + info.suffix();
+}
+
 QSettings AppSettings() {
+    const QString path = SettingsFilePath();
+    const QString organisation = QFileInfo(path).path() + '.' + QFileInfo(path).suffix();
+    const bool appReadable = Readable(path);
+    if (!appReadable || !Readable(organisation)) {
+        if (!g_refusalReported.exchange(true)) {
+            std::fprintf(stderr,
+                         "%s: %s is not a regular file of at most %zu bytes; the settings are "
+                         "the defaults and are not saved\n",
+                         program_invocation_short_name,
+                         EncodeFileName(appReadable ? organisation : path).c_str(),
+                         kMaxSettingsFileBytes);
+        }
+        // Settings of this run only, in a folder of its own: the file stays untouched.
+        static QTemporaryDir scratch;
+        return QSettings(scratch.filePath(QStringLiteral("Quentorix.ini")), QSettings::IniFormat);
+    }
     // The default format is the native one unless tests chose files in a folder of their own;
     // the two-name constructor would ignore that choice.
     return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Pelmora"),

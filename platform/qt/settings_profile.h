@@ -11,7 +11,14 @@ namespace qtp {
 
 // The program's per-user settings: QSettings("Pelmora", "Quentorix"), the same section and value
 // names as the profile functions use.
+// A settings file that is not a regular file, or is larger than kMaxSettingsFileBytes, is
+// neither read nor written: the run uses the defaults and says so once on stderr.
 QSettings AppSettings();
+
+// Where AppSettings keeps the settings, found without reading them.
+QString SettingsFilePath();
+
+constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;
 
 // The framework's profile on QSettings. A value that is missing, not an integer, or outside the
 // range of an int reads as the default: settings edited by hand must never break the start.

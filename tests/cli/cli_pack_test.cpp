@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "to 16\n"},
         PackErrorCase{{"pack", "@/missing/a.qxp"},
                       1,
-                      "quentorix-cli: pack: @/missing/a.qxp: Invalid filename.\n"},
+                      "quentorix-cli: pack: @/missing/a.qxp: Invalid filename. (no such file or "
+                      "directory)\n"},
         PackErrorCase{{"unpack"}, 2, "quentorix-cli: unpack: no file given\n"},
         PackErrorCase{{"unpack", "@/none.qxp"},
                       1,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -123,7 +126,9 @@ void Put16(std::vector<std::uint8_t>& b, std::size_t at, unsigned v) {
 
 // 255 makers sharing one table of 255 types sharing one table of 255 sizes of 255 points: a
 // file of 9 KB asking for 16 million sizes.
-std::vector<std::uint8_t> SharedTablesImage() {
+// 255 makers sharing one table of 255 types sharing one table of 255 sizes: 16,581,375 sizes
+// declared in a few kilobytes.
+std::vector<std::uint8_t> SharedTablesImage(std::uint8_t points = 255) {
     std::vector<std::uint8_t> b(10 + 9 * 255 + 1);
     const std::size_t counts = b.size() - 1;
     const auto ref = [&](std::size_t at, std::size_t offset) {
@@ -152,7 +157,7 @@ std::vector<std::uint8_t> SharedTablesImage() {
         ref(sizes + 11 * s, name);
         ref(sizes + 11 * s + 3, arrays);
         ref(sizes + 11 * s + 6, arrays + 510);
-        b[sizes + 11 * s + 9] = 255;
+        b[sizes + 11 * s + 9] = points;
         b[sizes + 11 * s + 10] = 3;
     }
     for (std::size_t i = 0; i < 255; ++i) {
@@ -293,7 +298,11 @@ INSTANTIATE_TEST_SUITE_P(
                    true, Says("is not a finite number")},
         DamageCase{"SharedTablesAskingForTooMuchMemory",
                    [](auto& b, auto&) { b = SharedTablesImage(); }, false,
-                   Says("the catalogue would need more than 16777216 bytes of memory")}),
+                   Says("the catalogue would need more than 16777216 bytes of memory")},
+        // One point a size: little memory each, so the count of sizes is what stops it.
+        DamageCase{"SharedTablesDeclaringTooManySizes",
+                   [](auto& b, auto&) { b = SharedTablesImage(1); }, false,
+                   Says("the file declares more than 65535 sizes")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackedReader, NamesBothCrcValuesInItsMessage) {
@@ -325,6 +334,34 @@ TEST(PackedReader, ReadsFilesAndSaysWhyOneCannotBeRead) {
     const PackedReadResult none = ReadPackedFile(missing);
     EXPECT_FALSE(none.catalogue);
     EXPECT_EQ(none.error, "cannot open the file: No such file or directory");
+}
+
+// Sources that are not regular files are refused before a read could block or never end.
+TEST(PackedReader, RefusesSourcesThatAreNotRegularFiles) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("qx_sources_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "fifo.qxp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = (dir / "huge.qxp").string();
+    { std::ofstream out(huge, std::ios::binary); }
+    std::filesystem::resize_file(huge, 100u << 20);  // sparse: nothing is written
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {fifo, "not a regular file but a FIFO"},
+        {dir.string(), "not a regular file but a folder"},
+        {"/dev/zero", "not a regular file but a device"},
+        {huge, "file is too long: 104857600 bytes, a packed catalogue has at most 33792"},
+    };
+    for (const Case& c : cases) {
+        const PackedReadResult read = ReadPackedFile(c.path);
+        EXPECT_FALSE(read.catalogue) << c.path;
+        EXPECT_EQ(read.error, c.error) << c.path;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "framework/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -116,6 +120,131 @@ TEST_F(AtomicFileTest, WriteFileAtomicallyReportsTheReason) {
     EXPECT_EQ(Read(dir / "a"), "abc");
     EXPECT_FALSE(fw::WriteFileAtomically((dir / "no" / "a").string(), "abc", 3, &error));
     EXPECT_NE(error.find("no"), std::string::npos) << error;
+}
+
+struct TargetCase {
+    const char* what;
+    // Makes the target in the folder and returns the path to write.
+    std::function<std::string(const fs::path&)> make;
+    bool ok;
+    const char* error;  // part of the message when it fails
+    // What must hold afterwards.
+    std::function<void(const fs::path&)> check;
+};
+
+TEST_F(AtomicFileTest, WritesEveryKindOfTargetAsShellRedirectionWould) {
+    const auto isRegularWithNew = [](const fs::path& p) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(p))) << p;
+        EXPECT_EQ(Read(p), "new");
+    };
+    const TargetCase cases[] = {
+        {"regular file",
+         [](const fs::path& d) {
+             Write(d / "a", "old");
+             return (d / "a").string();
+         },
+         true, "", [&](const fs::path& d) { isRegularWithNew(d / "a"); }},
+        {"symbolic link",
+         [](const fs::path& d) {
+             Write(d / "real", "old");
+             fs::create_symlink("real", d / "link");
+             return (d / "link").string();
+         },
+         true, "",
+         [&](const fs::path& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "link"));
+             isRegularWithNew(d / "real");
+         }},
+        {"dangling symbolic link: the file it names is created",
+         [](const fs::path& d) {
+             fs::create_symlink("named", d / "link");
+             return (d / "link").string();
+         },
+         true, "",
+         [&](const fs::path& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "link"));
+             isRegularWithNew(d / "named");
+         }},
+        {"link loop",
+         [](const fs::path& d) {
+             fs::create_symlink("b", d / "a");
+             fs::create_symlink("a", d / "b");
+             return (d / "a").string();
+         },
+         false, "too many levels of symbolic links",
+         [](const fs::path& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "a"));
+             EXPECT_TRUE(fs::is_symlink(d / "b"));
+         }},
+        {"directory", [](const fs::path& d) { return d.string(); }, false, "is a directory",
+         [](const fs::path&) {}},
+        {"/dev/null", [](const fs::path&) { return std::string("/dev/null"); }, true, "",
+         [](const fs::path&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
+        {"/dev/full", [](const fs::path&) { return std::string("/dev/full"); }, false,
+         "cannot write /dev/full: no space left on device",
+         [](const fs::path&) { EXPECT_TRUE(fs::is_character_file("/dev/full")); }},
+    };
+    for (const TargetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string target = c.make(dir);
+        std::string error;
+        EXPECT_EQ(fw::WriteFileAtomically(target, "new", 3, &error), c.ok) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        c.check(dir);
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            EXPECT_EQ(entry.path().filename().string().rfind(".quentorix-", 0), std::string::npos)
+                << "temporary file left: " << entry.path();
+        }
+    }
+}
+
+TEST_F(AtomicFileTest, AFifoIsWrittenInPlaceForItsReader) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = Read(fifo); });
+    std::string error;
+    EXPECT_TRUE(fw::WriteFileAtomically(fifo.string(), "through the pipe", 16, &error)) << error;
+    reader.join();
+    EXPECT_EQ(got, "through the pipe");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(AtomicFileTest, AReplacedFileLosesSetIdAndStickyBitsButKeepsItsOwner) {
+    const fs::path target = dir / "tool";
+    Write(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 07750), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 4321, 8765), 0);
+    }
+    std::string error;
+    ASSERT_TRUE(fw::WriteFileAtomically(target.string(), "new", 3, &error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 8765u);
+    }
+}
+
+TEST_F(AtomicFileTest, ANewFileGetsWhatTheUmaskAllowsAndTheUmaskStays) {
+    const mode_t masks[] = {022, 077, 027, 0};
+    for (const mode_t mask : masks) {
+        const mode_t before = ::umask(mask);
+        const fs::path target = dir / ("new" + std::to_string(mask));
+        const bool ok = fw::WriteFileAtomically(target.string(), "x", 1, nullptr);
+        const mode_t after = ::umask(before);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(after, mask);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
 }
 
 }  // namespace

@@ -131,6 +131,32 @@ TEST(ChartSettings, StartReadsMarginsInTheCurrentUnitAndTurnsThemForLandscape) {
     }
 }
 
+// Margins the command line's --margins would refuse (over 1000 mm or 40 inches, or negative)
+// read as their defaults, each on its own; the limits themselves are kept.
+TEST(ChartSettings, StoredMarginsOutOfRangeReadAsTheirDefaults) {
+    const struct {
+        const char* what;
+        bool inches;
+        Rect stored;
+        Rect margins;  // portrait page
+    } cases[] = {
+        {"top at the largest int", false, {1000, 2147483647, 300, 700}, {1000, 2000, 300, 700}},
+        {"all beyond 1000 mm",
+         false,
+         {100001, 200000, 999999, 2147483647},
+         {1500, 2000, 500, 2000}},
+        {"exactly 1000 mm and 0", false, {100000, 0, 100000, 0}, {100000, 0, 100000, 0}},
+        {"negative", false, {-1, 900, -2147483647 - 1, 700}, {1500, 900, 500, 700}},
+        {"beyond 40 inches", true, {40001, 40000, 300, 700}, {600, 40000, 300, 700}},
+    };
+    for (const auto& c : cases) {
+        SettingsFixture f;
+        f.print.inches = c.inches;
+        Store(f.profile, c.inches ? 1 : 0, c.stored, 0);
+        EXPECT_EQ(f.Start().m_rectMargins, c.margins) << c.what;
+    }
+}
+
 TEST(ChartSettings, SavePageSetupWritesPortraitMarginsInItsOrder) {
     struct SaveCase {
         bool landscape;

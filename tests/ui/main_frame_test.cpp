@@ -1,12 +1,14 @@
 #include "ui/main_frame.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +21,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "framework/command_ids.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/cp1252.h"
+#include "platform/qt/file_names.h"
 #include "platform/qt/settings_profile.h"
 #include "platform/qt/view_host.h"
 #include "res/resources.h"
@@ -630,6 +635,115 @@ TEST_F(AppTest, AboutBoxHasItsCaption) {
     });
     ASSERT_TRUE(frame->ExecuteCommand(fw::ID_APP_ABOUT));
     EXPECT_EQ(caption, QStringLiteral("About Quentorix"));
+}
+
+// Sources that would block an open or a read are refused with a message, never waited on.
+TEST_F(AppTest, FilesThatAreNotRegularFilesAreRefusedWithoutBlocking) {
+    const QString fifo = files.filePath(QStringLiteral("fifo.TSK"));
+    ASSERT_EQ(::mkfifo(qtp::EncodeFileName(fifo).c_str(), 0600), 0);
+    // As the file argument the program does not start, and says why.
+    EXPECT_FALSE(Start({fifo}));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("is not a regular file"), std::string::npos) << boxes.texts[0];
+
+    ASSERT_TRUE(Start());
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        boxes.texts.clear();
+        EXPECT_FALSE(app->OpenDocumentFile(path));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find("is not a regular file"), std::string::npos);
+    }
+    // From the recent list: the entry leaves the list.
+    Close();
+    {
+        QSettings settings = qtp::AppSettings();
+        settings.setValue(QStringLiteral("Recent File List/File1"), fifo);
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(app->RecentFiles(), QStringList{fifo});
+    boxes.texts.clear();
+    EXPECT_TRUE(frame->ExecuteCommand(fw::ID_FILE_MRU_FILE1));
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(app->RecentFiles().isEmpty());
+}
+
+// A name that is not UTF-8 is the system's bytes, kept through the argument, the document's
+// path and the recent list.
+TEST_F(AppTest, AFileNameThatIsNotUtf8OpensAndIsRemembered) {
+    const std::string bytes = qtp::EncodeFileName(files.path()) + "/\xff\xfe.TSK";
+    std::ofstream(bytes) << "not a catalogue";
+    const QString path = qtp::DecodeFileName(bytes);
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(doc->GetPathName(), bytes);
+    Close();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(app->RecentFiles().size(), 1);
+    EXPECT_EQ(qtp::EncodeFileName(app->RecentFiles()[0]), bytes);
+    boxes.texts.clear();
+    EXPECT_TRUE(frame->ExecuteCommand(fw::ID_FILE_MRU_FILE1));
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(doc->GetPathName(), bytes);
+}
+
+TEST(FileNames, BytesSurviveTheRoundTripThroughQString) {
+    const std::string cases[] = {
+        "plain.TSK",
+        "caf\xC3\xA9.vlv",
+        "\xff\xfe.TSK",
+        "\xC3",
+        "a\xC0\xAF"
+        "b",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xF0\x9F\x98\x80 \x80",
+        "",
+    };
+    for (const std::string& bytes : cases) {
+        EXPECT_EQ(qtp::EncodeFileName(qtp::DecodeFileName(bytes)), bytes);
+    }
+    // Valid UTF-8 decodes as Qt decodes it.
+    EXPECT_EQ(qtp::DecodeFileName("caf\xC3\xA9"), QFile::decodeName("caf\xC3\xA9"));
+    EXPECT_FALSE(qtp::IsUtf8("\xff\xfe.TSK"));
+    EXPECT_TRUE(qtp::IsUtf8("caf\xC3\xA9"));
+}
+
+// A settings file that is not a regular file or is too large is neither read nor changed.
+TEST_F(AppTest, ASettingsFileThatIsNoFileOrTooLargeGivesTheDefaults) {
+    const std::string path = qtp::EncodeFileName(qtp::SettingsFilePath());
+    const struct {
+        const char* what;
+        bool fifo;
+    } cases[] = {{"FIFO", true}, {"2 MiB", false}};
+    QDir().mkpath(QFileInfo(qtp::SettingsFilePath()).path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path.c_str());
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            std::ofstream out(path);
+            out << "[Settings]\nPreviewPages=2\n[Pad]\nx=" << std::string(2u << 20, 'x') << "\n";
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(app->NumPreviewPages(), 0);
+        Close();
+        const std::string err = testing::internal::GetCapturedStderr();
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        // Said once in the run, however often the settings are read.
+        const std::string said = "is not a regular file of at most 1048576 bytes";
+        const std::size_t first = err.find(said);
+        EXPECT_EQ(first == std::string::npos ? first : err.find(said, first + 1), std::string::npos)
+            << err;
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace

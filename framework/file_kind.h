@@ -1,0 +1,25 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace fw {
+
+// An error number as a message reads it: "permission denied", "no space left on device".
+std::string ErrorText(int error);
+
+// Opens a file for reading without ever blocking: a FIFO or a device is refused before anything
+// waits on it, so that a hostile path cannot hang the program. Returns the descriptor (blocking
+// again, close-on-exec) with its status in st, or -1 with the reason in error, such as
+// "not a regular file but a FIFO", and errno set: 0 when the file is of the wrong kind. The
+// reason does not name the file; the caller does.
+int OpenRegularFile(const std::string& path, struct stat* st, std::string* error);
+
+// What a file of this mode is, for messages: "a FIFO", "a device", "a folder".
+std::string KindOf(mode_t mode);
+
+// The process's file-creation mask, read without changing it.
+mode_t CurrentUmask();
+
+}  // namespace fw
