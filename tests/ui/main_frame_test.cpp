@@ -390,12 +390,14 @@ TEST_F(AppTest, TheTablePaneFitsItsContentOnEveryResizeAndTheChartMayVanish) {
     ASSERT_TRUE(Start());
     const int cxTable = frame->Table()->m_cxTable;
     ASSERT_GT(cxTable, 0);
-    EXPECT_EQ(frame->Splitter()->sizes().at(0), 122);
+    // The tree starts wide enough for the catalogue's names and keeps that width.
+    const int cxTree = frame->Splitter()->sizes().at(0);
+    EXPECT_GE(cxTree, 122);
     for (const int width : {800, 1000, 640}) {
         Resize(width);
         EXPECT_EQ(TableClientWidth(), cxTable) << width;
         EXPECT_GT(ChartWidth(), 0) << width;
-        EXPECT_EQ(frame->Splitter()->sizes().at(0), 122) << width;
+        EXPECT_EQ(frame->Splitter()->sizes().at(0), cxTree) << width;
     }
     // A drag of the bar lasts until the next resize of the frame.
     QList<int> dragged = frame->Splitter()->sizes();
@@ -407,7 +409,7 @@ TEST_F(AppTest, TheTablePaneFitsItsContentOnEveryResizeAndTheChartMayVanish) {
     EXPECT_EQ(TableClientWidth(), cxTable);
 
     // Too narrow for the tree and the table: the chart column has width 0.
-    Resize(122 + cxTable / 2);
+    Resize(cxTree + cxTable / 2);
     EXPECT_EQ(ChartWidth(), 0);
     // Widening brings it back with all the new width.
     Resize(900);
