@@ -195,6 +195,23 @@ QRect FilterHighlightDelegate::MatchRect(const QStyleOptionViewItem& option,
     return QRect(x, textRect.top() + 1, w, textRect.height() - 2);
 }
 
+QSize FilterHighlightDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    if (option.font != m_sizesFont || option.decorationSize != m_sizesDecoration) {
+        m_sizes.clear();
+        m_sizesFont = option.font;
+        m_sizesDecoration = option.decorationSize;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const auto it = m_sizes.constFind(text);
+    if (it != m_sizes.constEnd()) {
+        return *it;
+    }
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    m_sizes.insert(text, size);
+    return size;
+}
+
 void FilterHighlightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -56,12 +58,18 @@ class FilterHighlightDelegate final : public QStyledItemDelegate {
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The style's size of an item, remembered by name: the tree sizes its column to the widest
+    // shown name at every change of what is shown, and measuring text is what that costs.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The part of the item's text the highlight covers, in view coordinates; empty when the
     // filter is off or the name does not match.
     QRect MatchRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
   private:
     const TreeFilter& m_filter;
+    mutable QHash<QString, QSize> m_sizes;
+    mutable QFont m_sizesFont;
+    mutable QSize m_sizesDecoration;
 };
 
 // The tree pane: the filter field above the catalogue tree. Esc in the field clears it; Enter
