@@ -50,6 +50,7 @@ enum : unsigned {
     ID_SETTINGS_STEP_0_02 = 32780,
     ID_THICK_LINE = 32781,
     ID_RESIZE_PANE = 32782,
+    ID_FIND_VALVE = 32783,
 };
 
 // String table entry shown when a catalogue does not fit the packed file. Its text lives here,

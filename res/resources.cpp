@@ -74,6 +74,7 @@ const std::vector<Accelerator>& Accelerators() {
         {"Ctrl+C", fw::ID_EDIT_COPY},  {"Ctrl+Ins", fw::ID_EDIT_COPY},
         {"Ctrl+V", fw::ID_EDIT_PASTE}, {"Shift+Ins", fw::ID_EDIT_PASTE},
         {"F6", fw::ID_NEXT_PANE},      {"Shift+F6", fw::ID_PREV_PANE},
+        {"Ctrl+F", ID_FIND_VALVE},
     };
     return table;
 }
@@ -118,6 +119,7 @@ std::string String(unsigned id) {
         {ID_SETTINGS_STEP_0_02, "Show setting values in steps of 0.02\nStep 0.02"},
         {ID_THICK_LINE, "Thick line in high resolution (=printing)\nThick Line"},
         {ID_RESIZE_PANE, "Resize pane to fit contents\nResize Pane"},
+        {ID_FIND_VALVE, "Find a valve by a part of its name\nFilter Valves"},
         // The standard commands' prompts.
         {fw::ID_FILE_NEW, "Create a new document\nNew"},
         {fw::ID_FILE_OPEN, "Open an existing document\nOpen"},

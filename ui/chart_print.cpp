@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/services.h"
+#include "platform/qt/paper_setting.h"
 #include "platform/qt/printer_page.h"
 #include "platform/qt/qt_print_services.h"
 #include "res/resources.h"
@@ -37,7 +38,8 @@ void CQuentorixView::OnPagePrinterSetup() {
     if (services == nullptr) {
         return;
     }
-    // The dialog always opens on the system's default printer, not on the one chosen last.
+    // The dialog always opens on the system's default printer, not on the one chosen last, but
+    // on the paper chosen last: OK would otherwise quietly switch the paper back.
     std::unique_ptr<QPrinter> printer = qtp::CreateDefaultPrinter();
     if (!printer->isValid()) {
         return;
@@ -56,6 +58,7 @@ void CQuentorixView::OnPagePrinterSetup() {
     m_bLandscape = dlg.IsLandscape();
     m_bInches = dlg.IsInches();
     SavePageSetup();
+    qtp::StorePaper(dlg.GetPageSize());
 }
 
 void CQuentorixView::OnFilePrint() {

@@ -7,15 +7,19 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
 
+#include "core/catalogue.h"
 #include "doc/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "platform/qt/cp1252.h"
@@ -26,6 +30,7 @@
 #include "ui/bitmaps.h"
 #include "ui/chart_view.h"
 #include "ui/quentorix_app.h"
+#include "ui/tree_filter.h"
 #include "ui/valve_text_view.h"
 #include "ui/valve_tree.h"
 
@@ -36,6 +41,7 @@ constexpr int kChartWidth = 256;
 constexpr int kTableWidth = 128;
 
 const QString kBarStateSection = QStringLiteral("BarState");
+const QString kGeometryEntry = QStringLiteral("Geometry");
 
 // The splitter tells the frame when its width changed, after it has laid out its panes.
 class FrameSplitter final : public QSplitter {
@@ -102,6 +108,7 @@ bool CMainFrame::OnCreate() {
         m_toolbarActions[id] = action;
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    m_pToolBar->installEventFilter(this);
 
     // One pane: the message pane. Prompts are temporary messages over it.
     m_pMessagePane = new QLabel(qtp::FromCp1252(res::String(res::IDS_IDLE_MESSAGE)));
@@ -135,6 +142,7 @@ void CMainFrame::CreateMenuBar() {
             AddMenuItems(qmenu, item);
         }
         connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu] { OnInitMenuPopup(qmenu); });
+        qmenu->installEventFilter(this);
     }
 }
 
@@ -149,6 +157,7 @@ void CMainFrame::AddMenuItems(QMenu* menu, const fw::MenuItem& item) {
             AddMenuItems(sub, child);
         }
         connect(sub, &QMenu::aboutToShow, this, [this, sub] { OnInitMenuPopup(sub); });
+        sub->installEventFilter(this);
         return;
     }
     QAction* action = menu->addAction(qtp::MenuItemText(item.text));
@@ -165,7 +174,8 @@ bool CMainFrame::OnCreateClient() {
     m_pSplitter->setObjectName(QStringLiteral("Splitter"));
     m_pSplitter->setChildrenCollapsible(true);
 
-    m_pTree = new CValveTree(m_pSplitter);
+    m_pTreePane = new CTreePane(m_pSplitter);
+    m_pTree = m_pTreePane->Tree();
     m_pChartHost = new qtp::ViewHostWidget(m_pSplitter);
     m_pTableHost = new qtp::ViewHostWidget(m_pSplitter);
     m_pChart = std::make_unique<CQuentorixView>();
@@ -188,15 +198,16 @@ bool CMainFrame::OnCreateClient() {
     // until the next resize of the frame.
     m_pTableHost->SetScrollBarHandler([this] { OnSize(); });
 
-    m_pSplitter->addWidget(m_pTree);
+    m_pSplitter->addWidget(m_pTreePane);
     m_pSplitter->addWidget(m_pChartHost);
     m_pSplitter->addWidget(m_pTableHost);
     // The last column takes whatever the first two leave.
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 0);
     m_pSplitter->setStretchFactor(2, 1);
-    m_cxTree = kTreeWidth;
-    m_pSplitter->setSizes({kTreeWidth, kChartWidth, kTableWidth});
+    // Wide enough for every name of the built-in catalogue, never narrower than it used to be.
+    m_cxTree = std::max(kTreeWidth, m_pTreePane->WidthToShow(BuiltInCatalogue));
+    m_pSplitter->setSizes({m_cxTree, kChartWidth, kTableWidth});
     // Only the user's drag of the first bar changes the tree's width.
     connect(m_pSplitter, &QSplitter::splitterMoved, this, [this](int, int index) {
         if (index == 1) {
@@ -288,6 +299,9 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
             }
             return true;
         }
+        case ID_FIND_VALVE:
+            return m_pTreePane != nullptr &&
+                   fw::HandleCommand(code, ui, [this] { m_pTreePane->FocusFilter(); });
         case fw::ID_NEXT_PANE:
         case fw::ID_PREV_PANE:
             return fw::HandleCommand(code, ui,
@@ -373,6 +387,7 @@ void CMainFrame::UpdateTitle() {
 void CMainFrame::SaveBarState() {
     qtp::SettingsProfile profile;
     profile.WriteBinary(kBarStateSection, QStringLiteral("State"), saveState());
+    profile.WriteBinary(kBarStateSection, kGeometryEntry, saveGeometry());
     profile.WriteInt("BarState", "StatusBar", statusBar()->isHidden() ? 0 : 1);
 }
 
@@ -383,12 +398,72 @@ void CMainFrame::LoadBarState() {
     if (!state.isEmpty()) {
         restoreState(state);
     }
+    // The same for the window's size, place and maximised state: the default size stays.
+    const QByteArray geometry = profile.GetBinary(kBarStateSection, kGeometryEntry);
+    if (!geometry.isEmpty() && !restoreGeometry(geometry)) {
+        resize(800, 600);
+    }
     const int statusBarShown = profile.GetInt("BarState", "StatusBar", 1);
     statusBar()->setVisible(statusBarShown != 0);
 }
 
 void CMainFrame::OnEndSession() {
     SaveBarState();
+}
+
+void CMainFrame::ShowGreyedPrompt(QAction* action) {
+    if (action != nullptr && (action->isEnabled() || action->isSeparator() ||
+                              action->menu() != nullptr || action->statusTip().isEmpty())) {
+        action = nullptr;
+    }
+    if (action == m_pGreyedItem) {
+        return;
+    }
+    const bool shown = !m_pGreyedItem.isNull();
+    m_pGreyedItem = action;
+    if (action != nullptr) {
+        statusBar()->showMessage(action->statusTip());
+    } else if (shown) {
+        statusBar()->clearMessage();
+    }
+}
+
+bool CMainFrame::event(QEvent* event) {
+    // The menu takes the prompt away as the pointer reaches a greyed item; that item's prompt
+    // stays instead.
+    if (event->type() == QEvent::StatusTip && !m_pGreyedItem.isNull() &&
+        static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+        statusBar()->showMessage(m_pGreyedItem->statusTip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pToolBar) {
+        // A floating toolbar is a window of its own, and prompts go no further than the window
+        // they start in.
+        if (event->type() == QEvent::StatusTip && m_pToolBar->isWindow()) {
+            QStatusTipEvent tip(static_cast<QStatusTipEvent*>(event)->tip());
+            QApplication::sendEvent(this, &tip);
+            return true;
+        }
+    } else if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        switch (event->type()) {
+            case QEvent::MouseMove: {
+                const auto* move = static_cast<QMouseEvent*>(event);
+                ShowGreyedPrompt(menu->actionAt(move->position().toPoint()));
+                break;
+            }
+            case QEvent::Leave:
+            case QEvent::Hide:
+                ShowGreyedPrompt(nullptr);
+                break;
+            default:
+                break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@ class CQuentorixApp;
 class CQuentorixDoc;
 class CQuentorixView;
 class CValveTextView;
+class CTreePane;
 class CValveTree;
 class QAction;
 class QLabel;
@@ -65,6 +67,8 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     void ResizePane();
 
     CValveTree* Tree() const { return m_pTree; }
+    // The tree with the filter field above it: the first column of the splitter.
+    CTreePane* TreePane() const { return m_pTreePane; }
     CQuentorixView* Chart() const { return m_pChart.get(); }
     CValveTextView* Table() const { return m_pTable.get(); }
     qtp::ViewHostWidget* ChartHost() const { return m_pChartHost; }
@@ -78,6 +82,8 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     const std::vector<QAction*>& Accelerators() const { return m_accelerators; }
 
   protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -92,6 +98,8 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     bool OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui);
     void ActivatePane(int step);
     std::vector<QWidget*> Panes() const;
+    // Shows the prompt of a greyed menu item under the pointer, or takes it away (null).
+    void ShowGreyedPrompt(QAction* action);
 
     CQuentorixApp& m_app;
     CQuentorixDoc& m_doc;
@@ -101,6 +109,7 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     QLabel* m_pMessagePane = nullptr;
     QToolBar* m_pToolBar = nullptr;
 
+    CTreePane* m_pTreePane = nullptr;
     CValveTree* m_pTree = nullptr;
     qtp::ViewHostWidget* m_pChartHost = nullptr;
     qtp::ViewHostWidget* m_pTableHost = nullptr;
@@ -111,4 +120,7 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     std::multimap<unsigned, QAction*> m_menuActions;
     std::map<unsigned, QAction*> m_toolbarActions;
     std::vector<QAction*> m_accelerators;
+    // The greyed menu item whose prompt shows: menus clear the prompt when the pointer moves
+    // onto an item they do not activate.
+    QPointer<QAction> m_pGreyedItem;
 };

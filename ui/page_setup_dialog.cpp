@@ -30,6 +30,11 @@ constexpr fw::Color kWhite = fw::Rgb(255, 255, 255);
 constexpr fw::Color kShadow = fw::Rgb(128, 128, 128);
 constexpr fw::Color kMarginLine = fw::Rgb(192, 192, 192);
 
+// The least width and height, in millimetres, inside the margins in which the printed chart
+// still gets its labels and a plot (about 9 mm across and 7 mm down for 10-point labels);
+// with less the page comes out blank or all but blank.
+constexpr double kLeastChartRoomMm = 10.0;
+
 // The a and b of the last whole-page sample; one pair for the whole program.
 int g_nAxisInset = 0;
 int g_nAxisLift = 0;
@@ -150,6 +155,13 @@ CChartPageSetupDlg::CChartPageSetupDlg(QWidget* parent) : QDialog(parent) {
     m_pBottom = MarginSpin(this, "bottom");
 
     m_pSample = new SamplePage(*this, this);
+    m_pNoRoom = new QLabel(QStringLiteral("The margins leave no room for the chart: the page "
+                                          "would print blank."),
+                           this);
+    m_pNoRoom->setObjectName(QStringLiteral("noRoom"));
+    m_pNoRoom->setWordWrap(true);
+    m_pNoRoom->setMaximumWidth(180);
+    m_pNoRoom->setVisible(false);
 
     auto* printerBox = new QGroupBox(QStringLiteral("Printer"), this);
     auto* printerForm = new QFormLayout(printerBox);
@@ -180,7 +192,12 @@ CChartPageSetupDlg::CChartPageSetupDlg(QWidget* parent) : QDialog(parent) {
     lower->addWidget(orientationBox);
     lower->addWidget(m_pMarginBox, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pSample, 0, Qt::AlignHCenter);
+    auto* upper = new QHBoxLayout;
+    upper->addStretch(1);
+    upper->addWidget(m_pSample);
+    upper->addWidget(m_pNoRoom);
+    upper->addStretch(1);
+    layout->addLayout(upper);
     layout->addWidget(printerBox);
     layout->addLayout(lower);
     layout->addWidget(buttons);
@@ -318,6 +335,21 @@ void CChartPageSetupDlg::UpdateSample() {
     if (m_pSample != nullptr) {
         m_pSample->update();
     }
+    if (m_pNoRoom != nullptr) {
+        m_pNoRoom->setVisible(!HasRoomForChart());
+    }
+}
+
+bool CChartPageSetupDlg::HasRoomForChart() const {
+    QSizeF paper = GetPageSize().size(QPageSize::Millimeter);
+    if (IsLandscape()) {
+        paper.transpose();
+    }
+    const double mm = m_bInches ? 25.4 / 1000.0 : 1.0 / 100.0;
+    const fw::Rect m = GetMargins();
+    const double width = paper.width() - (m.left + m.right) * mm;
+    const double height = paper.height() - (m.top + m.bottom) * mm;
+    return width >= kLeastChartRoomMm && height >= kLeastChartRoomMm;
 }
 
 CChartPageSetupDlg::SampleLayout CChartPageSetupDlg::LayOutSample(const fw::Rect& box) const {

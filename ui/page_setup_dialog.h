@@ -14,6 +14,7 @@ class QButtonGroup;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QLabel;
 class QPrinter;
 class QRadioButton;
 
@@ -44,6 +45,10 @@ class CChartPageSetupDlg final : public QDialog {
     QPageSize GetPageSize() const;
     // A printer as chosen: the printer with its paper and orientation.
     std::unique_ptr<QPrinter> CreateChosenPrinter() const;
+
+    // Whether the paper less the margins leaves the chart any room. The dialog says so beside
+    // the sample page while it does not; OK stays allowed.
+    bool HasRoomForChart() const;
 
     // Runs the dialog modally; returns QDialog::Accepted for OK.
     int DoModal();
@@ -82,4 +87,5 @@ class CChartPageSetupDlg final : public QDialog {
     QDoubleSpinBox* m_pRight = nullptr;
     QDoubleSpinBox* m_pBottom = nullptr;
     QWidget* m_pSample = nullptr;
+    QLabel* m_pNoRoom = nullptr;
 };

@@ -7,6 +7,8 @@
 #include <QPrinterInfo>
 #include <utility>
 
+#include "platform/qt/paper_setting.h"
+
 namespace qtp {
 
 namespace {
@@ -32,7 +34,10 @@ std::unique_ptr<QPrinter> CreatePrinter(const QString& printerName) {
 
 std::unique_ptr<QPrinter> CreateDefaultPrinter() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    return CreatePrinter(info.isNull() ? QString() : info.printerName());
+    std::unique_ptr<QPrinter> printer =
+        CreatePrinter(info.isNull() ? QString() : info.printerName());
+    UseStoredPaper(*printer);
+    return printer;
 }
 
 void UseWholePrintableArea(QPrinter& printer) {

@@ -13,7 +13,8 @@ namespace qtp {
 // out so that the painter may use the whole printable area of the paper: the chart's own
 // margins decide where it stands.
 std::unique_ptr<QPrinter> CreatePrinter(const QString& printerName);
-// The system's default printer, or a PDF file when no printer is installed.
+// The system's default printer, or a PDF file when no printer is installed, on the paper kept
+// with the page set-up.
 std::unique_ptr<QPrinter> CreateDefaultPrinter();
 // Makes the page margins of a printer its unprintable strips, after a change of paper or
 // orientation.

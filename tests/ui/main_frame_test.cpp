@@ -9,7 +9,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -40,6 +42,7 @@
 #include "ui/bitmaps.h"
 #include "ui/chart_view.h"
 #include "ui/quentorix_app.h"
+#include "ui/tree_filter.h"
 #include "ui/valve_text_view.h"
 #include "ui/valve_tree.h"
 
@@ -395,12 +398,14 @@ TEST_F(AppTest, TheTablePaneFitsItsContentOnEveryResizeAndTheChartMayVanish) {
     ASSERT_TRUE(Start());
     const int cxTable = frame->Table()->m_cxTable;
     ASSERT_GT(cxTable, 0);
-    EXPECT_EQ(frame->Splitter()->sizes().at(0), 122);
+    // The tree starts wide enough for the catalogue's names and keeps that width.
+    const int cxTree = frame->Splitter()->sizes().at(0);
+    EXPECT_GE(cxTree, 122);
     for (const int width : {800, 1000, 640}) {
         Resize(width);
         EXPECT_EQ(TableClientWidth(), cxTable) << width;
         EXPECT_GT(ChartWidth(), 0) << width;
-        EXPECT_EQ(frame->Splitter()->sizes().at(0), 122) << width;
+        EXPECT_EQ(frame->Splitter()->sizes().at(0), cxTree) << width;
     }
     // A drag of the bar lasts until the next resize of the frame.
     QList<int> dragged = frame->Splitter()->sizes();
@@ -412,7 +417,7 @@ TEST_F(AppTest, TheTablePaneFitsItsContentOnEveryResizeAndTheChartMayVanish) {
     EXPECT_EQ(TableClientWidth(), cxTable);
 
     // Too narrow for the tree and the table: the chart column has width 0.
-    Resize(122 + cxTable / 2);
+    Resize(cxTree + cxTable / 2);
     EXPECT_EQ(ChartWidth(), 0);
     // Widening brings it back with all the new width.
     Resize(900);
@@ -528,6 +533,121 @@ TEST_F(AppTest, BarStateIsSavedOnCloseAndRestoredAtStart) {
     app.reset();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(frame->ToolBar()->isVisible());
+}
+
+// At the first start the tree shows every name of the catalogue whole, even with every branch
+// open and the vertical scroll bar beside the names.
+TEST_F(AppTest, TheTreeStartsWideEnoughForEveryName) {
+    ASSERT_TRUE(Start());
+    CValveTree* tree = frame->Tree();
+    EXPECT_EQ(frame->Splitter()->widget(0), frame->TreePane());
+    tree->expandAll();
+    QApplication::processEvents();
+    ASSERT_TRUE(tree->verticalScrollBar()->isVisible());
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(tree->header()->sectionSize(0), tree->viewport()->width());
+}
+
+// Ctrl+F puts the keyboard into the filter field from any pane.
+TEST_F(AppTest, CtrlFFocusesTheFilterField) {
+    ASSERT_TRUE(Start());
+    QTest::mouseClick(frame->ChartHost()->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::keyClick(frame->ChartHost()->viewport(), Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* field = frame->TreePane()->FilterField();
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("stad"));
+    EXPECT_NE(frame->TreePane()->Filter().FirstMatch(), nullptr);
+    EXPECT_FALSE(res::CommandPrompt(ID_FIND_VALVE).empty());
+}
+
+// The window's size and maximised state come back at the next start; a stored geometry that
+// is damaged or of the wrong type leaves the default size.
+TEST_F(AppTest, WindowGeometryIsKeptBetweenRuns) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(frame->size(), QSize(800, 600));
+    frame->resize(930, 610);
+    QApplication::processEvents();
+    Close();
+    EXPECT_FALSE(qtp::SettingsProfile()
+                     .GetBinary(QStringLiteral("BarState"), QStringLiteral("Geometry"))
+                     .isEmpty());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(frame->size(), QSize(930, 610));
+    EXPECT_FALSE(frame->isMaximized());
+
+    frame->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->isMaximized());
+    Close();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(frame->isMaximized());
+    Close();
+
+    const QVariant damaged[] = {QVariant(QByteArray("\x01\xd9\xd0\xcb garbage", 12)),
+                                QVariant(QStringLiteral("930x610")), QVariant(7)};
+    for (const QVariant& value : damaged) {
+        qtp::AppSettings().setValue(QStringLiteral("BarState/Geometry"), value);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(frame->size(), QSize(800, 600)) << value.toString().toStdString();
+        EXPECT_FALSE(frame->isMaximized());
+        app.reset();
+    }
+}
+
+// The prompt of a toolbar button shows while the pointer is on it, docked or floating.
+TEST_F(AppTest, ToolbarPromptsShowWhenTheToolbarFloats) {
+    ASSERT_TRUE(Start());
+    QToolBar* bar = frame->ToolBar();
+    const std::string prompt = res::CommandPrompt(fw::ID_APP_ABOUT);
+    for (const bool floating : {false, true}) {
+        SCOPED_TRACE(floating ? "floating" : "docked");
+        if (floating) {
+            bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+            bar->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+            ASSERT_TRUE(bar->isFloating());
+        }
+        frame->statusBar()->clearMessage();
+        QWidget* button = bar->widgetForAction(frame->ToolbarAction(fw::ID_APP_ABOUT));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseMove(bar->window()->windowHandle(), button->mapTo(bar->window(), QPoint(2, 2)));
+        QTest::mouseMove(bar->window()->windowHandle(),
+                         button->mapTo(bar->window(), button->rect().center()));
+        QApplication::processEvents();
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), prompt);
+    }
+}
+
+// Hovering a greyed menu item shows its prompt, as hovering an enabled one does; the prompt
+// goes when the pointer leaves the item.
+TEST_F(AppTest, GreyedMenuItemsShowTheirPrompts) {
+    ASSERT_TRUE(Start());
+    QMenu* edit = TopMenu(1);
+    QAction* undo = frame->MenuActions(fw::ID_EDIT_UNDO)[0];
+    QAction* copy = frame->MenuActions(fw::ID_EDIT_COPY)[0];
+    // Opened from the menu bar, as the user opens it: prompts go to the frame from there.
+    frame->menuBar()->setActiveAction(frame->menuBar()->actions().at(1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    const auto hover = [edit](QAction* action) {
+        QTest::mouseMove(edit->windowHandle(), edit->actionGeometry(action).center());
+    };
+    ASSERT_FALSE(undo->isEnabled());
+    ASSERT_TRUE(copy->isEnabled());
+
+    hover(copy);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              res::CommandPrompt(fw::ID_EDIT_COPY));
+    hover(undo);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              res::CommandPrompt(fw::ID_EDIT_UNDO));
+    hover(copy);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              res::CommandPrompt(fw::ID_EDIT_COPY));
+    hover(undo);
+    edit->hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(frame->MessagePane()->text(), QStringLiteral("Ready"));
 }
 
 TEST_F(AppTest, DamagedSettingsFallBackToTheDefaults) {

@@ -4,11 +4,14 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <functional>
 #include <memory>
@@ -17,7 +20,9 @@
 
 #include "framework/command_ids.h"
 #include "framework/recording_dc.h"
+#include "platform/qt/paper_setting.h"
 #include "platform/qt/qt_print_services.h"
+#include "platform/qt/settings_profile.h"
 #include "tests/ui/chart_test_support.h"
 #include "tests/ui/qt_test_app.h"
 #include "ui/modal_runner.h"
@@ -275,9 +280,9 @@ TEST_F(PagePrinterSetupTest, OkTakesTheChoicesAndSavesThemAsPortraitMargins) {
     }
 }
 
-// The paper chosen becomes the program's, yet the next set-up opens again on the system's
-// default printer and its paper, not on the last choice.
-TEST_F(PagePrinterSetupTest, NextSetupOpensOnTheDefaultPrinterAgain) {
+// The paper chosen becomes the program's and is kept with the page set-up: the next set-up
+// opens on the system's default printer again, but on that paper, so OK keeps it.
+TEST_F(PagePrinterSetupTest, NextSetupOpensOnTheDefaultPrinterWithTheChosenPaper) {
     const QPageSize defaultPaper = qtp::CreateDefaultPrinter()->pageLayout().pageSize();
     const QPageSize other(defaultPaper.isEquivalentTo(QPageSize(QPageSize::Letter))
                               ? QPageSize::A4
@@ -288,13 +293,17 @@ TEST_F(PagePrinterSetupTest, NextSetupOpensOnTheDefaultPrinterAgain) {
     };
     chart.view.OnPagePrinterSetup();
     ASSERT_TRUE(qt.Printer().pageLayout().pageSize().isEquivalentTo(other));
+    EXPECT_TRUE(qtp::StoredPaper().isEquivalentTo(other));
 
-    answer = nullptr;
+    answer = [](CChartPageSetupDlg&) {};
     chart.view.OnPagePrinterSetup();
 
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_TRUE(opened[1].paper.isEquivalentTo(defaultPaper));
+    EXPECT_TRUE(opened[1].paper.isEquivalentTo(other));
     EXPECT_TRUE(qt.Printer().pageLayout().pageSize().isEquivalentTo(other));
+    // The next start's printer is on it too.
+    EXPECT_TRUE(qtp::CreateDefaultPrinter()->pageLayout().pageSize().isEquivalentTo(other));
+    qtp::AppSettings().remove(QStringLiteral("PageSetup/Paper"));
 }
 
 // The unit follows the view's: inch margins open in inches and are saved with "InInches" 1.
@@ -314,6 +323,90 @@ TEST_F(PagePrinterSetupTest, InchMarginsStayInInches) {
     EXPECT_EQ(chart.profile.Get("PageSetup", "InInches"), 1);
     EXPECT_EQ(chart.profile.Get("PageSetup", "top"), 1250);
     EXPECT_EQ(chart.profile.Get("PageSetup", "Landscape"), 0);
+}
+
+// A page set-up nobody has chosen starts on the locale's paper; a stored paper comes back, and
+// a stored value that is no paper, or not text, means the locale's paper again.
+TEST(PaperSetting, DefaultsToTheLocalesPaperAndKeepsTheChosenOne) {
+    TestApp();
+    struct LocaleCase {
+        QLocale locale;
+        QPageSize::PageSizeId paper;
+    };
+    const LocaleCase locales[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QPageSize::Letter},
+        {QLocale(QLocale::German, QLocale::Germany), QPageSize::A4},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QPageSize::A4},
+        {QLocale::c(), QPageSize::A4},
+    };
+    for (const LocaleCase& c : locales) {
+        EXPECT_EQ(qtp::LocaleDefaultPaper(c.locale).id(), c.paper) << c.locale.name().toStdString();
+    }
+
+    QSettings settings = qtp::AppSettings();
+    const QString key = QStringLiteral("PageSetup/Paper");
+    settings.remove(key);
+    const QPageSize::PageSizeId locale = qtp::LocaleDefaultPaper().id();
+    EXPECT_EQ(qtp::StoredPaper().id(), locale);
+    for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A3, QPageSize::A4}) {
+        ASSERT_TRUE(qtp::StorePaper(QPageSize(paper)));
+        EXPECT_EQ(qtp::StoredPaper().id(), paper);
+    }
+    EXPECT_FALSE(qtp::StorePaper(QPageSize(QSizeF(100, 100), QPageSize::Millimeter)));
+    const QVariant damaged[] = {QVariant(3), QVariant(QByteArray("Letter")),
+                                QVariant(QStringLiteral("Napkin")), QVariant(QString())};
+    for (const QVariant& value : damaged) {
+        settings.setValue(key, value);
+        settings.sync();
+        EXPECT_EQ(qtp::StoredPaper().id(), locale) << value.toString().toStdString();
+    }
+    settings.remove(key);
+}
+
+// Margins that leave the chart no room make the dialog say so beside the sample, in either
+// unit and orientation, only while it is the case; OK is still offered.
+TEST(ChartPageSetupDialog, SaysWhenTheMarginsLeaveNoRoom) {
+    TestApp();
+    CChartPageSetupDlg dlg;
+    const std::unique_ptr<QPrinter> printer = qtp::CreatePrinter(QString());
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    dlg.SetPrinter(*printer);
+    auto* warning = dlg.findChild<QLabel*>(QStringLiteral("noRoom"));
+    ASSERT_NE(warning, nullptr);
+    struct Case {
+        const char* name;
+        fw::Rect margins;
+        bool inches;
+        bool landscape;
+        bool room;
+    };
+    const Case cases[] = {
+        {"the defaults", {1500, 2000, 500, 2000}, false, false, true},
+        {"left and right 150 mm", {15000, 2000, 15000, 2000}, false, false, false},
+        {"top and bottom 145 mm", {1500, 14500, 500, 14500}, false, false, false},
+        {"200 mm across, 10 mm left", {10000, 2000, 0, 2000}, false, false, true},
+        {"the same across the landscape page", {10000, 2000, 0, 2000}, false, true, true},
+        {"290 mm across the landscape page", {14500, 2000, 14500, 2000}, false, true, false},
+        {"inches: 4 and 4 of 8.27", {4000, 800, 4000, 800}, true, false, false},
+        {"inches: the defaults", {600, 800, 200, 800}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.findChild<QRadioButton*>(c.landscape ? QStringLiteral("landscape")
+                                                 : QStringLiteral("portrait"))
+            ->setChecked(true);
+        dlg.SetMargins(c.margins, c.inches);
+        EXPECT_EQ(dlg.HasRoomForChart(), c.room);
+        EXPECT_EQ(warning->isVisibleTo(&dlg), !c.room);
+    }
+    // Typing a margin updates it at once.
+    dlg.findChild<QRadioButton*>(QStringLiteral("portrait"))->setChecked(true);
+    dlg.SetMargins({1500, 2000, 500, 2000}, false);
+    dlg.findChild<QDoubleSpinBox*>(QStringLiteral("left"))->setValue(205.0);
+    EXPECT_TRUE(warning->isVisibleTo(&dlg));
+    auto* ok = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_TRUE(ok->isEnabled());
 }
 
 }  // namespace
