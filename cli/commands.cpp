@@ -15,6 +15,10 @@ extern const Command kKvCommand;
 extern const Command kTableCommand;
 extern const Command kPackCommand;
 extern const Command kUnpackCommand;
+extern const Command kFlowCommand;
+extern const Command kSettingCommand;
+extern const Command kDpCommand;
+extern const Command kSelectCommand;
 // The chart draws through Qt; CMake builds cmd_chart.cpp and defines this only with the Qt layer.
 #ifdef QX_CLI_WITH_CHART
 extern const Command kChartCommand;
@@ -28,6 +32,10 @@ const Command* const kCommands[] = {
     &kListCommand,
     &kKvCommand,
     &kTableCommand,
+    &kFlowCommand,
+    &kSettingCommand,
+    &kDpCommand,
+    &kSelectCommand,
 #ifdef QX_CLI_WITH_CHART
     &kChartCommand,
 #endif

@@ -1,0 +1,213 @@
+#include "cli/balancing_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/catalogue_listing.h"
+#include "cli/cli_error.h"
+#include "cli/cp1252.h"
+#include "cli/number_format.h"
+#include "core/flow.h"
+#include "core/kv_eval.h"
+#include "core/setting_solver.h"
+
+namespace cli {
+namespace {
+
+std::string Required(const Args& args, const char* option) {
+    if (!args.Has(option)) {
+        throw UsageError(std::string("option ") + option + " is needed");
+    }
+    return args.Value(option, "");
+}
+
+double Checked(const core::ParsedQuantity& quantity, const char* option) {
+    if (!quantity.ok()) {
+        throw UsageError(std::string(option) + " " + quantity.error);
+    }
+    return quantity.value;
+}
+
+std::size_t CodePoints(const std::string& utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+core::UnitSystem TakeUnitSystem(const Args& args) {
+    const std::string units = args.Value("--units", "si");
+    if (units == "si") {
+        return core::UnitSystem::kSi;
+    }
+    if (units == "us") {
+        return core::UnitSystem::kUs;
+    }
+    throw UsageError("unknown unit system \"" + units + "\"; systems: si, us");
+}
+
+double TakeFlow(const Args& args, const char* option, core::UnitSystem units, core::ZeroIs zero) {
+    return Checked(core::ParseFlow(Required(args, option), core::DefaultFlowUnit(units), zero),
+                   option);
+}
+
+double TakePressureDrop(const Args& args, const char* option, core::UnitSystem units,
+                        core::ZeroIs zero) {
+    return Checked(
+        core::ParsePressure(Required(args, option), core::DefaultPressureUnit(units), zero),
+        option);
+}
+
+double TakeDensity(const Args& args) {
+    if (!args.Has("--density")) {
+        return core::kWaterDensity;
+    }
+    return Checked(core::ParseDensity(args.Value("--density", "")), "--density");
+}
+
+float TakeSetting(const Args& args, const SizeRef& ref) {
+    const std::string token = Required(args, "--setting");
+    const std::string quoted = "--setting \"" + token + "\"";
+    if (token.find(',') != std::string::npos) {
+        throw UsageError(quoted + ": use a decimal point, not a comma");
+    }
+    double value = 0;
+    const char* end = token.data() + token.size();
+    const auto result = std::from_chars(token.data(), end, value);
+    if (token.empty() || result.ptr != end || result.ec == std::errc::invalid_argument ||
+        std::isnan(value)) {
+        throw UsageError(quoted + " is not a number");
+    }
+    if (std::isinf(value)) {
+        throw UsageError(quoted + " is not a finite number");
+    }
+    const ValveSize* size = ref.pSize;
+    const float first = core::FirstSetting(size);
+    const float last = core::LastSetting(size);
+    const float position = static_cast<float>(value);
+    if (result.ec == std::errc::result_out_of_range || !(position >= first && position <= last)) {
+        const int decimals = GetPositionDecimals(size);
+        throw UsageError(quoted + " is outside the table of " + DescribeSize(ref) + ", " +
+                         FormatFixed(first, decimals) + " to " + FormatFixed(last, decimals));
+    }
+    return position;
+}
+
+std::string FormatSignificant(double value, int digits) {
+    if (value == 0.0 || !std::isfinite(value)) {
+        return FormatFixed(value, 0);
+    }
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(digits - 1 - magnitude, 0, 9);
+    return FormatFixed(value, decimals);
+}
+
+std::string FormatFlow(double flowLh, core::UnitSystem units) {
+    const core::FlowUnit unit = core::DefaultFlowUnit(units);
+    return FormatSignificant(core::FlowFromLitresPerHour(flowLh, unit), 4) + " " +
+           core::UnitSymbol(unit);
+}
+
+std::string FormatPressureDrop(double dpKpa, core::UnitSystem units) {
+    const core::PressureUnit unit = core::DefaultPressureUnit(units);
+    return FormatSignificant(core::PressureFromKiloPascal(dpKpa, unit), 4) + " " +
+           core::UnitSymbol(unit);
+}
+
+std::string FormatDensity(double density) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g kg/m\xC2\xB3", density);
+    return text;
+}
+
+std::string FormatKvCv(const ValveSize* size, double kv) {
+    const int decimals = GetKvDecimals(size);
+    // Rounded like the desktop table, which shows the Kv as a 32-bit float.
+    return FormatFixed(static_cast<float>(kv), decimals) + " (Cv " +
+           FormatFixed(core::CvFromKv(kv), decimals) + ")";
+}
+
+std::string FormatSolvedSetting(const ValveSize* size, float setting) {
+    return FormatFixed(setting, core::GetSettingDecimals(size) + 1);
+}
+
+std::string FormatHandwheelSetting(const ValveSize* size, float setting) {
+    return FormatFixed(setting, core::GetSettingDecimals(size));
+}
+
+std::string FormatDeviation(double percent) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%+.1f %%", percent);
+    return text;
+}
+
+std::string AlignedLines(const std::vector<std::pair<std::string, std::string>>& lines) {
+    std::size_t width = 0;
+    for (const auto& line : lines) {
+        width = std::max(width, CodePoints(line.first));
+    }
+    std::string out;
+    for (const auto& [label, value] : lines) {
+        out += label + std::string(width + 2 - CodePoints(label), ' ') + value + "\n";
+    }
+    return out;
+}
+
+std::string JsonNumber(double value) {
+    return std::isfinite(value) ? FormatExact(value) : "null";
+}
+
+std::string JsonSetting(float value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char text[64];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+JsonObject& JsonObject::Raw(const std::string& name, const std::string& json) {
+    m_members.emplace_back(name, json);
+    return *this;
+}
+
+JsonObject& JsonObject::Number(const std::string& name, double value) {
+    return Raw(name, JsonNumber(value));
+}
+
+JsonObject& JsonObject::Setting(const std::string& name, float value) {
+    return Raw(name, JsonSetting(value));
+}
+
+JsonObject& JsonObject::String(const std::string& name, const std::string& utf8) {
+    return Raw(name, JsonString(utf8));
+}
+
+JsonObject& JsonObject::SizeNames(const SizeRef& ref) {
+    return String("manufacturer", Cp1252ToUtf8(ref.pManufacturer->name))
+        .String("type", Cp1252ToUtf8(ref.pType->name))
+        .String("size", Cp1252ToUtf8(ref.pSize->name));
+}
+
+std::string JsonObject::Text(int indent) const {
+    const std::string outer(static_cast<std::size_t>(indent), ' ');
+    std::string out = "{";
+    for (std::size_t i = 0; i < m_members.size(); ++i) {
+        out += (i ? ",\n" : "\n") + outer + "  " + JsonString(m_members[i].first) + ": " +
+               m_members[i].second;
+    }
+    return out + "\n" + outer + "}";
+}
+
+}  // namespace cli

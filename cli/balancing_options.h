@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/size_selection.h"
+#include "core/units.h"
+
+// What the balancing commands (flow, setting, dp, select) share: reading their quantities from
+// the command line and writing them for people and for scripts.
+
+namespace cli {
+
+// The unit system of --units: "si" (the default: l/h, kPa) or "us" (gpm, psi).
+core::UnitSystem TakeUnitSystem(const Args& args);
+
+// A required flow or pressure-drop option, in l/h or kPa; a bare number is in the unit
+// system's unit. Missing or unreadable: a usage error naming the option.
+double TakeFlow(const Args& args, const char* option, core::UnitSystem units, core::ZeroIs zero);
+double TakePressureDrop(const Args& args, const char* option, core::UnitSystem units,
+                        core::ZeroIs zero);
+
+// --density in kg/m³, 1000 when not given.
+double TakeDensity(const Args& args);
+
+// --setting: a plain decimal position between the size's first and last table position.
+float TakeSetting(const Args& args, const SizeRef& ref);
+
+// value with `digits` significant digits and no exponent ("379.5", "0.1054", "1235").
+std::string FormatSignificant(double value, int digits);
+// A flow or pressure drop for people, in the unit system's unit: "379.5 l/h", "1.450 psi".
+std::string FormatFlow(double flowLh, core::UnitSystem units);
+std::string FormatPressureDrop(double dpKpa, core::UnitSystem units);
+// "1028.4 kg/m³".
+std::string FormatDensity(double density);
+// Kv with the size's decimals and Cv beside it: "1.90 (Cv 2.20)".
+std::string FormatKvCv(const ValveSize* size, double kv);
+// A solved setting, one decimal finer than the handwheel, and one read on the handwheel.
+std::string FormatSolvedSetting(const ValveSize* size, float setting);
+std::string FormatHandwheelSetting(const ValveSize* size, float setting);
+// "+1.3 %", "-0.4 %".
+std::string FormatDeviation(double percent);
+
+// Lines "label   value" with the values aligned, labels measured in characters, not bytes.
+std::string AlignedLines(const std::vector<std::pair<std::string, std::string>>& lines);
+
+// A JSON number with every digit of the double; null when it is not finite.
+std::string JsonNumber(double value);
+// A setting position, which is a float: the shortest decimal that reads back as that float
+// ("2.1", not the double expansion 2.0999999046325684).
+std::string JsonSetting(float value);
+
+// A JSON object written member by member, in the order given.
+class JsonObject {
+  public:
+    JsonObject& Raw(const std::string& name, const std::string& json);
+    JsonObject& Number(const std::string& name, double value);
+    JsonObject& Setting(const std::string& name, float value);
+    JsonObject& String(const std::string& name, const std::string& utf8);
+    // The members of the size as `list` names it: manufacturer, type, size.
+    JsonObject& SizeNames(const SizeRef& ref);
+    // The object, members indented by `indent` spaces plus two.
+    std::string Text(int indent = 0) const;
+
+  private:
+    std::vector<std::pair<std::string, std::string>> m_members;
+};
+
+}  // namespace cli

@@ -1,0 +1,81 @@
+#include "cli/balancing_options.h"
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+#include "cli/number_format.h"
+#include "cli/output.h"
+#include "cli/size_selection.h"
+#include "core/flow.h"
+#include "core/kv_eval.h"
+
+namespace cli {
+namespace {
+
+int RunDp(const Args& args) {
+    const SizeRef ref = TakeOnlySize(args);
+    const core::UnitSystem units = TakeUnitSystem(args);
+    const float setting = TakeSetting(args, ref);
+    // No flow makes no pressure drop.
+    const double flow = TakeFlow(args, "--flow", units, core::ZeroIs::kAllowed);
+    const double density = TakeDensity(args);
+    const double kv = GetKv(ref.pSize, setting, kHalfWindow);
+    if (kv <= 0.0 && flow > 0.0) {
+        throw UsageError("--setting " + args.Value("--setting", "") + ": " + DescribeSize(ref) +
+                         " is closed there (Kv " + FormatFixed(kv, GetKvDecimals(ref.pSize)) +
+                         "), so no flow passes");
+    }
+    const double dp = core::PressureDropFromFlow(kv, flow, density);
+
+    if (args.Has("--json")) {
+        WriteOutput("", JsonObject()
+                                .SizeNames(ref)
+                                .Number("density", density)
+                                .Setting("setting", setting)
+                                .Number("kv", kv)
+                                .Number("flow_lh", flow)
+                                .Number("dp_kpa", dp)
+                                .Text() +
+                            "\n");
+        return kExitOk;
+    }
+    WriteOutput("", DescribeSize(ref) + "\n" +
+                        AlignedLines({
+                            {"setting", args.Value("--setting", "")},
+                            {"Kv", FormatKvCv(ref.pSize, kv)},
+                            {"flow", FormatFlow(flow, units)},
+                            {"density", FormatDensity(density)},
+                            {"\xCE\x94p", FormatPressureDrop(dp, units)},
+                        }));
+    return kExitOk;
+}
+
+}  // namespace
+
+extern const Command kDpCommand;
+const Command kDpCommand{
+    "dp",
+    "the pressure drop a flow makes through a size at a setting",
+    "Usage: quentorix-cli dp MANUFACTURER TYPE SIZE --setting POS --flow Q [OPTIONS]\n"
+    "       quentorix-cli dp --index M,T,S --setting POS --flow Q [OPTIONS]\n"
+    "\n"
+    "Prints the Kv (and Cv) of the size at the setting and the pressure drop that the flow\n"
+    "makes through it: the \xCE\x94p to read on the instrument for the design flow.\n"
+    "\n"
+    "  --index M,T,S   the size by 0-based indices instead of names\n"
+    "  --setting POS   the setting position, between the first and last table position\n"
+    "  --flow Q        the flow: a number with an optional unit (l/h, l/s, l/min, m3/h,\n"
+    "                  gpm), such as 300, 300l/h or 0.3m3/h\n"
+    "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
+    "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
+    "                  or gpm and psi (us)\n"
+    "  --json          one JSON object {manufacturer, type, size, density, setting, kv,\n"
+    "                  flow_lh, dp_kpa}, always in l/h and kPa, numbers with every digit\n",
+    {{"--index", true},
+     {"--setting", true},
+     {"--flow", true},
+     {"--density", true},
+     {"--units", true},
+     {"--json", false}},
+    RunDp,
+};
+
+}  // namespace cli

@@ -1,0 +1,76 @@
+#include "cli/balancing_options.h"
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "cli/size_selection.h"
+#include "core/flow.h"
+#include "core/kv_eval.h"
+
+namespace cli {
+namespace {
+
+int RunFlow(const Args& args) {
+    const SizeRef ref = TakeOnlySize(args);
+    const core::UnitSystem units = TakeUnitSystem(args);
+    const float setting = TakeSetting(args, ref);
+    // No pressure drop drives no flow: a valid, if dull, answer.
+    const double dp = TakePressureDrop(args, "--dp", units, core::ZeroIs::kAllowed);
+    const double density = TakeDensity(args);
+    const double kv = GetKv(ref.pSize, setting, kHalfWindow);
+    const double flow = core::FlowFromKv(kv, dp, density);
+
+    if (args.Has("--json")) {
+        WriteOutput("", JsonObject()
+                                .SizeNames(ref)
+                                .Number("density", density)
+                                .Setting("setting", setting)
+                                .Number("kv", kv)
+                                .Number("cv", core::CvFromKv(kv))
+                                .Number("dp_kpa", dp)
+                                .Number("flow_lh", flow)
+                                .Text() +
+                            "\n");
+        return kExitOk;
+    }
+    WriteOutput("", DescribeSize(ref) + "\n" +
+                        AlignedLines({
+                            {"setting", args.Value("--setting", "")},
+                            {"Kv", FormatKvCv(ref.pSize, kv)},
+                            {"\xCE\x94p", FormatPressureDrop(dp, units)},
+                            {"density", FormatDensity(density)},
+                            {"flow", FormatFlow(flow, units)},
+                        }));
+    return kExitOk;
+}
+
+}  // namespace
+
+extern const Command kFlowCommand;
+const Command kFlowCommand{
+    "flow",
+    "the flow through a size at a setting and a pressure drop",
+    "Usage: quentorix-cli flow MANUFACTURER TYPE SIZE --setting POS --dp DP [OPTIONS]\n"
+    "       quentorix-cli flow --index M,T,S --setting POS --dp DP [OPTIONS]\n"
+    "\n"
+    "Prints the Kv (and Cv) of the size at the setting and the flow that the pressure drop\n"
+    "drives through it: what passes at the \xCE\x94p the instrument reads.\n"
+    "\n"
+    "  --index M,T,S   the size by 0-based indices instead of names\n"
+    "  --setting POS   the setting position, between the first and last table position\n"
+    "  --dp DP         the pressure drop: a number with an optional unit (kPa, Pa, mbar,\n"
+    "                  bar, psi, mH2O, ftH2O), such as 10, 10kPa or 1.45psi\n"
+    "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
+    "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
+    "                  or gpm and psi (us)\n"
+    "  --json          one JSON object {manufacturer, type, size, density, setting, kv, cv,\n"
+    "                  dp_kpa, flow_lh}, always in l/h and kPa, numbers with every digit\n",
+    {{"--index", true},
+     {"--setting", true},
+     {"--dp", true},
+     {"--density", true},
+     {"--units", true},
+     {"--json", false}},
+    RunFlow,
+};
+
+}  // namespace cli

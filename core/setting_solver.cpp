@@ -1,0 +1,409 @@
+#include "core/setting_solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "core/flow.h"
+#include "core/kv_eval.h"
+
+namespace core {
+namespace {
+
+// A window holds at most 2 * kHalfWindow nodes, so the interval's polynomial has at most this
+// degree.
+constexpr int kMaxDegree = 2 * kHalfWindow - 1;
+
+double Kv(const ValveSize* size, float position) {
+    return GetKvUncached(size, position, kHalfWindow);
+}
+
+// A polynomial in u on [0, 1], lowest coefficient first.
+struct Polynomial {
+    int degree = 0;
+    double c[kMaxDegree + 1] = {};
+
+    double operator()(double u) const {
+        double r = c[degree];
+        for (int k = degree - 1; k >= 0; --k) {
+            r = r * u + c[k];
+        }
+        return r;
+    }
+
+    Polynomial Derivative() const {
+        Polynomial d;
+        d.degree = std::max(0, degree - 1);
+        for (int k = 1; k <= degree; ++k) {
+            d.c[k - 1] = c[k] * k;
+        }
+        return d;
+    }
+};
+
+// The table of a size in double, with every divided difference a window of GetKv can need, so
+// that each interval's polynomial is read off instead of being built from scratch.
+class NewtonTable {
+  public:
+    explicit NewtonTable(const ValveSize* size)
+        : m_n(size->pointCount),
+          m_orders(std::min(m_n, kMaxDegree + 1)),
+          m_x(static_cast<std::size_t>(m_n)),
+          m_d(static_cast<std::size_t>(m_n * m_orders)) {
+        for (int j = 0; j < m_n; ++j) {
+            m_x[j] = PositionFromHundredths(size->positions[j]);
+            D(0, j) = GetPointKv(size, j);
+        }
+        for (int k = 1; k < m_orders; ++k) {
+            for (int j = 0; j + k < m_n; ++j) {
+                D(k, j) = (D(k - 1, j + 1) - D(k - 1, j)) / (m_x[j + k] - m_x[j]);
+            }
+        }
+    }
+
+    int Count() const { return m_n; }
+    float Position(int j) const { return static_cast<float>(m_x[j]); }
+    double PointKv(int j) const { return D(0, j); }
+
+    // The characteristic between table points i and i + 1 as a polynomial in
+    // u = (p - x_i) / width: the Newton polynomial through the window GetKv uses there, in double.
+    // It only locates the turning points; every Kv the solver compares is GetKv's own.
+    Polynomial IntervalPolynomial(int i) const {
+        const int h = i + 1;
+        const int first = std::max(0, h - kHalfWindow);
+        const int m = std::min(m_n, h + kHalfWindow) - first;
+        const double a = m_x[i];
+        const double w = m_x[i + 1] - a;
+        // Horner on the Newton form with p = a + w u: q = q * (w u + a - x_k) + c_k. The loops
+        // run over every coefficient, zeros included, so that they unroll.
+        Polynomial q;
+        q.degree = m - 1;
+        q.c[0] = D(m - 1, first);
+        for (int k = m - 2; k >= 0; --k) {
+            const double shift = a - m_x[first + k];
+            for (int j = kMaxDegree; j > 0; --j) {
+                q.c[j] = q.c[j] * shift + q.c[j - 1] * w;
+            }
+            q.c[0] = q.c[0] * shift + D(k, first);
+        }
+        return q;
+    }
+
+  private:
+    double& D(int k, int j) { return m_d[static_cast<std::size_t>(k * m_n + j)]; }
+    double D(int k, int j) const { return m_d[static_cast<std::size_t>(k * m_n + j)]; }
+
+    int m_n;
+    int m_orders;
+    std::vector<double> m_x;
+    std::vector<double> m_d;  // m_orders rows of divided differences of rising order
+};
+
+// Whether the polynomial is monotone on [0, 1]: its Bernstein coefficients are, so its
+// derivative's are all of one sign. Most intervals of a valve's characteristic pass this test.
+bool IsMonotone(const Polynomial& q) {
+    // kRatio[d][i][j] = C(i, j) / C(d, j), the power-to-Bernstein conversion of degree d.
+    static constexpr auto kRatio = [] {
+        std::array<std::array<std::array<double, kMaxDegree + 1>, kMaxDegree + 1>, kMaxDegree + 1>
+            ratio{};
+        double binomial[kMaxDegree + 1][kMaxDegree + 1] = {};
+        for (int i = 0; i <= kMaxDegree; ++i) {
+            binomial[i][0] = binomial[i][i] = 1.0;
+            for (int j = 1; j < i; ++j) {
+                binomial[i][j] = binomial[i - 1][j - 1] + binomial[i - 1][j];
+            }
+        }
+        for (int d = 0; d <= kMaxDegree; ++d) {
+            for (int i = 0; i <= d; ++i) {
+                for (int j = 0; j <= i; ++j) {
+                    ratio[d][i][j] = binomial[i][j] / binomial[d][j];
+                }
+            }
+        }
+        return ratio;
+    }();
+    // The coefficients above q.degree are zero, so the Bernstein form of the highest degree is
+    // q's, degree-elevated: still monotone when q's own is, and the loops have a fixed length.
+    const auto& ratio = kRatio[kMaxDegree];
+    double b[kMaxDegree + 1];
+    for (int i = 0; i <= kMaxDegree; ++i) {
+        b[i] = 0.0;
+        for (int j = 0; j <= i; ++j) {
+            b[i] += ratio[i][j] * q.c[j];
+        }
+    }
+    bool rising = true;
+    bool falling = true;
+    for (int i = 0; i < kMaxDegree; ++i) {
+        rising &= b[i + 1] >= b[i];
+        falling &= b[i + 1] <= b[i];
+    }
+    return rising || falling;
+}
+
+// The roots of q inside (0, 1), ascending, found between the roots of its derivative; returns
+// their count. A double root that does not change sign is not reported.
+int RootsInUnitInterval(const Polynomial& q, double* roots) {
+    if (q.degree <= 0) {
+        return 0;
+    }
+    if (q.degree == 1) {
+        if (q.c[1] == 0.0) {
+            return 0;
+        }
+        const double u = -q.c[0] / q.c[1];
+        roots[0] = u;
+        return u > 0.0 && u < 1.0 ? 1 : 0;
+    }
+    double bounds[kMaxDegree + 2];
+    int count = 1 + RootsInUnitInterval(q.Derivative(), bounds + 1);
+    bounds[0] = 0.0;
+    bounds[count++] = 1.0;
+    int found = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        double lo = bounds[k];
+        double hi = bounds[k + 1];
+        double qLo = q(lo);
+        const double qHi = q(hi);
+        if (qHi == 0.0 && hi < 1.0) {
+            roots[found++] = hi;
+            continue;
+        }
+        if ((qLo < 0.0) == (qHi < 0.0) || qLo == 0.0) {
+            continue;
+        }
+        // Halving [0, 1] 64 times is below a double's resolution there.
+        for (int step = 0; step < 64 && lo < hi; ++step) {
+            const double mid = 0.5 * (lo + hi);
+            if (mid <= lo || mid >= hi) {
+                break;
+            }
+            const double qMid = q(mid);
+            if ((qMid < 0.0) == (qLo < 0.0)) {
+                lo = mid;
+                qLo = qMid;
+            } else {
+                hi = mid;
+            }
+        }
+        roots[found++] = 0.5 * (lo + hi);
+    }
+    return found;
+}
+
+// Positions are non-negative floats, whose bit patterns order like their values, so bisection
+// on the bits halves the number of floats left and ends at two neighbours.
+std::uint32_t Bits(float position) {
+    return std::bit_cast<std::uint32_t>(position);
+}
+float FromBits(std::uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+class Solver {
+  public:
+    Solver(const ValveSize* size, double kv)
+        : m_size(size),
+          m_table(size),
+          m_kv(kv),
+          m_first(FirstSetting(size)),
+          m_last(LastSetting(size)) {}
+
+    KvCrossings Solve() {
+        const int n = m_table.Count();
+        m_result.lowestKv = m_result.highestKv = m_table.PointKv(0);
+        for (int i = 0; i + 1 < n; ++i) {
+            SolveInterval(i);
+        }
+        std::vector<float>& settings = m_result.settings;
+        std::sort(settings.begin(), settings.end());
+        settings.erase(std::unique(settings.begin(), settings.end()), settings.end());
+        m_result.outcome = settings.empty() ? SettingOutcome::kOutOfRange : SettingOutcome::kFound;
+        return std::move(m_result);
+    }
+
+  private:
+    void SolveInterval(int i) {
+        const float a = m_table.Position(i);
+        const float b = m_table.Position(i + 1);
+        if (!(b > a)) {
+            return;
+        }
+        // The pieces between the polynomial's turning points are monotone.
+        float bounds[kMaxDegree + 1];
+        double kvs[kMaxDegree + 1];
+        int count = 0;
+        bounds[count] = a;
+        kvs[count++] = m_table.PointKv(i);
+        const Polynomial q = m_table.IntervalPolynomial(i);
+        if (!IsMonotone(q)) {
+            double turns[kMaxDegree];
+            const int turnCount = RootsInUnitInterval(q.Derivative(), turns);
+            for (int k = 0; k < turnCount; ++k) {
+                const float p = static_cast<float>(a + (static_cast<double>(b) - a) * turns[k]);
+                if (p > bounds[count - 1] && p < b) {
+                    bounds[count] = p;
+                    kvs[count++] = Kv(m_size, p);
+                }
+            }
+        }
+        bounds[count] = b;
+        kvs[count++] = m_table.PointKv(i + 1);
+
+        for (int k = 0; k < count; ++k) {
+            m_result.lowestKv = std::min(m_result.lowestKv, kvs[k]);
+            m_result.highestKv = std::max(m_result.highestKv, kvs[k]);
+        }
+        for (int k = 0; k + 1 < count; ++k) {
+            SolvePiece(bounds[k], kvs[k] - m_kv, bounds[k + 1], kvs[k + 1] - m_kv);
+        }
+    }
+
+    void SolvePiece(float lo, double fLo, float hi, double fHi) {
+        if (fLo == 0.0) {
+            m_result.settings.push_back(lo);
+        }
+        if (fHi == 0.0) {
+            m_result.settings.push_back(hi);
+        }
+        if (fLo == 0.0 || fHi == 0.0 || (fLo < 0.0) == (fHi < 0.0)) {
+            return;
+        }
+        std::uint32_t loBits = Bits(lo);
+        std::uint32_t hiBits = Bits(hi);
+        while (hiBits - loBits > 1) {
+            const std::uint32_t midBits = loBits + (hiBits - loBits) / 2;
+            const double fMid = Kv(m_size, FromBits(midBits)) - m_kv;
+            if (fMid == 0.0) {
+                m_result.settings.push_back(FromBits(midBits));
+                return;
+            }
+            if ((fMid < 0.0) == (fLo < 0.0)) {
+                loBits = midBits;
+                fLo = fMid;
+            } else {
+                hiBits = midBits;
+                fHi = fMid;
+            }
+        }
+        const bool takeLo = std::fabs(fLo) <= std::fabs(fHi);
+        m_result.settings.push_back(
+            BestNeighbour(FromBits(takeLo ? loBits : hiBits), std::fabs(takeLo ? fLo : fHi)));
+    }
+
+    // The evaluation's rounding can make the curve not quite monotone at float resolution, so
+    // the floats just outside the final bracket are compared too.
+    float BestNeighbour(float p, double error) const {
+        for (int step = 0; step < 8; ++step) {
+            float best = p;
+            for (const float next : {std::nextafter(p, 0.0f), std::nextafter(p, kMaxKvPosition)}) {
+                if (next < m_first || next > m_last) {
+                    continue;
+                }
+                const double nextError = std::fabs(Kv(m_size, next) - m_kv);
+                if (nextError < error) {
+                    best = next;
+                    error = nextError;
+                }
+            }
+            if (best == p) {
+                break;
+            }
+            p = best;
+        }
+        return p;
+    }
+
+    const ValveSize* m_size;
+    NewtonTable m_table;
+    double m_kv;
+    float m_first;
+    float m_last;
+    KvCrossings m_result;
+};
+
+std::string FormatKv(const ValveSize* size, double kv) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%1.*f", GetKvDecimals(size), kv);
+    return text;
+}
+
+}  // namespace
+
+KvCrossings SettingsForKv(const ValveSize* size, double kv) {
+    if (size->pointCount < 2) {
+        KvCrossings result;
+        result.outcome = SettingOutcome::kOnePoint;
+        if (size->pointCount == 1) {
+            result.lowestKv = result.highestKv = GetPointKv(size, 0);
+        }
+        return result;
+    }
+    return Solver(size, kv).Solve();
+}
+
+float FirstSetting(const ValveSize* size) {
+    return size->pointCount > 0 ? PositionFromHundredths(size->positions[0]) : 0.0f;
+}
+
+float LastSetting(const ValveSize* size) {
+    return size->pointCount > 0 ? PositionFromHundredths(size->positions[size->pointCount - 1])
+                                : 0.0f;
+}
+
+int GetSettingDecimals(const ValveSize* size) {
+    return GetPositionDecimals(size) == 2 ? 2 : 1;
+}
+
+float RoundSetting(const ValveSize* size, float setting) {
+    if (size->pointCount <= 0) {
+        return setting;
+    }
+    const double stepHundredths = GetSettingDecimals(size) == 2 ? 1.0 : 10.0;
+    const double hundredths =
+        std::round(static_cast<double>(setting) * 100.0 / stepHundredths) * stepHundredths;
+    const double clamped =
+        std::clamp<double>(hundredths, size->positions[0], size->positions[size->pointCount - 1]);
+    return PositionFromHundredths(static_cast<unsigned>(clamped));
+}
+
+double OpeningFraction(const ValveSize* size, float setting) {
+    const double first = FirstSetting(size);
+    const double width = static_cast<double>(LastSetting(size)) - first;
+    return width > 0.0 ? (setting - first) / width : 0.0;
+}
+
+SettingProposal ProposeSetting(const ValveSize* size, double flowLh, double dpKpa, double density) {
+    SettingProposal result;
+    result.kvRequired = RequiredKv(flowLh, dpKpa, density);
+    result.crossings = SettingsForKv(size, result.kvRequired);
+    if (!result.found()) {
+        return result;
+    }
+    result.proposal = result.crossings.settings.front();
+    result.proposalRounded = RoundSetting(size, result.proposal);
+    result.kvAtRounded = Kv(size, result.proposalRounded);
+    result.flowLhAtRounded = FlowFromKv(result.kvAtRounded, dpKpa, density);
+    result.deviationPercent = (result.flowLhAtRounded - flowLh) / flowLh * 100.0;
+    return result;
+}
+
+std::string NoSettingReason(const ValveSize* size, const KvCrossings& crossings, double kv) {
+    switch (crossings.outcome) {
+        case SettingOutcome::kFound:
+            return "";
+        case SettingOutcome::kOnePoint:
+            return "the size has a single table point (Kv " + FormatKv(size, crossings.lowestKv) +
+                   "), so no setting can be solved for";
+        case SettingOutcome::kOutOfRange:
+            break;
+    }
+    return "Kv " + FormatKv(size, kv) +
+           " is out of range: between its first and last setting the size gives Kv " +
+           FormatKv(size, crossings.lowestKv) + " to " + FormatKv(size, crossings.highestKv);
+}
+
+}  // namespace core
