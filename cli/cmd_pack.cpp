@@ -3,40 +3,17 @@
 #include <string>
 
 #include "cli/catalogue_listing.h"
+#include "cli/catalogue_option.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/stderr_message_boxes.h"
 #include "doc/packed_reader.h"
 #include "doc/quentorix_doc.h"
 #include "framework/services.h"
 
 namespace cli {
 namespace {
-
-// Shows the document's message boxes as error lines on stderr while a pack runs.
-class StderrMessageBoxes final : public fw::MessageBoxes {
-  public:
-    explicit StderrMessageBoxes(std::string context) : m_context(std::move(context)) {
-        fw::Services s = fw::GetServices();
-        s.messageBoxes = this;
-        m_previous = fw::SetServices(s);
-    }
-    ~StderrMessageBoxes() override { fw::SetServices(m_previous); }
-    StderrMessageBoxes(const StderrMessageBoxes&) = delete;
-    StderrMessageBoxes& operator=(const StderrMessageBoxes&) = delete;
-
-    int Show(const std::string& text, unsigned) override {
-        std::fprintf(stderr, "quentorix-cli: %s%s\n", m_context.c_str(), text.c_str());
-        ++shown;
-        return 1;
-    }
-
-    int shown = 0;
-
-  private:
-    std::string m_context;
-    fw::Services m_previous;
-};
 
 int ParseManufacturer(const std::string& token, int count) {
     int value = -1;
@@ -66,6 +43,7 @@ int RunPack(const Args& args) {
     if (!doc.OnNewDocument()) {
         throw Failure("cannot create the document");
     }
+    UseCatalogue(doc, args.catalogue);
     if (args.Has("--manufacturer")) {
         doc.SelectSize(ParseManufacturer(args.Value("--manufacturer", ""), doc.m_nManufacturers), 0,
                        0, nullptr);
@@ -96,7 +74,7 @@ int RunUnpack(const Args& args) {
 extern const Command kPackCommand;
 const Command kPackCommand{
     "pack",
-    "write the built-in catalogue as a packed catalogue file",
+    "write the catalogue as a packed catalogue file",
     "Usage: quentorix-cli pack FILE [--manufacturer N]\n"
     "\n"
     "Writes the packed catalogue file of the built-in catalogue through the document's\n"
@@ -123,6 +101,7 @@ const Command kUnpackCommand{
     "  --json   the catalogue as list --json prints it\n",
     {{"--json", false}},
     RunUnpack,
+    false,
 };
 
 }  // namespace cli
