@@ -14,7 +14,8 @@ namespace doc {
 // like the built-in ones (at most 10 bytes); these leave ample room for real data sheets.
 inline constexpr int kMaxManufacturerNameBytes = 63;
 inline constexpr int kMaxTypeNameBytes = 63;
-inline constexpr int kMaxShortNameBytes = 31;
+// A short name defaults to the long name, so it must be able to hold one.
+inline constexpr int kMaxShortNameBytes = kMaxTypeNameBytes;
 inline constexpr int kMaxSizeNameBytes = 31;
 
 // What a size carries besides its records, kept only so that a CSV file reads back as written.

@@ -281,6 +281,21 @@ TEST(ValveCsv, SourcesAndValuesSurviveAnExport) {
               "A,T,T,15,2,0.75,3,given,\n");
 }
 
+// The short name defaults to the type name, so the longest type name must survive an export
+// that writes it out as a short name as well.
+TEST(ValveCsv, LongestNamesSurviveAnExport) {
+    const std::string maker(63, 'M');
+    const std::string type(63, 'T');
+    const std::string size(31, '1');
+    std::string error;
+    const auto read =
+        Csv(std::string(kHeader) + maker + "," + type + "," + size + ",1,1\n", &error);
+    ASSERT_NE(read, nullptr) << error;
+    const auto again = Csv(doc::WriteValveCsv(read->View(), read.get()), &error);
+    ASSERT_NE(again, nullptr) << error;
+    ExpectSameCatalogue(again->View(), read->View());
+}
+
 TEST(OwnedCatalogue, CopyOfTheBuiltInCatalogueSharesWhatItShares) {
     const auto copy = doc::CopyCatalogue(BuiltInCatalogue);
     ExpectSameCatalogue(copy->View(), BuiltInCatalogue);
