@@ -394,7 +394,7 @@ class CsvReader {
 
   private:
     bool Fail(int line, const std::string& what) {
-        m_error = m_name + ":" + std::to_string(line) + ": " + what;
+        m_error = m_name + ":" + std::to_string(line) + ": " + OneLine(what);
         return false;
     }
     bool ReadHeader();

@@ -296,7 +296,7 @@ class Mapper {
 
   private:
     bool Fail(const Node& at, const std::string& what) {
-        m_error = m_name + ":" + std::to_string(at.line) + ": " + what;
+        m_error = m_name + ":" + std::to_string(at.line) + ": " + OneLine(what);
         return false;
     }
     // The members of an object, exactly the names given, in any order.

@@ -178,6 +178,28 @@ bool EncodeName(std::string_view utf8, NameKind kind, std::string* cp1252, std::
     return true;
 }
 
+std::string OneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (b < 0x20 || b == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", b);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string DecodeName(const char* cp1252, NameKind kind) {
     std::string out;
     for (const char* p = cp1252; *p != '\0'; ++p) {

@@ -14,6 +14,10 @@ enum class NameKind { Manufacturer, Type, ShortName, Size };
 // character Windows-1252 cannot hold, more than one arrow, and a name above its length limit.
 bool EncodeName(std::string_view utf8, NameKind kind, std::string* cp1252, std::string* why);
 
+// text with its control characters escaped ("\\n", "\\x01"), so that a message quoting what
+// a file holds stays one line.
+std::string OneLine(std::string_view text);
+
 // A name as valve data writes it: UTF-8, the arrow of a type or short name as "->".
 std::string DecodeName(const char* cp1252, NameKind kind);
 

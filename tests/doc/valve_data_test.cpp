@@ -134,6 +134,9 @@ std::vector<Refusal> Refusals() {
          "short_name, kv_format, source, values, shares)"},
         {"missing column", "manufacturer,type,position,kv\nA,T,1,0.5\n",
          "t.csv:1: the header lacks the required column \"size\""},
+        {"unknown column quoted over lines", "manufacturer,type,size,position,kv,\"a\nb\"\n",
+         "t.csv:1: unknown column \"a\\nb\" (columns: manufacturer, type, size, position, kv, "
+         "short_name, kv_format, source, values, shares)"},
         {"column twice", "manufacturer,type,size,position,kv,kv\n",
          "t.csv:1: column \"kv\" appears twice"},
         {"no header", "# only a comment\n", "t.csv:2: no header line"},
