@@ -1,8 +1,15 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/catalogue.h"
+
+namespace doc {
+class OwnedCatalogue;
+}
 
 namespace cli {
 
@@ -16,6 +23,10 @@ struct OptionSpec {
 struct Args {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;  // name -> value ("" for a flag)
+    // The catalogue the command works on: the built-in one, or the one --catalogue read, which
+    // catalogueOwner keeps alive.
+    Catalogue catalogue = BuiltInCatalogue;
+    std::shared_ptr<const doc::OwnedCatalogue> catalogueOwner;
 
     bool Has(const std::string& name) const { return options.count(name) != 0; }
     // The option's value, or def when the option was not given.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/catalogue_option.h"
 #include "cli/cli_error.h"
 #include "cli/cmd_chart_pdf.h"
 #include "cli/commands.h"
@@ -113,6 +114,7 @@ int RunChart(const Args& args) {
     // the size selected, its rows at the table points, and the chart in a window of that size.
     CQuentorixDoc doc;
     doc.OnNewDocument();
+    UseCatalogue(doc, ref.catalogue);
     qtp::ImageViewHost host(width, height);
     CQuentorixView view;
     view.Attach(&doc, &host);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cli/catalogue_option.h"
 #include "cli/cli_error.h"
 #include "cli/output.h"
 #include "doc/quentorix_doc.h"
@@ -142,6 +143,7 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
     if (!doc.OnNewDocument()) {
         throw Failure("cannot open the built-in catalogue");
     }
+    UseCatalogue(doc, size.catalogue);
     qtp::ImageViewHost host(640, 480);
     CQuentorixView view;
     view.Attach(&doc, &host);

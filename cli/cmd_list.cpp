@@ -10,8 +10,7 @@ int RunList(const Args& args) {
     if (!args.positional.empty()) {
         throw UsageError("unexpected argument \"" + args.positional.front() + "\"");
     }
-    WriteOutput(
-        "", args.Has("--json") ? CatalogueJson(BuiltInCatalogue) : CatalogueText(BuiltInCatalogue));
+    WriteOutput("", args.Has("--json") ? CatalogueJson(args.catalogue) : CatalogueText(args.catalogue));
     return kExitOk;
 }
 
@@ -20,7 +19,7 @@ int RunList(const Args& args) {
 extern const Command kListCommand;
 const Command kListCommand{
     "list",
-    "the built-in catalogue: manufacturers, types and sizes",
+    "the catalogue: manufacturers, types and sizes",
     "Usage: quentorix-cli list [--json]\n"
     "\n"
     "Prints the built-in catalogue as an indented tree: manufacturer, type, and each size\n"

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "cli/catalogue_listing.h"
+#include "cli/catalogue_option.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/stderr_message_boxes.h"
 #include "cli/text_escape.h"
 #include "doc/packed_reader.h"
 #include "doc/quentorix_doc.h"
@@ -13,37 +15,6 @@
 
 namespace cli {
 namespace {
-
-// Shows the document's message boxes as error lines on stderr while a pack runs.
-class StderrMessageBoxes final : public fw::MessageBoxes {
-  public:
-    StderrMessageBoxes(std::string context, const CQuentorixDoc& doc)
-        : m_context(std::move(context)), m_doc(doc) {
-        fw::Services s = fw::GetServices();
-        s.messageBoxes = this;
-        m_previous = fw::SetServices(s);
-    }
-    ~StderrMessageBoxes() override { fw::SetServices(m_previous); }
-    StderrMessageBoxes(const StderrMessageBoxes&) = delete;
-    StderrMessageBoxes& operator=(const StderrMessageBoxes&) = delete;
-
-    // The box's text, and the reason the save failed, which the box leaves out.
-    int Show(const std::string& text, unsigned) override {
-        const std::string& reason = m_doc.LastSaveError();
-        const std::string line =
-            m_context + text + (reason.empty() ? std::string() : " (" + reason + ")");
-        std::fprintf(stderr, "quentorix-cli: %s\n", EscapeControls(line).c_str());
-        ++shown;
-        return 1;
-    }
-
-    int shown = 0;
-
-  private:
-    std::string m_context;
-    const CQuentorixDoc& m_doc;
-    fw::Services m_previous;
-};
 
 int ParseManufacturer(const std::string& token, int count) {
     int value = -1;
@@ -73,11 +44,12 @@ int RunPack(const Args& args) {
     if (!doc.OnNewDocument()) {
         throw Failure("cannot create the document");
     }
+    UseCatalogue(doc, args.catalogue);
     if (args.Has("--manufacturer")) {
         doc.SelectSize(ParseManufacturer(args.Value("--manufacturer", ""), doc.m_nManufacturers), 0,
                        0, nullptr);
     }
-    StderrMessageBoxes boxes("pack: " + path + ": ", doc);
+    StderrMessageBoxes boxes("pack: " + path + ": ", &doc);
     if (doc.OnSaveDocument(path)) {
         return kExitOk;
     }
@@ -103,7 +75,7 @@ int RunUnpack(const Args& args) {
 extern const Command kPackCommand;
 const Command kPackCommand{
     "pack",
-    "write the built-in catalogue as a packed catalogue file",
+    "write the catalogue as a packed catalogue file",
     "Usage: quentorix-cli pack FILE [--manufacturer N]\n"
     "\n"
     "Writes the packed catalogue file of the built-in catalogue through the document's\n"
@@ -130,6 +102,7 @@ const Command kUnpackCommand{
     "  --json   the catalogue as list --json prints it\n",
     {{"--json", false}},
     RunUnpack,
+    false,
 };
 
 }  // namespace cli

@@ -48,6 +48,7 @@ SizeRef RefOf(const Catalogue& catalogue, const core::SizeMatch& match) {
     ref.pManufacturer = &catalogue.manufacturers[match.manufacturer];
     ref.pType = &ref.pManufacturer->types[match.type];
     ref.pSize = match.pSize;
+    ref.catalogue = catalogue;
     return ref;
 }
 
@@ -149,7 +150,7 @@ std::string SelectJson(const Catalogue& catalogue, const std::vector<core::SizeM
 }
 
 int RunSelect(const Args& args) {
-    const Catalogue& catalogue = BuiltInCatalogue;
+    const Catalogue& catalogue = args.catalogue;
     core::SizeFilter filter = TakeSizeFilter(catalogue, args.positional);
     const core::UnitSystem units = TakeUnitSystem(args);
     const double flow = TakeFlow(args, "--flow", units, core::ZeroIs::kRefused);

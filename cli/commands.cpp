@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "cli/catalogue_option.h"
 #include "cli/cli_error.h"
 #include "cli/output.h"
 #include "cli/text_escape.h"
@@ -19,6 +20,8 @@ extern const Command kFlowCommand;
 extern const Command kSettingCommand;
 extern const Command kDpCommand;
 extern const Command kSelectCommand;
+extern const Command kImportCommand;
+extern const Command kExportCommand;
 // The chart draws through Qt; CMake builds cmd_chart.cpp and defines this only with the Qt layer.
 #ifdef QX_CLI_WITH_CHART
 extern const Command kChartCommand;
@@ -41,6 +44,8 @@ const Command* const kCommands[] = {
 #endif
     &kPackCommand,
     &kUnpackCommand,
+    &kImportCommand,
+    &kExportCommand,
 };
 // clang-format on
 
@@ -54,6 +59,7 @@ std::string ToolHelp() {
         "Kv of balancing valves at a setting position, from the built-in catalogue.\n"
         "A size is given as MANUFACTURER TYPE SIZE (names as listed; SIZE with or without\n"
         "\"DN\"; a type's arrow may be written \"->\") or as --index M,T,S (0-based).\n"
+        "Every command that reads the catalogue takes --catalogue FILE (.TSK, .csv, .json).\n"
         "\n"
         "Commands:\n";
     for (const Command* command : kCommands) {
@@ -117,11 +123,16 @@ int RunTool(const std::vector<std::string>& arguments) {
             throw UsageError("unknown command \"" + first + "\"; commands: " + CommandNames());
         }
         context = std::string(command->name) + ": ";
-        const Args args = ParseArgs({arguments.begin() + 1, arguments.end()}, command->options);
+        std::vector<OptionSpec> options = command->options;
+        if (command->readsCatalogue) {
+            options.push_back(kCatalogueOption);
+        }
+        Args args = ParseArgs({arguments.begin() + 1, arguments.end()}, options);
         if (args.Has("--help")) {
-            WriteOutput("", command->help);
+            WriteOutput("", std::string(command->help) + (command->readsCatalogue ? kCatalogueHelp : ""));
             return kExitOk;
         }
+        LoadCatalogueOption(args);
         return command->run(args);
     } catch (const CliError& error) {
         PrintError(context, error.what());

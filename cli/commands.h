@@ -16,6 +16,9 @@ struct Command {
     const char* help;                 // the command's --help text, ending in a newline
     std::vector<OptionSpec> options;  // besides --help, which every command takes
     int (*run)(const Args& args);     // returns the exit status or throws CliError
+    // Takes --catalogue FILE in place of the built-in catalogue (Args::catalogue); a command
+    // that reads no catalogue turns it off.
+    bool readsCatalogue = true;
 };
 
 // The commands in the order the tool's --help lists them.

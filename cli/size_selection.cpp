@@ -49,6 +49,7 @@ SizeRef MakeRef(const Catalogue& catalogue, int m, int t, int s) {
     ref.manufacturer = m;
     ref.type = t;
     ref.size = s;
+    ref.catalogue = catalogue;
     ref.pManufacturer = &catalogue.manufacturers[m];
     ref.pType = &ref.pManufacturer->types[t];
     ref.pSize = &ref.pType->sizes[s];
@@ -139,7 +140,7 @@ SizeRef TakeSize(const Catalogue& catalogue, const std::vector<std::string>& pos
 
 SizeRef TakeSize(const Args& args, std::vector<std::string>* rest) {
     const std::string index = args.Value("--index", "");
-    return TakeSize(BuiltInCatalogue, args.positional, args.Has("--index") ? &index : nullptr,
+    return TakeSize(args.catalogue, args.positional, args.Has("--index") ? &index : nullptr,
                     rest);
 }
 

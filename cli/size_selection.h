@@ -16,6 +16,7 @@ struct SizeRef {
     const Manufacturer* pManufacturer = nullptr;
     const ValveType* pType = nullptr;
     const ValveSize* pSize = nullptr;
+    Catalogue catalogue{};  // the catalogue the indices count in
 };
 
 // Finds a size by its names, matched exactly against the catalogue's names decoded to UTF-8:
@@ -33,7 +34,7 @@ SizeRef FindSizeByIndex(const Catalogue& catalogue, const std::string& indices);
 SizeRef TakeSize(const Catalogue& catalogue, const std::vector<std::string>& positional,
                  const std::string* indexSpec, std::vector<std::string>* rest);
 
-// The built-in size a command line names, by --index or by its first three positional
+// The size of the command's catalogue (built-in, or --catalogue) that a command line names, by --index or by its first three positional
 // arguments; the positional arguments left over go to rest.
 SizeRef TakeSize(const Args& args, std::vector<std::string>* rest);
 // The same for a command that takes nothing else positional; a left-over argument is a usage

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "cli/catalogue_option.h"
 #include "cli/cli_error.h"
 #include "doc/quentorix_doc.h"
 #include "framework/services.h"
@@ -52,6 +53,7 @@ std::string TableSylk(const SizeRef& ref, int step) {
     if (!doc.OnNewDocument()) {
         throw Failure("the document could not be created");
     }
+    UseCatalogue(doc, ref.catalogue);
     doc.SelectSize(ref.manufacturer, ref.type, ref.size, nullptr);
     doc.SetStep(step);
     CapturingClipboard clipboard;

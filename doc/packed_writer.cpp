@@ -44,6 +44,7 @@ bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selecte
     m_nHalfWindow = halfWindow;
     m_nSelected = selectedManufacturer;
     m_nTotal = 0;
+    m_nNeeded = 0;
 
     int nTypes = 0;
     int nSizes = 0;
@@ -300,9 +301,11 @@ bool CPackedWriter::LayOut() {
     for (std::size_t i = 1; i < m_chunks.size(); ++i) {
         m_chunks[i].offset = total;
         total += m_chunks[i].size;
-        if (total > packed::kMaxChunkTotal) {
-            return false;
-        }
+    }
+    // The whole total is counted, so that a refusal can say how much the catalogue needs.
+    m_nNeeded = total;
+    if (total > packed::kMaxChunkTotal) {
+        return false;
     }
     m_nTotal = total;
     return true;

@@ -49,6 +49,9 @@ class CPackedWriter {
     // Bytes of all chunks, header included and trailer excluded, of the last successful Pack;
     // 0 otherwise.
     int GetChunkTotal() const { return m_nTotal; }
+    // Bytes the chunks of the last Pack took, or would have taken when they exceeded the
+    // limit; 0 when the catalogue was refused before layout.
+    int GetNeededBytes() const { return m_nNeeded; }
 
   private:
     struct Chunk {
@@ -105,4 +108,5 @@ class CPackedWriter {
     std::vector<TypeEntry> m_typeEntries;
     std::vector<ManufacturerEntry> m_manufacturerEntries;
     int m_nTotal = 0;
+    int m_nNeeded = 0;
 };

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs the packed-reader fuzzer for the given number
-# of seconds (default 60) on a fresh copy of its seed corpus. Exits non-zero on any crash, leak
+# Builds the libFuzzer targets with clang and runs them for the given number of seconds in all
+# (default 60): two thirds to the packed-file reader, one third to the valve-data CSV reader,
+# each on a fresh copy of its seed corpus. Exits non-zero on any crash, leak
 # or sanitizer finding; the input that caused it is kept under build-fuzz/artifacts/. With
-# QX_FUZZ_CORPUS set, the corpus lives in that folder and is kept, e.g. to measure coverage.
+# QX_FUZZ_CORPUS set, the packed reader's corpus lives in that folder and is kept, e.g. to
+# measure coverage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+csv_seconds=$((seconds / 3 > 0 ? seconds / 3 : 1))
+packed_seconds=$((seconds - csv_seconds > 0 ? seconds - csv_seconds : 1))
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz: clang++ not found, skipped (tools/setup.sh installs it with QX_WITH_FUZZ=1)"
@@ -22,12 +26,20 @@ fi
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON -DQX_BUILD_GUI=OFF \
     -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz --target packed_reader_fuzz packed_fuzz_seeds -j"$(nproc)"
+cmake --build build-fuzz --target packed_reader_fuzz packed_fuzz_seeds valve_csv_fuzz \
+    -j"$(nproc)"
 
 corpus=${QX_FUZZ_CORPUS:-$work/corpus}
 mkdir -p "$corpus" build-fuzz/artifacts
 build-fuzz/fuzz/packed_fuzz_seeds "$corpus"
-echo "fuzz: packed_reader_fuzz for ${seconds}s"
+echo "fuzz: packed_reader_fuzz for ${packed_seconds}s"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-    build-fuzz/fuzz/packed_reader_fuzz -max_total_time="$seconds" -max_len=34816 \
+    build-fuzz/fuzz/packed_reader_fuzz -max_total_time="$packed_seconds" -max_len=34816 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$corpus"
+
+mkdir -p "$work/csv"
+cp fuzz/valve_csv_seeds/* "$work/csv/"
+echo "fuzz: valve_csv_fuzz for ${csv_seconds}s"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+    build-fuzz/fuzz/valve_csv_fuzz -max_total_time="$csv_seconds" -max_len=65536 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work/csv"

@@ -1,0 +1,42 @@
+#include "cli/catalogue_option.h"
+
+#include "cli/cli_error.h"
+#include "doc/quentorix_doc.h"
+#include "doc/valve_data.h"
+
+namespace cli {
+
+void LoadCatalogueOption(Args& args) {
+    if (!args.Has(kCatalogueOption.name)) {
+        return;
+    }
+    const std::string path = args.Value(kCatalogueOption.name, "");
+    if (path.empty()) {
+        throw UsageError("--catalogue needs a file name");
+    }
+    std::string error;
+    std::unique_ptr<doc::OwnedCatalogue> owned = doc::ReadCatalogueFile(path, &error);
+    if (!owned) {
+        throw Failure(error);
+    }
+    args.catalogue = owned->View();
+    args.catalogueOwner = std::move(owned);
+}
+
+void UseCatalogue(CQuentorixDoc& doc, const Catalogue& catalogue) {
+    if (catalogue.manufacturers == doc.m_pManufacturers) {
+        return;
+    }
+    doc.m_pManufacturers = catalogue.manufacturers;
+    doc.m_nManufacturers = catalogue.count;
+    doc.m_nManufacturer = 0;
+    doc.m_nType = 0;
+    doc.m_nSize = 0;
+    doc.m_pSize = catalogue.count > 0 ? &catalogue.manufacturers[0].types[0].sizes[0] : nullptr;
+    doc.m_nStep = 0;
+    doc.m_nSelRow = -1;
+    doc.m_nRows = 0;
+    doc.BuildRows();
+}
+
+}  // namespace cli
