@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/services.h"
 
 // The Copy command's text for the longest built-in row list: Comap 750 A->B 10 at step 0.01,

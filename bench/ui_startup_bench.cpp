@@ -20,7 +20,7 @@
 #include <sstream>
 #include <string>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "platform/qt/view_host.h"
 #include "ui/main_frame.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/recording_dc.h"
 #include "ui/valve_text_view.h"
 

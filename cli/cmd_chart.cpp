@@ -14,7 +14,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/size_selection.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/image_view_host.h"
 #include "platform/qt/view_render.h"
 #include "ui/chart_view.h"

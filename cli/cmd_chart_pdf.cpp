@@ -10,7 +10,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/output.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/services.h"
 #include "platform/qt/image_view_host.h"
 #include "platform/qt/printer_page.h"

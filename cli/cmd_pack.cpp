@@ -6,8 +6,8 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "doc/packed_reader.h"
-#include "doc/quentorix_doc.h"
+#include "document/packed_reader.h"
+#include "document/quentorix_doc.h"
 #include "framework/services.h"
 
 namespace cli {

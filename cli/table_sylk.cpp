@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cli/cli_error.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/services.h"
 
 namespace cli {

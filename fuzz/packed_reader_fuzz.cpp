@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "doc/byte_buffer.h"
-#include "doc/packed_format.h"
-#include "doc/packed_reader.h"
+#include "document/byte_buffer.h"
+#include "document/packed_format.h"
+#include "document/packed_reader.h"
 
 namespace {
 

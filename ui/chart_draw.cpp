@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/kv_eval.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "ui/chart_geometry.h"
 #include "ui/chart_view.h"
 

@@ -1,4 +1,4 @@
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "framework/services.h"
 #include "res/resources.h"

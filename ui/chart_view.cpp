@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/kv_eval.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "ui/chart_geometry.h"
 
 CQuentorixView::CQuentorixView() = default;

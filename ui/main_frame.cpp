@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/popup_menu.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/kv_eval.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "framework/command_target.h"
 #include "framework/device_context.h"

@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/cp1252.h"
 #include "ui/bitmaps.h"
 

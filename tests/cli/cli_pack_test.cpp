@@ -6,8 +6,8 @@
 
 #include "cli_runner.h"
 #include "core/catalogue.h"
-#include "doc/byte_buffer.h"
-#include "doc/packed_writer.h"
+#include "document/byte_buffer.h"
+#include "document/packed_writer.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <QImage>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/image_view_host.h"
 #include "platform/qt/view_render.h"
-#include "tests/doc/doc_test_support.h"
+#include "tests/document/doc_test_support.h"
 #include "tests/ui/qt_test_app.h"
 #include "ui/chart_view.h"
 

@@ -9,12 +9,12 @@
 
 #include "core/catalogue.h"
 #include "core/kv_eval.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/menu.h"
 #include "framework/print_services.h"
 #include "framework/recording_dc.h"
 #include "framework/services.h"
-#include "tests/doc/doc_test_support.h"
+#include "tests/document/doc_test_support.h"
 #include "ui/chart_view.h"
 
 namespace charttest {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/cp1252.h"

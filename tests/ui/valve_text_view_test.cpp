@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "framework/command_target.h"
 #include "framework/menu.h"
 #include "framework/recording_dc.h"
-#include "tests/doc/test_clipboard.h"
+#include "tests/document/test_clipboard.h"
 #include "tests/support/builtin_lookup.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 
 #include <cstdio>
 #include <cstring>

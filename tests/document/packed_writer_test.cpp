@@ -1,4 +1,4 @@
-#include "doc/packed_writer.h"
+#include "document/packed_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "doc/byte_buffer.h"
+#include "document/byte_buffer.h"
 #include "framework/services.h"
-#include "tests/doc/packed_test_support.h"
+#include "tests/document/packed_test_support.h"
 
 namespace {
 

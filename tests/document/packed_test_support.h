@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "doc/byte_buffer.h"
-#include "doc/packed_writer.h"
+#include "document/byte_buffer.h"
+#include "document/packed_writer.h"
 #include "framework/services.h"
 
 // A catalogue built in a test: every string and array lives as long as the object, and records

@@ -1,4 +1,4 @@
-#include "doc/packed_reader.h"
+#include "document/packed_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "doc/byte_buffer.h"
-#include "doc/packed_writer.h"
-#include "tests/doc/doc_test_support.h"
-#include "tests/doc/packed_test_support.h"
+#include "document/byte_buffer.h"
+#include "document/packed_writer.h"
+#include "tests/document/doc_test_support.h"
+#include "tests/document/packed_test_support.h"
 
 namespace {
 

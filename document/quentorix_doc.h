@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "doc/byte_buffer.h"
+#include "document/byte_buffer.h"
 #include "framework/document.h"
 
 namespace fw {

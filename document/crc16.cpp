@@ -1,6 +1,6 @@
 #include <array>
 
-#include "doc/byte_buffer.h"
+#include "document/byte_buffer.h"
 
 namespace {
 

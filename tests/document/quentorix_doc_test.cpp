@@ -1,4 +1,4 @@
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 
 #include "core/kv_eval.h"
 #include "framework/command_ids.h"
-#include "tests/doc/doc_test_support.h"
-#include "tests/doc/test_clipboard.h"
+#include "tests/document/doc_test_support.h"
+#include "tests/document/test_clipboard.h"
 
 namespace {
 

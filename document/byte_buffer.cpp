@@ -1,4 +1,4 @@
-#include "doc/byte_buffer.h"
+#include "document/byte_buffer.h"
 
 #include <algorithm>
 #include <bit>

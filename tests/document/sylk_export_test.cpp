@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/command_ids.h"
-#include "tests/doc/doc_test_support.h"
-#include "tests/doc/test_clipboard.h"
+#include "tests/document/doc_test_support.h"
+#include "tests/document/test_clipboard.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <exception>
 #include <stdexcept>
 
-#include "doc/byte_buffer.h"
-#include "doc/packed_reader.h"
-#include "doc/packed_writer.h"
-#include "doc/quentorix_doc.h"
+#include "document/byte_buffer.h"
+#include "document/packed_reader.h"
+#include "document/packed_writer.h"
+#include "document/quentorix_doc.h"
 #include "framework/atomic_file.h"
 #include "framework/services.h"
 

@@ -1,4 +1,4 @@
-#include "doc/packed_reader.h"
+#include "document/packed_reader.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "doc/byte_buffer.h"
-#include "doc/packed_format.h"
+#include "document/byte_buffer.h"
+#include "document/packed_format.h"
 
 void PackedCatalogue::ReleaseBlocks() noexcept {
     for (auto& s : strings) {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/kv_eval.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 
 namespace {
 

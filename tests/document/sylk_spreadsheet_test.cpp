@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "doc/quentorix_doc.h"
-#include "tests/doc/doc_test_support.h"
-#include "tests/doc/test_clipboard.h"
+#include "document/quentorix_doc.h"
+#include "tests/document/doc_test_support.h"
+#include "tests/document/test_clipboard.h"
 
 // Opens the Copy command's text in LibreOffice Calc, the spreadsheet most Linux users paste
 // into, and checks what it shows. Skipped where LibreOffice is not installed.

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "doc/packed_reader.h"
-#include "doc/packed_writer.h"
-#include "doc/quentorix_doc.h"
-#include "tests/doc/doc_test_support.h"
-#include "tests/doc/packed_test_support.h"
+#include "document/packed_reader.h"
+#include "document/packed_writer.h"
+#include "document/quentorix_doc.h"
+#include "tests/document/doc_test_support.h"
+#include "tests/document/packed_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "doc/byte_buffer.h"
+#include "document/byte_buffer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/atomic_file.h"
-#include "tests/doc/test_clipboard.h"
+#include "tests/document/test_clipboard.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/command_target.h"
 #include "framework/view.h"
 #include "tests/support/builtin_lookup.h"

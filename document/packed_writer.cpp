@@ -1,12 +1,12 @@
-#include "doc/packed_writer.h"
+#include "document/packed_writer.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
-#include "doc/byte_buffer.h"
-#include "doc/packed_format.h"
-#include "doc/quentorix_doc.h"
+#include "document/byte_buffer.h"
+#include "document/packed_format.h"
+#include "document/quentorix_doc.h"
 #include "framework/command_ids.h"
 #include "framework/services.h"
 
