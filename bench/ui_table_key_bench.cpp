@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "document/quentorix_doc.h"
-#include "framework/recording_dc.h"
-#include "ui/valve_text_view.h"
+#include "tests/support/recording_dc.h"
+#include "views/valve_text_view.h"
 
 namespace {
 

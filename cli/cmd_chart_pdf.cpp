@@ -1,8 +1,6 @@
 #include "cli/cmd_chart_pdf.h"
 
 #include <QFile>
-#include <QPageLayout>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <charconv>
 #include <cmath>
@@ -13,10 +11,9 @@
 #include "document/quentorix_doc.h"
 #include "framework/services.h"
 #include "platform/qt/image_view_host.h"
-#include "platform/qt/printer_page.h"
-#include "platform/qt/qt_print_services.h"
+#include "platform/qt/pdf_page.h"
 #include "platform/qt/settings_profile.h"
-#include "ui/chart_view.h"
+#include "views/chart_view.h"
 
 namespace cli {
 namespace {
@@ -87,21 +84,6 @@ class ReadOnlyProfile final : public fw::Profile {
     qtp::SettingsProfile m_settings;
 };
 
-class ScopedProfile {
-  public:
-    explicit ScopedProfile(fw::Profile& profile) {
-        fw::Services services = fw::GetServices();
-        services.profile = &profile;
-        m_previous = fw::SetServices(services);
-    }
-    ~ScopedProfile() { fw::SetServices(m_previous); }
-    ScopedProfile(const ScopedProfile&) = delete;
-    ScopedProfile& operator=(const ScopedProfile&) = delete;
-
-  private:
-    fw::Services m_previous;
-};
-
 }  // namespace
 
 std::vector<OptionSpec> ChartPdfOptions() {
@@ -134,9 +116,9 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
     }
 
     ReadOnlyProfile profile;
-    ScopedProfile scopedProfile(profile);
+    fw::ScopedServices scopedProfile({nullptr, nullptr, nullptr, &profile});
     // Always a PDF file, even where the system has a printer of its own.
-    qtp::QtPrintServices printServices(qtp::CreatePrinter(QString()));
+    qtp::PdfPrintServices printServices;
 
     CQuentorixDoc doc;
     if (!doc.OnNewDocument()) {
@@ -175,10 +157,7 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
         throw Failure("cannot create a temporary folder: " + folder.errorString().toStdString());
     }
     const QString pdfPath = folder.filePath(QStringLiteral("chart.pdf"));
-    QPrinter& printer = printServices.Printer();
-    printer.setDocName(QStringLiteral("Quentorix"));
-    printer.setOutputFileName(pdfPath);
-    if (!qtp::PrintViewPage(view, printer)) {
+    if (!printServices.WritePage(view, pdfPath, QStringLiteral("Quentorix"))) {
         throw Failure("cannot print the chart to a PDF file");
     }
     QFile file(pdfPath);

@@ -16,12 +16,8 @@ namespace {
 // Shows the document's message boxes as error lines on stderr while a pack runs.
 class StderrMessageBoxes final : public fw::MessageBoxes {
   public:
-    explicit StderrMessageBoxes(std::string context) : m_context(std::move(context)) {
-        fw::Services s = fw::GetServices();
-        s.messageBoxes = this;
-        m_previous = fw::SetServices(s);
-    }
-    ~StderrMessageBoxes() override { fw::SetServices(m_previous); }
+    explicit StderrMessageBoxes(std::string context)
+        : m_context(std::move(context)), m_scope({nullptr, this, nullptr, nullptr}) {}
     StderrMessageBoxes(const StderrMessageBoxes&) = delete;
     StderrMessageBoxes& operator=(const StderrMessageBoxes&) = delete;
 
@@ -35,7 +31,7 @@ class StderrMessageBoxes final : public fw::MessageBoxes {
 
   private:
     std::string m_context;
-    fw::Services m_previous;
+    fw::ScopedServices m_scope;
 };
 
 int ParseManufacturer(const std::string& token, int count) {

@@ -24,9 +24,9 @@
 #include "platform/qt/view_host.h"
 #include "res/resources.h"
 #include "ui/bitmaps.h"
-#include "ui/chart_view.h"
+#include "views/chart_view.h"
 #include "ui/quentorix_app.h"
-#include "ui/valve_text_view.h"
+#include "views/valve_text_view.h"
 #include "ui/valve_tree.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "ui/about_dialog.h"
 #include "ui/bitmaps.h"
 #include "ui/main_frame.h"
+#include "ui/print_dialogs.h"
 #include "ui/valve_tree.h"
 
 namespace {
@@ -59,6 +60,7 @@ bool CQuentorixApp::InitInstance(const QStringList& arguments) {
     QApplication::setWindowIcon(bitmaps::AppIcon());
     m_services = std::make_unique<qtp::QtServices>(m_serviceOverrides);
     m_printServices = std::make_unique<qtp::QtPrintServices>();
+    m_printDialogs = std::make_unique<QtPrintDialogs>();
 
     LoadStdProfileSettings(1);
     m_templateStrings = DocTemplateStrings::Parse(ResourceString(res::IDR_MAINFRAME));

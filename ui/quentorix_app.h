@@ -8,6 +8,7 @@
 #include "framework/services.h"
 
 class CMainFrame;
+class QtPrintDialogs;
 class CQuentorixDoc;
 
 namespace qtp {
@@ -80,6 +81,7 @@ class CQuentorixApp final : public fw::CommandTarget {
     fw::Services m_serviceOverrides;
     std::unique_ptr<qtp::QtServices> m_services;
     std::unique_ptr<qtp::QtPrintServices> m_printServices;
+    std::unique_ptr<QtPrintDialogs> m_printDialogs;
     DocTemplateStrings m_templateStrings;
     QStringList m_recentFiles;
     int m_nMaxMRU = 1;

@@ -1,11 +1,12 @@
 #include "platform/qt/qt_print_services.h"
 
-#include <QLocale>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <utility>
+
+#include "platform/qt/pdf_page.h"
 
 namespace qtp {
 
@@ -63,7 +64,7 @@ QtPrintServices* QtPrintServices::Current() {
 }
 
 bool QtPrintServices::LocaleUsesInches() {
-    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    return qtp::LocaleUsesInches();
 }
 
 bool QtPrintServices::PrinterHasOrientation() {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/atomic_file.h"
-#include "tests/document/test_clipboard.h"
+#include "tests/support/test_clipboard.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "document/byte_buffer.h"
 #include "document/packed_writer.h"
-#include "tests/document/doc_test_support.h"
-#include "tests/document/packed_test_support.h"
+#include "tests/support/doc_test_support.h"
+#include "tests/support/packed_test_support.h"
 
 namespace {
 

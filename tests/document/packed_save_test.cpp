@@ -16,8 +16,8 @@
 #include "document/packed_reader.h"
 #include "document/packed_writer.h"
 #include "document/quentorix_doc.h"
-#include "tests/document/doc_test_support.h"
-#include "tests/document/packed_test_support.h"
+#include "tests/support/doc_test_support.h"
+#include "tests/support/packed_test_support.h"
 
 namespace {
 

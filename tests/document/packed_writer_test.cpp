@@ -9,7 +9,7 @@
 
 #include "document/byte_buffer.h"
 #include "framework/services.h"
-#include "tests/document/packed_test_support.h"
+#include "tests/support/packed_test_support.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "core/kv_eval.h"
 #include "framework/command_ids.h"
-#include "tests/document/doc_test_support.h"
-#include "tests/document/test_clipboard.h"
+#include "tests/support/doc_test_support.h"
+#include "tests/support/test_clipboard.h"
 
 namespace {
 

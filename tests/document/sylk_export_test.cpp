@@ -9,8 +9,8 @@
 
 #include "document/quentorix_doc.h"
 #include "framework/command_ids.h"
-#include "tests/document/doc_test_support.h"
-#include "tests/document/test_clipboard.h"
+#include "tests/support/doc_test_support.h"
+#include "tests/support/test_clipboard.h"
 
 namespace {
 

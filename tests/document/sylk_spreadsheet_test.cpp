@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "document/quentorix_doc.h"
-#include "tests/document/doc_test_support.h"
-#include "tests/document/test_clipboard.h"
+#include "tests/support/doc_test_support.h"
+#include "tests/support/test_clipboard.h"
 
 // Opens the Copy command's text in LibreOffice Calc, the spreadsheet most Linux users paste
 // into, and checks what it shows. Skipped where LibreOffice is not installed.

@@ -18,10 +18,11 @@
 #include "framework/command_ids.h"
 #include "platform/qt/qt_print_services.h"
 #include "res/resources.h"
-#include "tests/ui/chart_test_support.h"
-#include "tests/ui/print_test_support.h"
-#include "tests/ui/qt_test_app.h"
+#include "tests/support/chart_test_support.h"
+#include "tests/support/print_test_support.h"
+#include "tests/support/qt_test_app.h"
 #include "ui/modal_runner.h"
+#include "ui/print_dialogs.h"
 #include "ui/print_preview_window.h"
 
 namespace {
@@ -46,6 +47,7 @@ class ChartPrintTest : public ::testing::Test {
     QTemporaryDir folder;
     charttest::ChartFixture chart;
     qtp::QtPrintServices qt;
+    QtPrintDialogs printDialogs;
     printtest::RecordingBoxes boxes;
     std::function<int(QDialog&)> answer;
     std::vector<QDialog*> dialogs;

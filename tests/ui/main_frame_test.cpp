@@ -31,12 +31,12 @@
 #include "platform/qt/settings_profile.h"
 #include "platform/qt/view_host.h"
 #include "res/resources.h"
-#include "tests/ui/qt_test_app.h"
+#include "tests/support/qt_test_app.h"
 #include "ui/bitmaps.h"
-#include "ui/chart_view.h"
 #include "ui/quentorix_app.h"
-#include "ui/valve_text_view.h"
 #include "ui/valve_tree.h"
+#include "views/chart_view.h"
+#include "views/valve_text_view.h"
 
 namespace {
 

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "framework/command_ids.h"
-#include "framework/recording_dc.h"
 #include "platform/qt/qt_print_services.h"
-#include "tests/ui/chart_test_support.h"
-#include "tests/ui/qt_test_app.h"
+#include "tests/support/chart_test_support.h"
+#include "tests/support/qt_test_app.h"
+#include "tests/support/recording_dc.h"
 #include "ui/modal_runner.h"
+#include "ui/print_dialogs.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ class PagePrinterSetupTest : public ::testing::Test {
     QApplication& m_app;
     charttest::ChartFixture chart;
     qtp::QtPrintServices qt;
+    QtPrintDialogs printDialogs;
     std::function<void(CChartPageSetupDlg&)> answer;
     std::vector<Opened> opened;
     int shown = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/qt_test_app.h"
+#include "tests/support/qt_test_app.h"
 
 namespace {
 

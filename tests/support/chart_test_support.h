@@ -12,10 +12,10 @@
 #include "document/quentorix_doc.h"
 #include "framework/menu.h"
 #include "framework/print_services.h"
-#include "framework/recording_dc.h"
 #include "framework/services.h"
-#include "tests/document/doc_test_support.h"
-#include "ui/chart_view.h"
+#include "tests/support/doc_test_support.h"
+#include "tests/support/recording_dc.h"
+#include "views/chart_view.h"
 
 namespace charttest {
 
@@ -96,21 +96,15 @@ class FakePrintServices final : public fw::PrintServices {
 // Installs a profile and print services for a scope.
 class ScopedSettings {
   public:
-    ScopedSettings(MapProfile& profile, FakePrintServices& print) {
-        fw::Services services = fw::GetServices();
-        services.profile = &profile;
-        m_previous = fw::SetServices(services);
-        m_previousPrint = fw::SetPrintServices(&print);
-    }
-    ~ScopedSettings() {
-        fw::SetServices(m_previous);
-        fw::SetPrintServices(m_previousPrint);
-    }
+    ScopedSettings(MapProfile& profile, FakePrintServices& print)
+        : m_services({nullptr, nullptr, nullptr, &profile}),
+          m_previousPrint(fw::SetPrintServices(&print)) {}
+    ~ScopedSettings() { fw::SetPrintServices(m_previousPrint); }
     ScopedSettings(const ScopedSettings&) = delete;
     ScopedSettings& operator=(const ScopedSettings&) = delete;
 
   private:
-    fw::Services m_previous;
+    fw::ScopedServices m_services;
     fw::PrintServices* m_previousPrint = nullptr;
 };
 

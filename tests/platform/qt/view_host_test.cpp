@@ -10,7 +10,7 @@
 #include "framework/device_context.h"
 #include "framework/menu.h"
 #include "platform/qt/popup_menu.h"
-#include "tests/ui/qt_test_app.h"
+#include "tests/support/qt_test_app.h"
 
 namespace {
 

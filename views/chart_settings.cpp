@@ -1,6 +1,6 @@
 #include "framework/print_services.h"
 #include "framework/services.h"
-#include "ui/chart_view.h"
+#include "views/chart_view.h"
 
 namespace {
 

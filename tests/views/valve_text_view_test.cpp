@@ -1,4 +1,4 @@
-#include "ui/valve_text_view.h"
+#include "views/valve_text_view.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "framework/command_ids.h"
 #include "framework/command_target.h"
 #include "framework/menu.h"
-#include "framework/recording_dc.h"
-#include "tests/document/test_clipboard.h"
+#include "tests/support/recording_dc.h"
+#include "tests/support/test_clipboard.h"
 #include "tests/support/builtin_lookup.h"
 
 namespace {

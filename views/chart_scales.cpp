@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "ui/chart_geometry.h"
-#include "ui/chart_view.h"
+#include "views/chart_geometry.h"
+#include "views/chart_view.h"
 
 int CQuentorixView::CalcPositionScale(int nAvail, float& u) const {
     u = 1.0f;

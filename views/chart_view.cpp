@@ -1,10 +1,10 @@
-#include "ui/chart_view.h"
+#include "views/chart_view.h"
 
 #include <memory>
 
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
-#include "ui/chart_geometry.h"
+#include "views/chart_geometry.h"
 
 CQuentorixView::CQuentorixView() = default;
 CQuentorixView::~CQuentorixView() = default;

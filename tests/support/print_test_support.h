@@ -24,17 +24,12 @@ class RecordingBoxes final : public fw::MessageBoxes {
 // Installs the recording message boxes for a scope.
 class ScopedBoxes {
   public:
-    explicit ScopedBoxes(RecordingBoxes& boxes) {
-        fw::Services services = fw::GetServices();
-        services.messageBoxes = &boxes;
-        m_previous = fw::SetServices(services);
-    }
-    ~ScopedBoxes() { fw::SetServices(m_previous); }
+    explicit ScopedBoxes(RecordingBoxes& boxes) : m_services({nullptr, &boxes, nullptr, nullptr}) {}
     ScopedBoxes(const ScopedBoxes&) = delete;
     ScopedBoxes& operator=(const ScopedBoxes&) = delete;
 
   private:
-    fw::Services m_previous;
+    fw::ScopedServices m_services;
 };
 
 // What a PDF file says about its pages: how many, and the first one's size in points.

@@ -3,8 +3,8 @@
 
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
-#include "ui/chart_geometry.h"
-#include "ui/chart_view.h"
+#include "views/chart_geometry.h"
+#include "views/chart_view.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/qt/clipboard.h"
 #include "platform/qt/settings_profile.h"
-#include "tests/ui/qt_test_app.h"
+#include "tests/support/qt_test_app.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/ui/chart_test_support.h"
+#include "tests/support/chart_test_support.h"
 
 namespace {
 

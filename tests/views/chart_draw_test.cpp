@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/chart_test_support.h"
+#include "tests/support/chart_test_support.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "ui/print_dialogs.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPageLayout>
@@ -5,13 +7,12 @@
 #include <QPrinter>
 #include <QWidget>
 #include <memory>
-#include <string>
+#include <utility>
 
 #include "framework/services.h"
+#include "framework/view.h"
 #include "platform/qt/printer_page.h"
 #include "platform/qt/qt_print_services.h"
-#include "res/resources.h"
-#include "ui/chart_view.h"
 #include "ui/modal_runner.h"
 #include "ui/page_setup_dialog.h"
 #include "ui/print_preview_window.h"
@@ -26,43 +27,44 @@ QWidget* OwnerWindow(fw::ViewHost* host) {
     return QApplication::activeWindow();
 }
 
-void ShowFailure(const std::string& text) {
-    fw::GetServices().messageBoxes->Show(text, fw::MB_OK | fw::MB_ICONEXCLAMATION);
-}
-
 }  // namespace
 
-void CQuentorixView::OnPagePrinterSetup() {
+QtPrintDialogs::QtPrintDialogs() : m_previous(fw::SetPrintDialogs(this)) {}
+
+QtPrintDialogs::~QtPrintDialogs() {
+    fw::SetPrintDialogs(m_previous);
+}
+
+bool QtPrintDialogs::PageSetup(fw::View& view, fw::PageSetupChoice& choice) {
     qtp::QtPrintServices* services = qtp::QtPrintServices::Current();
     if (services == nullptr) {
-        return;
+        return false;
     }
     // The dialog always opens on the system's default printer, not on the one chosen last.
     std::unique_ptr<QPrinter> printer = qtp::CreateDefaultPrinter();
     if (!printer->isValid()) {
-        return;
+        return false;
     }
-    printer->setPageOrientation(m_bLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     qtp::UseWholePrintableArea(*printer);
 
-    CChartPageSetupDlg dlg(OwnerWindow(GetHost()));
+    CChartPageSetupDlg dlg(OwnerWindow(view.GetHost()));
     dlg.SetPrinter(*printer);
-    dlg.SetMargins(m_rectMargins, m_bInches);
+    dlg.SetMargins(choice.margins, choice.inches);
     if (dlg.DoModal() != QDialog::Accepted) {
-        return;
+        return false;
     }
     services->SelectPrinter(dlg.CreateChosenPrinter());
-    m_rectMargins = dlg.GetMargins();
-    m_bLandscape = dlg.IsLandscape();
-    m_bInches = dlg.IsInches();
-    SavePageSetup();
+    choice.margins = dlg.GetMargins();
+    choice.landscape = dlg.IsLandscape();
+    choice.inches = dlg.IsInches();
+    return true;
 }
 
-void CQuentorixView::OnFilePrint() {
+fw::PrintOutcome QtPrintDialogs::Print(fw::View& view) {
     qtp::QtPrintServices* services = qtp::QtPrintServices::Current();
     if (services == nullptr) {
-        ShowFailure(res::String(res::IDS_COMMAND_FAILED));
-        return;
+        return fw::PrintOutcome::kUnavailable;
     }
     QPrinter& printer = services->Printer();
     printer.setDocName(QStringLiteral("Quentorix"));
@@ -72,38 +74,36 @@ void CQuentorixView::OnFilePrint() {
     if (asked) {
         // Without a printer that can take the job as it is, the user says where it goes: with
         // no printer installed, that is a PDF file.
-        QPrintDialog dialog(&printer, OwnerWindow(GetHost()));
+        QPrintDialog dialog(&printer, OwnerWindow(view.GetHost()));
         dialog.setMinMax(1, 1);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         if (RunModal(dialog) != QDialog::Accepted) {
-            return;
+            return fw::PrintOutcome::kCancelled;
         }
     }
     bool printed = false;
     {
         fw::ScopedWaitCursor wait;
-        printed = qtp::PrintViewPage(*this, printer);
+        printed = qtp::PrintViewPage(view, printer);
     }
     if (asked && qtp::IsPdfPrinter(printer)) {
         // A file named in the dialog is for this job only: the next one asks again rather than
         // overwriting it.
         printer.setOutputFileName(fileBefore);
     }
-    if (!printed) {
-        ShowFailure("Could not start the print job.");
-    }
+    return printed ? fw::PrintOutcome::kPrinted : fw::PrintOutcome::kFailed;
 }
 
-void CQuentorixView::OnFilePrintPreview() {
+bool QtPrintDialogs::Preview(fw::View& view, std::function<void()> print) {
     qtp::QtPrintServices* services = qtp::QtPrintServices::Current();
     if (services == nullptr || !services->Printer().isValid()) {
-        ShowFailure(res::String(res::IDS_COMMAND_FAILED));
-        return;
+        return false;
     }
-    PrintPreviewWindow window(
-        *this, services->Printer(), [this] { OnFilePrint(); }, OwnerWindow(GetHost()));
+    PrintPreviewWindow window(view, services->Printer(), std::move(print),
+                              OwnerWindow(view.GetHost()));
     window.DoModal();
+    return true;
 }

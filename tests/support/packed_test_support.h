@@ -156,12 +156,7 @@ inline void FixCrc(std::vector<std::uint8_t>& image) {
 // Message boxes that record what they were asked to show, installed for the fixture's life.
 class RecordingBoxes final : public fw::MessageBoxes {
   public:
-    RecordingBoxes() {
-        fw::Services s = fw::GetServices();
-        s.messageBoxes = this;
-        m_previous = fw::SetServices(s);
-    }
-    ~RecordingBoxes() override { fw::SetServices(m_previous); }
+    RecordingBoxes() : m_services({nullptr, this, nullptr, nullptr}) {}
     RecordingBoxes(const RecordingBoxes&) = delete;
     RecordingBoxes& operator=(const RecordingBoxes&) = delete;
 
@@ -173,7 +168,7 @@ class RecordingBoxes final : public fw::MessageBoxes {
     std::vector<std::pair<std::string, unsigned>> shown;
 
   private:
-    fw::Services m_previous;
+    fw::ScopedServices m_services;
 };
 
 // Whether two catalogues hold the same manufacturers, types and sizes in the same order, with

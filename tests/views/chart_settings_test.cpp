@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/command_ids.h"
-#include "tests/ui/chart_test_support.h"
+#include "tests/support/chart_test_support.h"
 
 namespace {
 

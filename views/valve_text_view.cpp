@@ -1,4 +1,4 @@
-#include "ui/valve_text_view.h"
+#include "views/valve_text_view.h"
 
 #include <algorithm>
 #include <array>

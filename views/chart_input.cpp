@@ -2,7 +2,7 @@
 #include "framework/command_ids.h"
 #include "framework/services.h"
 #include "res/resources.h"
-#include "ui/chart_view.h"
+#include "views/chart_view.h"
 
 void CQuentorixView::OnLButtonDown(fw::Point client) {
     float u = 1.0f;

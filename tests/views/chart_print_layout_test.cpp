@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/ui/chart_test_support.h"
+#include "tests/support/chart_test_support.h"
 
 namespace {
 
