@@ -1,5 +1,6 @@
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "document/byte_buffer.h"
 #include "document/packed_reader.h"
@@ -83,20 +84,11 @@ void CQuentorixDoc::LoadPackedCatalogue() {
     if (!read.catalogue) {
         throw std::runtime_error("cannot re-read the packed image: " + read.error);
     }
-    PackedCatalogue& loaded = *read.catalogue;
 
     FreeLoadedCatalogue();
-    m_pLoadedManufacturers = loaded.manufacturers.release();
-    m_pLoadedTypeCounts = loaded.typeCounts.release();
-    m_pLoadedTypes = loaded.types.release();
-    m_pLoadedSizes = loaded.sizes.release();
-    m_nLoadedManufacturers = loaded.nManufacturers;
-    m_nLoadedTypes = loaded.nTypes;
-    m_nLoadedSizes = loaded.nSizes;
-    loaded.ReleaseBlocks();
-
-    m_pManufacturers = m_pLoadedManufacturers;
-    m_nManufacturers = loaded.nManufacturers;
+    m_pLoadedCatalogue = std::move(read.catalogue);
+    m_pManufacturers = m_pLoadedCatalogue->manufacturers.get();
+    m_nManufacturers = m_pLoadedCatalogue->nManufacturers;
     m_nManufacturer = 0;
     m_nType = 0;
     m_nSize = 0;

@@ -11,21 +11,6 @@
 #include "document/byte_buffer.h"
 #include "document/packed_format.h"
 
-void PackedCatalogue::ReleaseBlocks() noexcept {
-    for (auto& s : strings) {
-        (void)s.release();
-    }
-    for (auto& a : u16Arrays) {
-        (void)a.release();
-    }
-    for (auto& a : floatArrays) {
-        (void)a.release();
-    }
-    strings.clear();
-    u16Arrays.clear();
-    floatArrays.clear();
-}
-
 namespace {
 
 __attribute__((format(printf, 1, 2))) std::string Format(const char* fmt, ...) {

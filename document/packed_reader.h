@@ -17,10 +17,6 @@ class PackedCatalogue {
   public:
     Catalogue View() const { return Catalogue{manufacturers.get(), nManufacturers}; }
 
-    // Gives up the strings and arrays the records point to, for an owner that has taken the
-    // records and frees them itself. Cannot fail.
-    void ReleaseBlocks() noexcept;
-
     std::unique_ptr<Manufacturer[]> manufacturers;
     std::unique_ptr<int[]> typeCounts;
     std::unique_ptr<ValveType[]> types;

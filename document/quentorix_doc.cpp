@@ -84,11 +84,6 @@ bool CQuentorixDoc::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
 }
 
 void CQuentorixDoc::UseBuiltInCatalogue() {
-    // Remember how many records a still-owned loaded catalogue has before its count is replaced.
-    if (m_pLoadedManufacturers != nullptr && m_pManufacturers == m_pLoadedManufacturers &&
-        m_nLoadedManufacturers == 0) {
-        m_nLoadedManufacturers = m_nManufacturers;
-    }
     m_pManufacturers = BuiltInCatalogue.manufacturers;
     m_nManufacturers = BuiltInCatalogue.count;
     m_nManufacturer = 0;
@@ -108,45 +103,7 @@ void CQuentorixDoc::UseBuiltInCatalogue() {
 }
 
 void CQuentorixDoc::FreeLoadedCatalogue() {
-    if (m_pLoadedSizes != nullptr) {
-        for (int i = 0; i < m_nLoadedSizes; ++i) {
-            const ValveSize& size = m_pLoadedSizes[i];
-            delete[] size.name;
-            delete[] size.positions;
-            if (size.kvFormat != 0) {
-                delete[] static_cast<const std::uint16_t*>(size.kv);
-            } else {
-                delete[] static_cast<const float*>(size.kv);
-            }
-        }
-        delete[] m_pLoadedSizes;
-    }
-    if (m_pLoadedTypes != nullptr) {
-        for (int i = 0; i < m_nLoadedTypes; ++i) {
-            delete[] m_pLoadedTypes[i].name;
-            delete[] m_pLoadedTypes[i].shortName;
-        }
-        delete[] m_pLoadedTypes;
-    }
-    if (m_pLoadedManufacturers != nullptr) {
-        int count = m_nLoadedManufacturers;
-        if (count == 0 && m_pManufacturers == m_pLoadedManufacturers) {
-            count = m_nManufacturers;
-        }
-        for (int i = 0; i < count; ++i) {
-            delete[] m_pLoadedManufacturers[i].name;
-        }
-        delete[] m_pLoadedManufacturers;
-    }
-    delete[] m_pLoadedTypeCounts;
-    m_pLoadedSizes = nullptr;
-    m_pLoadedTypes = nullptr;
-    m_pLoadedManufacturers = nullptr;
-    m_pLoadedTypeCounts = nullptr;
-    m_nLoadedSizes = 0;
-    m_nLoadedTypes = 0;
-    m_nLoadedManufacturers = 0;
-
+    m_pLoadedCatalogue.reset();
     m_pManufacturers = nullptr;
     m_nManufacturers = 0;
     m_nManufacturer = 0;

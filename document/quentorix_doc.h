@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
+#include "document/packed_reader.h"
 #include "framework/document.h"
 
 namespace fw {
@@ -74,15 +76,8 @@ class CQuentorixDoc : public fw::Document {
     char* m_pszTypeName = nullptr;
     char* m_pszSizeTitle = nullptr;
     int m_nSizeTitleAlloc = 0;
-    int m_nLoadedSizes = 0;
-    int m_nLoadedTypes = 0;
-    // Manufacturer records of the loaded catalogue. May stay 0 while that catalogue is current,
-    // since m_nManufacturers counts them then; kept here once the built-in catalogue replaces it,
-    // so that FreeLoadedCatalogue still knows how many names to release.
-    int m_nLoadedManufacturers = 0;
-    ValveSize* m_pLoadedSizes = nullptr;
-    ValveType* m_pLoadedTypes = nullptr;
-    Manufacturer* m_pLoadedManufacturers = nullptr;
-    int* m_pLoadedTypeCounts = nullptr;
+    // The catalogue read from the packed image, with every name and array its records point
+    // to; m_pManufacturers points into it while it is the catalogue in use.
+    std::unique_ptr<PackedCatalogue> m_pLoadedCatalogue;
     CByteBuffer m_buffer;
 };

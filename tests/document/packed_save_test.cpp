@@ -89,14 +89,15 @@ TEST_F(PackedSave, WritesTheFileAndWorksOnTheLoadedCopyFromItsFirstSize) {
 
     const CQuentorixDoc& d = f.doc;
     EXPECT_NE(d.m_pManufacturers, BuiltInCatalogue.manufacturers);
-    EXPECT_EQ(d.m_pManufacturers, d.m_pLoadedManufacturers);
+    ASSERT_NE(d.m_pLoadedCatalogue, nullptr);
+    EXPECT_EQ(d.m_pManufacturers, d.m_pLoadedCatalogue->manufacturers.get());
     EXPECT_TRUE(SameCatalogue(Catalogue{d.m_pManufacturers, d.m_nManufacturers}, BuiltInCatalogue));
-    EXPECT_EQ(d.m_nLoadedTypes, 68);
-    EXPECT_EQ(d.m_nLoadedSizes, 529);
+    EXPECT_EQ(d.m_pLoadedCatalogue->nTypes, 68);
+    EXPECT_EQ(d.m_pLoadedCatalogue->nSizes, 529);
     EXPECT_EQ(d.m_nManufacturer, 0);
     EXPECT_EQ(d.m_nType, 0);
     EXPECT_EQ(d.m_nSize, 0);
-    EXPECT_EQ(d.m_pSize, &d.m_pLoadedSizes[0]);
+    EXPECT_EQ(d.m_pSize, &d.m_pLoadedCatalogue->sizes[0]);
     EXPECT_EQ(d.m_nStep, 0);
     EXPECT_EQ(d.m_nSelRow, -1);
     EXPECT_EQ(d.m_nRows, 7);
@@ -205,7 +206,7 @@ TEST_P(PackedSaveFailure, ReportsAndKeepsDocumentAndDisk) {
     EXPECT_EQ(f.doc.m_buffer.m_pData, nullptr);
     EXPECT_EQ(f.doc.m_buffer.m_nLength, 0u);
     EXPECT_EQ(f.doc.m_pManufacturers, catalogue.manufacturers);
-    EXPECT_EQ(f.doc.m_pLoadedManufacturers, nullptr);
+    EXPECT_EQ(f.doc.m_pLoadedCatalogue, nullptr);
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_TRUE(f.notices.empty());
 
@@ -269,7 +270,8 @@ TEST_F(PackedSave, AFailureAfterTheFileIsWrittenIsReportedAndFreesTheImage) {
     // The catalogue was re-read completely before the views failed, so the document is whole.
     EXPECT_TRUE(
         SameCatalogue(Catalogue{f.doc.m_pManufacturers, f.doc.m_nManufacturers}, BuiltInCatalogue));
-    EXPECT_EQ(f.doc.m_pSize, &f.doc.m_pLoadedSizes[0]);
+    ASSERT_NE(f.doc.m_pLoadedCatalogue, nullptr);
+    EXPECT_EQ(f.doc.m_pSize, &f.doc.m_pLoadedCatalogue->sizes[0]);
     EXPECT_EQ(Files(), std::vector<fs::path>{"catalogue.qxp"});
 }
 

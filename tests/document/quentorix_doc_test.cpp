@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "core/kv_eval.h"
@@ -205,25 +206,31 @@ TEST(QuentorixDoc, SizeTitleBufferGrowsOnlyWhenNeeded) {
     EXPECT_STREQ(doc.GetSizeTitle(staf.m, staf.t, staf.s), "DN65-2");
 }
 
-// A copy of a catalogue made the way the packed reader makes one: every block from new[].
+// A copy of a catalogue made the way the packed reader makes one: every block owned by it.
 class LoadedCatalogue {
   public:
-    static char* Str(const char* s) {
-        char* p = new char[std::strlen(s) + 1];
+    explicit LoadedCatalogue(PackedCatalogue& owner) : m_owner(owner) {}
+
+    char* Str(const char* s) {
+        m_owner.strings.push_back(std::make_unique<char[]>(std::strlen(s) + 1));
+        char* p = m_owner.strings.back().get();
         std::strcpy(p, s);
         return p;
     }
-    static ValveSize Size(const char* name, std::initializer_list<std::uint16_t> positions,
-                          std::initializer_list<double> kv, int kvFormat) {
-        auto* pos = new std::uint16_t[positions.size()];
+    ValveSize Size(const char* name, std::initializer_list<std::uint16_t> positions,
+                   std::initializer_list<double> kv, int kvFormat) {
+        m_owner.u16Arrays.push_back(std::make_unique<std::uint16_t[]>(positions.size()));
+        std::uint16_t* pos = m_owner.u16Arrays.back().get();
         std::copy(positions.begin(), positions.end(), pos);
         const void* values = nullptr;
         if (kvFormat == 0) {
-            auto* f = new float[kv.size()];
+            m_owner.floatArrays.push_back(std::make_unique<float[]>(kv.size()));
+            float* f = m_owner.floatArrays.back().get();
             std::copy(kv.begin(), kv.end(), f);
             values = f;
         } else {
-            auto* u = new std::uint16_t[kv.size()];
+            m_owner.u16Arrays.push_back(std::make_unique<std::uint16_t[]>(kv.size()));
+            std::uint16_t* u = m_owner.u16Arrays.back().get();
             int i = 0;
             for (const double v : kv) {
                 u[i++] = static_cast<std::uint16_t>(v * KvDivisor[kvFormat] + 0.5);
@@ -235,26 +242,33 @@ class LoadedCatalogue {
 
     // Two makers: "Alpha" with type "X<soft hyphen>Y" of sizes 20 and 25, "Beta" with "Plain" 15.
     static void AttachTo(CQuentorixDoc& doc) {
-        auto* sizes =
-            new ValveSize[3]{Size("20", {100, 200, 300}, {1.5, 2.5, 4.0}, 3),
-                             Size("25", {50, 150}, {10.25, 20.5}, 0), Size("15", {0}, {2.2}, 2)};
+        auto owner = std::make_unique<PackedCatalogue>();
+        LoadedCatalogue make(*owner);
+        auto* sizes = new ValveSize[3]{make.Size("20", {100, 200, 300}, {1.5, 2.5, 4.0}, 3),
+                                       make.Size("25", {50, 150}, {10.25, 20.5}, 0),
+                                       make.Size("15", {0}, {2.2}, 2)};
+        owner->sizes.reset(sizes);
         auto* counts = new int[2]{1, 1};
-        auto* types = new ValveType[2]{{Str("X\xADY"), Str("XY"), sizes, 2},
-                                       {Str("Plain"), Str("P"), sizes + 2, 1}};
-        auto* makers = new Manufacturer[2]{{Str("Alpha"), types, counts},
-                                           {Str("Beta"), types + 1, counts + 1}};
+        owner->typeCounts.reset(counts);
+        auto* types = new ValveType[2]{{make.Str("X\xADY"), make.Str("XY"), sizes, 2},
+                                       {make.Str("Plain"), make.Str("P"), sizes + 2, 1}};
+        owner->types.reset(types);
+        auto* makers = new Manufacturer[2]{{make.Str("Alpha"), types, counts},
+                                           {make.Str("Beta"), types + 1, counts + 1}};
+        owner->manufacturers.reset(makers);
+        owner->nManufacturers = 2;
+        owner->nTypes = 2;
+        owner->nSizes = 3;
         doc.FreeLoadedCatalogue();
-        doc.m_pLoadedSizes = sizes;
-        doc.m_pLoadedTypes = types;
-        doc.m_pLoadedManufacturers = makers;
-        doc.m_pLoadedTypeCounts = counts;
-        doc.m_nLoadedSizes = 3;
-        doc.m_nLoadedTypes = 2;
+        doc.m_pLoadedCatalogue = std::move(owner);
         doc.m_pManufacturers = makers;
         doc.m_nManufacturers = 2;
         doc.m_pSize = sizes;
         doc.BuildRows();
     }
+
+  private:
+    PackedCatalogue& m_owner;
 };
 
 TEST(QuentorixDoc, WorksOnALoadedCopyAndFreesItToAnEmptyCatalogue) {
@@ -278,12 +292,7 @@ TEST(QuentorixDoc, WorksOnALoadedCopyAndFreesItToAnEmptyCatalogue) {
     EXPECT_EQ(f.doc.m_nRows, 0);
     EXPECT_EQ(f.doc.m_nStep, 0);
     EXPECT_EQ(f.doc.m_nSelRow, -1);
-    EXPECT_EQ(f.doc.m_pLoadedSizes, nullptr);
-    EXPECT_EQ(f.doc.m_pLoadedTypes, nullptr);
-    EXPECT_EQ(f.doc.m_pLoadedManufacturers, nullptr);
-    EXPECT_EQ(f.doc.m_pLoadedTypeCounts, nullptr);
-    EXPECT_EQ(f.doc.m_nLoadedSizes, 0);
-    EXPECT_EQ(f.doc.m_nLoadedTypes, 0);
+    EXPECT_EQ(f.doc.m_pLoadedCatalogue, nullptr);
 }
 
 // The built-in catalogue may replace a loaded copy that the document still owns; the copy's
@@ -293,7 +302,7 @@ TEST(QuentorixDoc, ALoadedCopyReplacedByTheBuiltInCatalogueIsStillReleased) {
     LoadedCatalogue::AttachTo(doc);
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.m_nManufacturers, 17);
-    EXPECT_NE(doc.m_pLoadedManufacturers, nullptr);
+    EXPECT_NE(doc.m_pLoadedCatalogue, nullptr);
     EXPECT_EQ(doc.m_nRows, 7);
 }
 
