@@ -7,8 +7,8 @@
 #include "document/byte_buffer.h"
 #include "document/packed_format.h"
 #include "document/quentorix_doc.h"
-#include "framework/command_ids.h"
 #include "framework/services.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selecte
 
     if (!LayOut()) {
         // The chunks exceed the 32,768 bytes that 15-bit offsets can reach.
-        fw::GetServices().messageBoxes->Show(kTooMuchDataText, fw::MB_ICONINFORMATION);
+        fw::GetServices().messageBoxes->Show(res::kTooMuchDataText, fw::MB_ICONINFORMATION);
         return false;
     }
     Emit(out);

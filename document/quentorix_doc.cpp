@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/kv_eval.h"
-#include "framework/command_ids.h"
 #include "framework/view.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -68,14 +68,14 @@ void CQuentorixDoc::OnUpdateFileSave(fw::CmdUI* ui) {
 
 bool CQuentorixDoc::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     switch (id) {
-        case fw::ID_FILE_SAVE:
-        case fw::ID_FILE_SAVE_AS:
+        case res::ID_FILE_SAVE:
+        case res::ID_FILE_SAVE_AS:
             if (code == fw::CommandCode::Update && ui != nullptr) {
                 OnUpdateFileSave(ui);
                 return true;
             }
             break;
-        case fw::ID_EDIT_COPY:
+        case res::ID_EDIT_COPY:
             return fw::HandleCommand(code, ui, [this] { OnEditCopy(); });
         default:
             break;

@@ -17,17 +17,17 @@
 #include <algorithm>
 
 #include "document/quentorix_doc.h"
-#include "framework/command_ids.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/settings_profile.h"
 #include "platform/qt/view_host.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 #include "ui/bitmaps.h"
-#include "views/chart_view.h"
 #include "ui/quentorix_app.h"
-#include "views/valve_text_view.h"
 #include "ui/valve_tree.h"
+#include "views/chart_view.h"
+#include "views/valve_text_view.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ bool CMainFrame::OnCreate() {
     m_pToolBar->setFloatable(true);
     const QImage strip = bitmaps::ToolbarStrip();
     for (const res::ToolbarButton& button : res::ToolbarButtons()) {
-        if (button.command == fw::ID_SEPARATOR) {
+        if (button.command == res::ID_SEPARATOR) {
             m_pToolBar->addSeparator();
             continue;
         }
@@ -276,10 +276,10 @@ void CMainFrame::ActivatePane(int step) {
 bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     const bool execute = code == fw::CommandCode::Execute;
     switch (id) {
-        case fw::ID_VIEW_TOOLBAR:
-        case fw::ID_VIEW_STATUS_BAR: {
-            QWidget* bar = id == fw::ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_pToolBar)
-                                                     : static_cast<QWidget*>(statusBar());
+        case res::ID_VIEW_TOOLBAR:
+        case res::ID_VIEW_STATUS_BAR: {
+            QWidget* bar = id == res::ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_pToolBar)
+                                                      : static_cast<QWidget*>(statusBar());
             if (execute) {
                 bar->setVisible(bar->isHidden());
             } else if (ui != nullptr) {
@@ -288,10 +288,10 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
             }
             return true;
         }
-        case fw::ID_NEXT_PANE:
-        case fw::ID_PREV_PANE:
+        case res::ID_NEXT_PANE:
+        case res::ID_PREV_PANE:
             return fw::HandleCommand(code, ui,
-                                     [&] { ActivatePane(id == fw::ID_NEXT_PANE ? 1 : -1); });
+                                     [&] { ActivatePane(id == res::ID_NEXT_PANE ? 1 : -1); });
         default:
             return false;
     }
@@ -338,7 +338,7 @@ void CMainFrame::OnInitMenuPopup(QMenu* menu) {
             continue;
         }
         const unsigned id = action->data().toUInt();
-        if (id == fw::ID_FILE_MRU_FILE1) {
+        if (id == res::ID_FILE_MRU_FILE1) {
             const QStringList& recent = m_app.RecentFiles();
             action->setText(recent.isEmpty() ? QStringLiteral("Recent File")
                                              : QStringLiteral("&1 ") +

@@ -8,10 +8,10 @@
 #include <QPrinter>
 
 #include "document/quentorix_doc.h"
-#include "framework/command_ids.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/qt_print_services.h"
 #include "platform/qt/qt_services.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 #include "ui/about_dialog.h"
 #include "ui/bitmaps.h"
@@ -226,17 +226,17 @@ void CQuentorixApp::OnFilePrintSetup() {
 
 bool CQuentorixApp::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     switch (id) {
-        case fw::ID_APP_ABOUT:
+        case res::ID_APP_ABOUT:
             return fw::HandleCommand(code, ui, [this] { OnAppAbout(); });
-        case fw::ID_FILE_PRINT_SETUP:
+        case res::ID_FILE_PRINT_SETUP:
             return fw::HandleCommand(code, ui, [this] { OnFilePrintSetup(); });
-        case fw::ID_APP_EXIT:
+        case res::ID_APP_EXIT:
             return fw::HandleCommand(code, ui, [this] {
                 if (m_pMainFrame != nullptr) {
                     m_pMainFrame->close();
                 }
             });
-        case fw::ID_FILE_MRU_FILE1:
+        case res::ID_FILE_MRU_FILE1:
             if (code == fw::CommandCode::Update) {
                 if (ui != nullptr) {
                     ui->Enable(!m_recentFiles.isEmpty());

@@ -1,6 +1,6 @@
 #include "document/quentorix_doc.h"
-#include "framework/command_ids.h"
 #include "framework/services.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 #include "views/chart_view.h"
 
@@ -56,7 +56,7 @@ void CQuentorixView::OnContextMenu(fw::Point screen) {
     fw::Menu menu = res::ContextMenu(res::kChartPopup);
     // The update handlers do not run for this menu, so the view sets the check mark itself.
     if (m_bThickLine) {
-        menu.CheckItem(ID_THICK_LINE, true);
+        menu.CheckItem(res::ID_THICK_LINE, true);
     }
     const unsigned command = GetHost()->TrackPopupMenu(menu, screen);
     if (command != 0) {
@@ -77,9 +77,9 @@ void CQuentorixView::OnUpdateThickLine(fw::CmdUI* pCmdUI) {
 
 bool CQuentorixView::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     switch (id) {
-        case ID_PAGE_PRINTER_SETUP:
+        case res::ID_PAGE_PRINTER_SETUP:
             return fw::HandleCommand(code, ui, [this] { OnPagePrinterSetup(); });
-        case ID_THICK_LINE:
+        case res::ID_THICK_LINE:
             if (code == fw::CommandCode::Update) {
                 if (ui != nullptr) {
                     OnUpdateThickLine(ui);
@@ -88,10 +88,10 @@ bool CQuentorixView::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) 
             }
             OnThickLine();
             return true;
-        case fw::ID_FILE_PRINT_PREVIEW:
+        case res::ID_FILE_PRINT_PREVIEW:
             return fw::HandleCommand(code, ui, [this] { OnFilePrintPreview(); });
-        case fw::ID_FILE_PRINT:
-        case fw::ID_FILE_PRINT_DIRECT:
+        case res::ID_FILE_PRINT:
+        case res::ID_FILE_PRINT_DIRECT:
             return fw::HandleCommand(code, ui, [this] { OnFilePrint(); });
         default:
             return fw::View::OnCmdMsg(id, code, ui);

@@ -8,10 +8,10 @@
 
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
-#include "framework/command_ids.h"
 #include "framework/command_target.h"
 #include "framework/device_context.h"
 #include "framework/menu.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 
 namespace {
@@ -30,11 +30,11 @@ struct StepCommand {
 };
 
 constexpr std::array<StepCommand, 5> kStepCommands{{
-    {ID_SETTINGS_TABLE, 0},
-    {ID_SETTINGS_STEP_0_1, 10},
-    {ID_SETTINGS_STEP_0_05, 20},
-    {ID_SETTINGS_STEP_0_02, 50},
-    {ID_SETTINGS_STEP_0_01, 100},
+    {res::ID_SETTINGS_TABLE, 0},
+    {res::ID_SETTINGS_STEP_0_1, 10},
+    {res::ID_SETTINGS_STEP_0_05, 20},
+    {res::ID_SETTINGS_STEP_0_02, 50},
+    {res::ID_SETTINGS_STEP_0_01, 100},
 }};
 
 std::string FormatNumber(double value, int decimals) {
@@ -279,7 +279,7 @@ bool CValveTextView::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) 
             return true;
         }
     }
-    if (id == ID_RESIZE_PANE) {
+    if (id == res::ID_RESIZE_PANE) {
         return fw::HandleCommand(code, ui, [this] { OnResizePane(); });
     }
     return false;

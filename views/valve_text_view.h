@@ -43,7 +43,7 @@ class CValveTextView : public fw::View {
     // visible; repaints only the old and the new row.
     void ScrollRowIntoView(int nRow);
 
-    // The frame's way of refitting the panes, called by ID_RESIZE_PANE. Without one the
+    // The frame's way of refitting the panes, called by res::ID_RESIZE_PANE. Without one the
     // command does nothing.
     void SetResizePaneHandler(std::function<void()> handler) {
         m_fnResizePane = std::move(handler);

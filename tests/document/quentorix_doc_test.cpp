@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/kv_eval.h"
-#include "framework/command_ids.h"
+#include "res/command_ids.h"
 #include "tests/support/doc_test_support.h"
 #include "tests/support/test_clipboard.h"
 
@@ -343,11 +343,11 @@ TEST(QuentorixDoc, RouteCmdToViewsAsksTheViewsInOrderSkippingOne) {
         DocWithViews f;
         TestView* views[] = {&f.tree, &f.chart, &f.table};
         for (const int v : c.handlers) {
-            views[v]->commands = {ID_THICK_LINE};
+            views[v]->commands = {res::ID_THICK_LINE};
         }
-        fw::CmdUI ui(ID_THICK_LINE);
+        fw::CmdUI ui(res::ID_THICK_LINE);
         fw::View* skip = c.skip < 0 ? nullptr : views[c.skip];
-        EXPECT_EQ(f.doc.RouteCmdToViews(skip, ID_THICK_LINE, fw::CommandCode::Update, &ui),
+        EXPECT_EQ(f.doc.RouteCmdToViews(skip, res::ID_THICK_LINE, fw::CommandCode::Update, &ui),
                   c.handled);
         EXPECT_EQ(ui.m_bEnabled, c.handled);
         std::vector<const fw::View*> asked;
@@ -372,13 +372,13 @@ TEST(QuentorixDoc, SaveAndSaveAsAreAlwaysDisabledAndCopyEnabled) {
         } else if (state == 2) {
             LoadedCatalogue::AttachTo(f.doc);
         }
-        EXPECT_EQ(query(fw::ID_FILE_SAVE), std::pair(true, false)) << state;
-        EXPECT_EQ(query(fw::ID_FILE_SAVE_AS), std::pair(true, false)) << state;
-        EXPECT_EQ(query(fw::ID_EDIT_COPY), std::pair(true, true)) << state;
-        EXPECT_EQ(query(fw::ID_FILE_NEW), std::pair(false, true)) << "not the document's";
+        EXPECT_EQ(query(res::ID_FILE_SAVE), std::pair(true, false)) << state;
+        EXPECT_EQ(query(res::ID_FILE_SAVE_AS), std::pair(true, false)) << state;
+        EXPECT_EQ(query(res::ID_EDIT_COPY), std::pair(true, true)) << state;
+        EXPECT_EQ(query(res::ID_FILE_NEW), std::pair(false, true)) << "not the document's";
         EXPECT_FALSE(f.doc.IsModified());
     }
-    EXPECT_FALSE(f.doc.OnCmdMsg(fw::ID_FILE_SAVE, fw::CommandCode::Execute, nullptr));
+    EXPECT_FALSE(f.doc.OnCmdMsg(res::ID_FILE_SAVE, fw::CommandCode::Execute, nullptr));
 }
 
 class OpenDocument : public ::testing::Test {

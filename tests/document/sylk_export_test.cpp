@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/quentorix_doc.h"
-#include "framework/command_ids.h"
+#include "res/command_ids.h"
 #include "tests/support/doc_test_support.h"
 #include "tests/support/test_clipboard.h"
 
@@ -41,7 +41,7 @@ std::vector<std::string> Records(const std::string& text) {
 // Copies the selected size through the Copy command and returns what the clipboard got.
 std::string Copy(CQuentorixDoc& doc) {
     TestClipboard clipboard;
-    EXPECT_TRUE(doc.OnCmdMsg(fw::ID_EDIT_COPY, fw::CommandCode::Execute, nullptr));
+    EXPECT_TRUE(doc.OnCmdMsg(res::ID_EDIT_COPY, fw::CommandCode::Execute, nullptr));
     EXPECT_EQ(clipboard.calls, 1);
     EXPECT_EQ(clipboard.format, fw::ClipboardFormat::Sylk);
     EXPECT_EQ(doc.m_buffer.m_pData, nullptr) << "the buffer is freed after the command";

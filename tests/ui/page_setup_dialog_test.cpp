@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_ids.h"
 #include "platform/qt/qt_print_services.h"
+#include "res/command_ids.h"
 #include "tests/support/chart_test_support.h"
 #include "tests/support/qt_test_app.h"
 #include "tests/support/recording_dc.h"
@@ -198,7 +198,7 @@ TEST_F(PagePrinterSetupTest, OpensWithTheCurrentOrientationAndMargins) {
     ASSERT_TRUE(chart.view.m_bLandscape);
     ASSERT_EQ(chart.view.m_rectMargins, (fw::Rect{2000, 1500, 2000, 500}));
 
-    chart.view.OnCmdMsg(ID_PAGE_PRINTER_SETUP, fw::CommandCode::Execute, nullptr);
+    chart.view.OnCmdMsg(res::ID_PAGE_PRINTER_SETUP, fw::CommandCode::Execute, nullptr);
 
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].margins, (fw::Rect{2000, 1500, 2000, 500}));

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/command_ids.h"
+#include "res/command_ids.h"
 #include "tests/support/chart_test_support.h"
 
 namespace {
@@ -100,15 +100,15 @@ TEST_F(StadInput, TheContextMenuShowsThickLineCheckedFromTheViewAndRunsTheChoice
         EXPECT_EQ(f.host.popupPositions[0], (fw::Point{300, 200}));
         const auto& items = f.host.popups[0].items;
         ASSERT_EQ(items.size(), 4u);
-        EXPECT_EQ(items[0].id, unsigned(ID_THICK_LINE));
+        EXPECT_EQ(items[0].id, unsigned(res::ID_THICK_LINE));
         EXPECT_EQ(items[0].checked, thick);
-        EXPECT_EQ(items[1].id, unsigned(ID_PAGE_PRINTER_SETUP));
-        EXPECT_EQ(items[2].id, unsigned(fw::ID_FILE_PRINT_PREVIEW));
-        EXPECT_EQ(items[3].id, unsigned(fw::ID_FILE_PRINT));
+        EXPECT_EQ(items[1].id, unsigned(res::ID_PAGE_PRINTER_SETUP));
+        EXPECT_EQ(items[2].id, unsigned(res::ID_FILE_PRINT_PREVIEW));
+        EXPECT_EQ(items[3].id, unsigned(res::ID_FILE_PRINT));
         EXPECT_EQ(f.view.m_bThickLine, thick);  // dismissed: nothing happens
     }
     f.view.m_bThickLine = false;
-    f.host.popupAnswer = ID_THICK_LINE;
+    f.host.popupAnswer = res::ID_THICK_LINE;
     f.view.OnContextMenu({0, 0});
     EXPECT_TRUE(f.view.m_bThickLine);
     EXPECT_EQ(f.profile.Get("Settings", "ThickLine"), 1);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_ids.h"
+#include "res/command_ids.h"
 #include "tests/support/chart_test_support.h"
 
 namespace {
@@ -176,21 +176,21 @@ TEST(ChartSettings, ThickLineIsReadToggledWrittenAndRepainted) {
     CQuentorixView& view = f.Start();
     EXPECT_TRUE(view.m_bThickLine);
 
-    fw::CmdUI ui(ID_THICK_LINE);
-    ASSERT_TRUE(view.OnCmdMsg(ID_THICK_LINE, fw::CommandCode::Update, &ui));
+    fw::CmdUI ui(res::ID_THICK_LINE);
+    ASSERT_TRUE(view.OnCmdMsg(res::ID_THICK_LINE, fw::CommandCode::Update, &ui));
     EXPECT_TRUE(ui.m_bEnabled);
     EXPECT_EQ(ui.m_nCheck, 1);
 
     f.host.invalidated.clear();
-    ASSERT_TRUE(view.OnCmdMsg(ID_THICK_LINE, fw::CommandCode::Execute, nullptr));
+    ASSERT_TRUE(view.OnCmdMsg(res::ID_THICK_LINE, fw::CommandCode::Execute, nullptr));
     EXPECT_FALSE(view.m_bThickLine);
     EXPECT_EQ(f.profile.Get("Settings", "ThickLine"), 0);
     EXPECT_EQ(f.host.invalidated, (std::vector<Rect>{f.host.client}));
 
-    fw::CmdUI after(ID_THICK_LINE);
-    view.OnCmdMsg(ID_THICK_LINE, fw::CommandCode::Update, &after);
+    fw::CmdUI after(res::ID_THICK_LINE);
+    view.OnCmdMsg(res::ID_THICK_LINE, fw::CommandCode::Update, &after);
     EXPECT_EQ(after.m_nCheck, 0);
-    view.OnCmdMsg(ID_THICK_LINE, fw::CommandCode::Execute, nullptr);
+    view.OnCmdMsg(res::ID_THICK_LINE, fw::CommandCode::Execute, nullptr);
     EXPECT_EQ(f.profile.Get("Settings", "ThickLine"), 1);
 }
 
@@ -198,14 +198,14 @@ TEST(ChartSettings, TheViewAnswersItsPrintCommandsAndNoOthers) {
     SettingsFixture f;
     CQuentorixView& view = f.Start();
     for (const unsigned id :
-         {unsigned(ID_PAGE_PRINTER_SETUP), unsigned(fw::ID_FILE_PRINT),
-          unsigned(fw::ID_FILE_PRINT_DIRECT), unsigned(fw::ID_FILE_PRINT_PREVIEW)}) {
+         {unsigned(res::ID_PAGE_PRINTER_SETUP), unsigned(res::ID_FILE_PRINT),
+          unsigned(res::ID_FILE_PRINT_DIRECT), unsigned(res::ID_FILE_PRINT_PREVIEW)}) {
         fw::CmdUI ui(id);
         EXPECT_TRUE(view.OnCmdMsg(id, fw::CommandCode::Update, &ui)) << id;
         EXPECT_TRUE(ui.m_bEnabled) << id;
     }
-    for (const unsigned id :
-         {unsigned(fw::ID_EDIT_COPY), unsigned(ID_SETTINGS_STEP_0_1), unsigned(fw::ID_FILE_SAVE)}) {
+    for (const unsigned id : {unsigned(res::ID_EDIT_COPY), unsigned(res::ID_SETTINGS_STEP_0_1),
+                              unsigned(res::ID_FILE_SAVE)}) {
         fw::CmdUI ui(id);
         EXPECT_FALSE(view.OnCmdMsg(id, fw::CommandCode::Update, &ui)) << id;
         EXPECT_FALSE(view.OnCmdMsg(id, fw::CommandCode::Execute, nullptr)) << id;

@@ -9,12 +9,12 @@
 
 #include "core/catalogue.h"
 #include "document/quentorix_doc.h"
-#include "framework/command_ids.h"
 #include "framework/command_target.h"
 #include "framework/menu.h"
+#include "res/command_ids.h"
+#include "tests/support/builtin_lookup.h"
 #include "tests/support/recording_dc.h"
 #include "tests/support/test_clipboard.h"
-#include "tests/support/builtin_lookup.h"
 
 namespace {
 
@@ -586,8 +586,9 @@ struct StepCommandCase {
 };
 
 constexpr StepCommandCase kStepCommands[] = {
-    {ID_SETTINGS_TABLE, 0},      {ID_SETTINGS_STEP_0_1, 10},   {ID_SETTINGS_STEP_0_05, 20},
-    {ID_SETTINGS_STEP_0_02, 50}, {ID_SETTINGS_STEP_0_01, 100},
+    {res::ID_SETTINGS_TABLE, 0},       {res::ID_SETTINGS_STEP_0_1, 10},
+    {res::ID_SETTINGS_STEP_0_05, 20},  {res::ID_SETTINGS_STEP_0_02, 50},
+    {res::ID_SETTINGS_STEP_0_01, 100},
 };
 
 TEST_F(ValveTextViewTest, StepCommandsSetTheStepAndCheckIt) {
@@ -638,27 +639,27 @@ TEST_F(ValveTextViewTest, ContextMenuChecksOnlyTheCurrentStep) {
 
 TEST_F(ValveTextViewTest, ContextMenuCarriesOutTheChosenCommand) {
     SelectStad15();
-    host.choice = ID_SETTINGS_STEP_0_05;
+    host.choice = res::ID_SETTINGS_STEP_0_05;
     view.OnContextMenu({0, 0});
     EXPECT_EQ(doc.m_nStep, 20);
 
     TestClipboard clipboard;
-    host.choice = fw::ID_EDIT_COPY;
+    host.choice = res::ID_EDIT_COPY;
     view.OnContextMenu({0, 0});
     EXPECT_EQ(clipboard.calls, 1) << "Copy reaches the document";
     EXPECT_FALSE(clipboard.bytes.empty());
 }
 
 TEST_F(ValveTextViewTest, ResizePaneCallsTheFramesHandler) {
-    fw::CmdUI ui(ID_RESIZE_PANE);
-    EXPECT_TRUE(view.OnCmdMsg(ID_RESIZE_PANE, fw::CommandCode::Update, &ui));
+    fw::CmdUI ui(res::ID_RESIZE_PANE);
+    EXPECT_TRUE(view.OnCmdMsg(res::ID_RESIZE_PANE, fw::CommandCode::Update, &ui));
     EXPECT_TRUE(ui.m_bEnabled);
-    EXPECT_TRUE(view.OnCmdMsg(ID_RESIZE_PANE, fw::CommandCode::Execute, nullptr))
+    EXPECT_TRUE(view.OnCmdMsg(res::ID_RESIZE_PANE, fw::CommandCode::Execute, nullptr))
         << "without a handler the command does nothing";
 
     int calls = 0;
     view.SetResizePaneHandler([&calls] { ++calls; });
-    EXPECT_TRUE(view.OnCmdMsg(ID_RESIZE_PANE, fw::CommandCode::Execute, nullptr));
+    EXPECT_TRUE(view.OnCmdMsg(res::ID_RESIZE_PANE, fw::CommandCode::Execute, nullptr));
     EXPECT_EQ(calls, 1);
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
-// Command identifiers. The program's own start at 32771; the rest are the standard commands of
-// a document/view application, kept at their usual numbers because stored bar states and the
-// tables in res/ refer to them.
+// The program's command identifiers. Its own commands start at 32771; the standard commands of
+// a document/view application keep their usual numbers, so that the menus, accelerators and
+// toolbar in res/ read as such programs' tables do. Nothing stored refers to them: the frame
+// keeps its bar state as QMainWindow::saveState().
 
-namespace fw {
+namespace res {
 
 enum : unsigned {
     ID_SEPARATOR = 0,
 
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
-    ID_FILE_CLOSE = 57602,
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,
     ID_FILE_PRINT_SETUP = 57606,
@@ -32,14 +32,7 @@ enum : unsigned {
 
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
-
-    ID_PREVIEW_CLOSE = 58112,
-    ID_PREVIEW_PRINT = 58116,
-    ID_PREVIEW_ZOOMIN = 58117,
-    ID_PREVIEW_ZOOMOUT = 58118,
 };
-
-}  // namespace fw
 
 enum : unsigned {
     ID_SETTINGS_STEP_0_1 = 32771,
@@ -56,3 +49,5 @@ enum : unsigned {
 // beside the id, because the packed writer shows it without access to the string table.
 constexpr unsigned IDS_TOO_MUCH_DATA = 256;
 inline constexpr char kTooMuchDataText[] = "There is too much data to fit into 32kB!";
+
+}  // namespace res
