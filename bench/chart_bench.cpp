@@ -12,6 +12,9 @@
 #include "platform/qt/view_render.h"
 #include "views/chart_view.h"
 
+using core::ValveType;
+using doc::CQuentorixDoc;
+
 namespace {
 
 constexpr int kWidth = 1920;

@@ -8,6 +8,13 @@
 #include "document/packed_reader.h"
 #include "document/packed_writer.h"
 
+using core::BuiltInCatalogue;
+using doc::CByteBuffer;
+using doc::CPackedWriter;
+using doc::PackedReadResult;
+using doc::PackedSource;
+using doc::ReadPackedImage;
+
 namespace {
 
 void BM_PackBuiltInCatalogue(benchmark::State& state) {

@@ -26,6 +26,8 @@
 #include "ui/main_frame.h"
 #include "ui/quentorix_app.h"
 
+using doc::CQuentorixDoc;
+
 namespace {
 
 // Seconds since this process started, from the kernel's record of its start.

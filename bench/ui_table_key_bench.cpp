@@ -10,6 +10,8 @@
 #include "tests/support/recording_dc.h"
 #include "views/valve_text_view.h"
 
+using doc::CQuentorixDoc;
+
 namespace {
 
 // A pane of 200 x 300 pixels that collects the areas the view marks for repainting.

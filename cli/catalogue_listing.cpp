@@ -6,6 +6,13 @@
 
 #include "cli/cp1252.h"
 
+using core::Catalogue;
+using core::KvFloat;
+using core::KvU16;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
 namespace cli {
 namespace {
 

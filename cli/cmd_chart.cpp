@@ -19,6 +19,8 @@
 #include "platform/qt/view_render.h"
 #include "views/chart_view.h"
 
+using doc::CQuentorixDoc;
+
 namespace cli {
 namespace {
 

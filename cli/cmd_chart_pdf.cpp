@@ -15,6 +15,8 @@
 #include "platform/qt/settings_profile.h"
 #include "views/chart_view.h"
 
+using doc::CQuentorixDoc;
+
 namespace cli {
 namespace {
 

@@ -10,6 +10,11 @@
 #include "document/quentorix_doc.h"
 #include "framework/services.h"
 
+using core::Catalogue;
+using doc::CQuentorixDoc;
+using doc::PackedReadResult;
+using doc::ReadPackedFile;
+
 namespace cli {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "document/quentorix_doc.h"
 #include "framework/services.h"
 
+using doc::CQuentorixDoc;
+
 namespace cli {
 namespace {
 

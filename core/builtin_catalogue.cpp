@@ -8,6 +8,8 @@
 
 #include "core/catalogue.h"
 
+namespace core {
+
 // The generator lays the tables out; a formatter would only realign them.
 // clang-format off
 namespace {
@@ -2653,3 +2655,5 @@ const Manufacturer kManufacturers[] = {
 
 const Catalogue BuiltInCatalogue = {kManufacturers, 17};
 // clang-format on
+
+}  // namespace core

@@ -1,5 +1,7 @@
 #include "core/catalogue.h"
 
+namespace core {
+
 const int KvDivisor[5] = {0, 1, 10, 100, 1000};
 
 double GetPointKv(const ValveSize* size, int i) {
@@ -9,3 +11,5 @@ double GetPointKv(const ValveSize* size, int i) {
     }
     return KvFloat(size)[i];
 }
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace core {
+
 // The valve catalogue: plain records joined by pointers and counts. Records are never written
 // after they are built, and the built-in ones share arrays freely.
 //
@@ -49,3 +51,5 @@ inline const std::uint16_t* KvU16(const ValveSize* size) {
 inline const float* KvFloat(const ValveSize* size) {
     return static_cast<const float*>(size->kv);
 }
+
+}  // namespace core

@@ -8,6 +8,8 @@
 
 #include "framework/atomic_file.h"
 
+namespace doc {
+
 CByteBuffer::~CByteBuffer() {
     Free();
 }
@@ -186,3 +188,5 @@ bool CByteBuffer::CopyToClipboard(fw::ClipboardFormat format) const {
     }
     return fw::GetServices().clipboard->SetData(format, m_pData, m_nLength);
 }
+
+}  // namespace doc

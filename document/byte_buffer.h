@@ -9,6 +9,8 @@ namespace fw {
 class AtomicFile;
 }
 
+namespace doc {
+
 // The growable byte array in which the packed image and the SYLK text are built. Multi-byte
 // values are written most significant byte first.
 class CByteBuffer {
@@ -68,3 +70,5 @@ class CByteBufferRelease {
 
 // CRC-16/XMODEM: polynomial 0x1021, initial value 0, no reflection, no final inversion.
 std::uint16_t Crc16(const std::uint8_t* p, std::size_t n);
+
+}  // namespace doc

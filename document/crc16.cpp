@@ -2,6 +2,8 @@
 
 #include "document/byte_buffer.h"
 
+namespace doc {
+
 namespace {
 
 constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
@@ -27,3 +29,5 @@ std::uint16_t Crc16(const std::uint8_t* p, std::size_t n) {
     }
     return static_cast<std::uint16_t>(crc);
 }
+
+}  // namespace doc

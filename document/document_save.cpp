@@ -9,6 +9,9 @@
 #include "framework/atomic_file.h"
 #include "framework/services.h"
 
+
+namespace doc {
+
 namespace {
 
 constexpr char kInvalidFilename[] = "Invalid filename.";
@@ -99,3 +102,5 @@ void CQuentorixDoc::LoadPackedCatalogue() {
     m_pSize = m_nManufacturers > 0 ? &m_pManufacturers[0].types[0].sizes[0] : nullptr;
     BuildRows();
 }
+
+}  // namespace doc

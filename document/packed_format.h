@@ -1,5 +1,7 @@
 #pragma once
 
+namespace doc {
+
 // The layout of the packed catalogue file, shared by its writer and its reader. Numbers are
 // big-endian; a reference is the byte 0x01 followed by a 16-bit offset from the start of the
 // file.
@@ -34,3 +36,5 @@ constexpr int kMaxImageLength = (kMaxChunkTotal + 2 + kImageAlign - 1) / kImageA
 constexpr int kMaxFileLength = (kMaxImageLength + kFileAlign - 1) / kFileAlign * kFileAlign;
 
 }  // namespace packed
+
+}  // namespace doc

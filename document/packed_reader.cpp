@@ -11,6 +11,12 @@
 #include "document/byte_buffer.h"
 #include "document/packed_format.h"
 
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
+namespace doc {
+
 namespace {
 
 __attribute__((format(printf, 1, 2))) std::string Format(const char* fmt, ...) {
@@ -413,3 +419,5 @@ PackedReadResult ReadPackedFile(const std::string& path) {
     }
     return ReadPackedImage(bytes.data(), got, PackedSource::Untrusted);
 }
+
+}  // namespace doc

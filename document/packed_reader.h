@@ -8,6 +8,8 @@
 
 #include "core/catalogue.h"
 
+namespace doc {
+
 // A catalogue decoded from a packed image. It owns its records and every string and array they
 // point to: each name a new char[], each positions array a new std::uint16_t[], each Kv array a
 // new std::uint16_t[] (kvFormat 1..4) or a new float[] (kvFormat 0), the four record arrays
@@ -15,12 +17,12 @@
 // manufacturers left out for having no sizes.
 class PackedCatalogue {
   public:
-    Catalogue View() const { return Catalogue{manufacturers.get(), nManufacturers}; }
+    core::Catalogue View() const { return core::Catalogue{manufacturers.get(), nManufacturers}; }
 
-    std::unique_ptr<Manufacturer[]> manufacturers;
+    std::unique_ptr<core::Manufacturer[]> manufacturers;
     std::unique_ptr<int[]> typeCounts;
-    std::unique_ptr<ValveType[]> types;
-    std::unique_ptr<ValveSize[]> sizes;
+    std::unique_ptr<core::ValveType[]> types;
+    std::unique_ptr<core::ValveSize[]> sizes;
     int nManufacturers = 0;  // records filled
     int nTypes = 0;
     int nSizes = 0;
@@ -58,3 +60,5 @@ PackedReadResult ReadPackedFile(const std::string& path);
 // Memory an untrusted image may ask for, so that a small file cannot demand an unbounded
 // catalogue through shared tables.
 constexpr std::size_t kMaxPackedCatalogueBytes = 16u << 20;
+
+}  // namespace doc

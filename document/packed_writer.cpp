@@ -10,6 +10,15 @@
 #include "framework/services.h"
 #include "res/command_ids.h"
 
+using core::Catalogue;
+using core::KvFloat;
+using core::KvU16;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
+namespace doc {
+
 namespace {
 
 int TypeCountOf(const Manufacturer& m) {
@@ -400,3 +409,5 @@ void CPackedWriter::Release() {
     m_typeEntries = std::vector<TypeEntry>();
     m_manufacturerEntries = std::vector<ManufacturerEntry>();
 }
+
+}  // namespace doc

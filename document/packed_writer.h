@@ -6,6 +6,8 @@
 
 #include "core/catalogue.h"
 
+namespace doc {
+
 class CByteBuffer;
 class CQuentorixDoc;
 
@@ -43,7 +45,7 @@ class CPackedWriter {
     // box has said why and the buffer is empty.
     bool Pack(CQuentorixDoc* pDoc);
     // The same for any catalogue, with the two header bytes the document would supply.
-    bool Pack(const Catalogue& catalogue, int halfWindow, int selectedManufacturer,
+    bool Pack(const core::Catalogue& catalogue, int halfWindow, int selectedManufacturer,
               CByteBuffer& out);
 
     // Bytes of all chunks, header included and trailer excluded, of the last successful Pack;
@@ -61,21 +63,21 @@ class CPackedWriter {
         std::unique_ptr<std::uint16_t[]> owned;
     };
     struct SizeEntry {
-        const ValveSize* size = nullptr;
+        const core::ValveSize* size = nullptr;
         int nameChunk = 0;
         int positionsChunk = 0;
         int positionsStart = 0;
         int kvChunk = 0;
     };
     struct TypeEntry {
-        const ValveType* type = nullptr;
+        const core::ValveType* type = nullptr;
         int nameChunk = 0;
         int shortNameChunk = 0;
         int sizeTableChunk = 0;
         SizeEntry* sizes = nullptr;
     };
     struct ManufacturerEntry {
-        const Manufacturer* manufacturer = nullptr;
+        const core::Manufacturer* manufacturer = nullptr;
         int nameChunk = 0;
         int typeTableChunk = 0;
         TypeEntry* types = nullptr;
@@ -96,7 +98,7 @@ class CPackedWriter {
     void Emit(CByteBuffer& out) const;
     void Release();
 
-    Catalogue m_catalogue{};
+    core::Catalogue m_catalogue{};
     int m_nHalfWindow = 0;
     int m_nSelected = 0;
     std::vector<Chunk> m_chunks;
@@ -106,3 +108,5 @@ class CPackedWriter {
     std::vector<ManufacturerEntry> m_manufacturerEntries;
     int m_nTotal = 0;
 };
+
+}  // namespace doc

@@ -7,6 +7,17 @@
 #include "framework/view.h"
 #include "res/command_ids.h"
 
+using core::BuildRows;
+using core::BuiltInCatalogue;
+using core::ClearKvCache;
+using core::IsValidRowStep;
+using core::kRowGrowth;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
+namespace doc {
+
 namespace {
 
 const ValveType* TypeAt(const Manufacturer* manufacturers, int nManufacturers, int nManufacturer,
@@ -159,8 +170,8 @@ void CQuentorixDoc::BuildRows() {
     }
     const bool selected = m_nSelRow >= 0 && m_nSelRow < m_nRows;
     const float selectedPosition = selected ? m_aRowPos[static_cast<std::size_t>(m_nSelRow)] : 0;
-    m_nRows = ::BuildRows(m_pSize, m_nStep, m_aRowPos, m_aRowIsPoint);
-    m_nSelRow = selected ? ::FindNearestRow(m_aRowPos.data(), m_nRows, selectedPosition) : -1;
+    m_nRows = core::BuildRows(m_pSize, m_nStep, m_aRowPos, m_aRowIsPoint);
+    m_nSelRow = selected ? core::FindNearestRow(m_aRowPos.data(), m_nRows, selectedPosition) : -1;
 }
 
 float CQuentorixDoc::GetRowPosition(int nRow, int* pIsPoint) const {
@@ -172,7 +183,7 @@ float CQuentorixDoc::GetRowPosition(int nRow, int* pIsPoint) const {
 }
 
 int CQuentorixDoc::FindNearestRow(float position) const {
-    return ::FindNearestRow(m_aRowPos.data(), m_nRows, position);
+    return core::FindNearestRow(m_aRowPos.data(), m_nRows, position);
 }
 
 float CQuentorixDoc::GetKv(float position) const {
@@ -180,19 +191,19 @@ float CQuentorixDoc::GetKv(float position) const {
 }
 
 double CQuentorixDoc::GetKvExact(float position) const {
-    return m_pSize != nullptr ? ::GetKv(m_pSize, position, m_nHalfWindow) : 0.0;
+    return m_pSize != nullptr ? core::GetKv(m_pSize, position, m_nHalfWindow) : 0.0;
 }
 
 double CQuentorixDoc::GetLastKv() const {
-    return m_pSize != nullptr ? ::GetLastKv(m_pSize) : 0.0;
+    return m_pSize != nullptr ? core::GetLastKv(m_pSize) : 0.0;
 }
 
 int CQuentorixDoc::GetKvDecimals() const {
-    return m_pSize != nullptr ? ::GetKvDecimals(m_pSize) : 0;
+    return m_pSize != nullptr ? core::GetKvDecimals(m_pSize) : 0;
 }
 
 int CQuentorixDoc::GetPositionDecimals() const {
-    return m_pSize != nullptr ? ::GetPositionDecimals(m_pSize) : 0;
+    return m_pSize != nullptr ? core::GetPositionDecimals(m_pSize) : 0;
 }
 
 const char* CQuentorixDoc::GetTypeName(int nManufacturer, int nType, char chArrow) {
@@ -251,3 +262,5 @@ bool CQuentorixDoc::RouteCmdToViews(fw::View* skip, unsigned id, fw::CommandCode
     }
     return false;
 }
+
+}  // namespace doc

@@ -13,6 +13,8 @@ namespace fw {
 class View;
 }
 
+namespace doc {
+
 // Update hints passed to UpdateAllViews.
 enum : long {
     HINT_NEWSIZE = 0,  // another size is selected (also the initial update)
@@ -70,8 +72,8 @@ class CQuentorixDoc : public fw::Document {
     int m_nManufacturer = 0;
     int m_nType = 0;
     int m_nSize = 0;
-    const ValveSize* m_pSize = nullptr;
-    const Manufacturer* m_pManufacturers = nullptr;
+    const core::ValveSize* m_pSize = nullptr;
+    const core::Manufacturer* m_pManufacturers = nullptr;
     int m_nManufacturers = 0;
     char* m_pszTypeName = nullptr;
     char* m_pszSizeTitle = nullptr;
@@ -81,3 +83,5 @@ class CQuentorixDoc : public fw::Document {
     std::unique_ptr<PackedCatalogue> m_pLoadedCatalogue;
     CByteBuffer m_buffer;
 };
+
+}  // namespace doc

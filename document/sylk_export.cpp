@@ -4,6 +4,12 @@
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
 
+using core::GetKvDecimals;
+using core::GetPositionDecimals;
+using core::GetRowPositionDecimals;
+
+namespace doc {
+
 namespace {
 
 // Writes the records of one SYLK text into a byte buffer, each ended by CR LF.
@@ -103,3 +109,5 @@ void CQuentorixDoc::BuildSylk(int nPosDecimals, int nKvDecimals) {
     }
     w.Text("E").End();
 }
+
+}  // namespace doc

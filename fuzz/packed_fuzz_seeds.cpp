@@ -9,6 +9,14 @@
 #include "document/byte_buffer.h"
 #include "document/packed_writer.h"
 
+using core::BuiltInCatalogue;
+using core::Catalogue;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+using doc::CByteBuffer;
+using doc::CPackedWriter;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

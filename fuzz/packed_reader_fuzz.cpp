@@ -11,6 +11,17 @@
 #include "document/packed_format.h"
 #include "document/packed_reader.h"
 
+namespace packed = doc::packed;
+using core::Catalogue;
+using core::GetPointKv;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+using doc::Crc16;
+using doc::PackedReadResult;
+using doc::PackedSource;
+using doc::ReadPackedImage;
+
 namespace {
 
 volatile unsigned g_sink = 0;

@@ -786,6 +786,8 @@ def generate(makers):
     emit("")
     emit('#include "core/catalogue.h"')
     emit("")
+    emit("namespace core {")
+    emit("")
     emit("// The generator lays the tables out; a formatter would only realign them.")
     emit("// clang-format off")
     emit("namespace {")
@@ -889,6 +891,8 @@ def generate(makers):
     emit("")
     emit("const Catalogue BuiltInCatalogue = {kManufacturers, %d};" % len(makers))
     emit("// clang-format on")
+    emit("")
+    emit("}  // namespace core")
     return "\n".join(out) + "\n"
 
 

@@ -29,6 +29,8 @@
 #include "views/chart_view.h"
 #include "views/valve_text_view.h"
 
+using doc::CQuentorixDoc;
+
 namespace {
 
 constexpr int kTreeWidth = 122;

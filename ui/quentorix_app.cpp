@@ -19,6 +19,8 @@
 #include "ui/print_dialogs.h"
 #include "ui/valve_tree.h"
 
+using doc::CQuentorixDoc;
+
 namespace {
 
 CQuentorixApp* g_pApp = nullptr;

@@ -9,7 +9,9 @@
 
 class CMainFrame;
 class QtPrintDialogs;
+namespace doc {
 class CQuentorixDoc;
+}
 
 namespace qtp {
 class QtPrintServices;
@@ -67,7 +69,7 @@ class CQuentorixApp final : public fw::CommandTarget {
 
     QString AppTitle() const { return m_templateStrings.windowTitle; }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
-    CQuentorixDoc* GetDocument() const { return m_pDocument.get(); }
+    doc::CQuentorixDoc* GetDocument() const { return m_pDocument.get(); }
 
   private:
     void LoadStdProfileSettings(int nMaxMRU);
@@ -86,6 +88,6 @@ class CQuentorixApp final : public fw::CommandTarget {
     QStringList m_recentFiles;
     int m_nMaxMRU = 1;
     int m_nNumPreviewPages = 0;
-    std::unique_ptr<CQuentorixDoc> m_pDocument;
+    std::unique_ptr<doc::CQuentorixDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

@@ -6,6 +6,11 @@
 #include "views/chart_geometry.h"
 #include "views/chart_view.h"
 
+using core::GetPointKv;
+using core::PositionFromHundredths;
+using core::ValveSize;
+using doc::CQuentorixDoc;
+
 namespace {
 
 constexpr fw::Color kGrey = fw::Rgb(128, 128, 128);

@@ -4,6 +4,8 @@
 #include "res/resources.h"
 #include "views/chart_view.h"
 
+using doc::CQuentorixDoc;
+
 void CQuentorixView::OnLButtonDown(fw::Point client) {
     float u = 1.0f;
     if (CalcPositionScale(m_cxPlotMax, u) < 5) {

@@ -6,6 +6,12 @@
 #include "document/quentorix_doc.h"
 #include "views/chart_geometry.h"
 
+using core::GetPointKv;
+using core::PositionFromHundredths;
+using core::ValveSize;
+using doc::CQuentorixDoc;
+using doc::HINT_NEWSIZE;
+
 CQuentorixView::CQuentorixView() = default;
 CQuentorixView::~CQuentorixView() = default;
 

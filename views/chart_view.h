@@ -4,7 +4,9 @@
 #include "framework/geometry.h"
 #include "framework/view.h"
 
+namespace doc {
 class CQuentorixDoc;
+}
 
 // The chart of the selected size's Kv characteristic: setting position across, Kv upwards,
 // table points marked, the interpolated curve one vertex per pixel column, and a cursor line
@@ -14,7 +16,7 @@ class CQuentorixView : public fw::View {
     CQuentorixView();
     ~CQuentorixView() override;
 
-    CQuentorixDoc* GetDocument() const;
+    doc::CQuentorixDoc* GetDocument() const;
 
     int OnCreate() override;
     void OnSize(int cx, int cy) override;

@@ -14,6 +14,12 @@
 #include "res/command_ids.h"
 #include "res/resources.h"
 
+using core::GetRowPositionDecimals;
+using core::GetTableKvDecimals;
+using doc::CQuentorixDoc;
+using doc::HINT_NEWROW;
+using doc::HINT_NEWSIZE;
+
 namespace {
 
 constexpr fw::Color kTablePointText = fw::Rgb(255, 0, 0);

@@ -6,7 +6,9 @@
 #include "framework/geometry.h"
 #include "framework/view.h"
 
+namespace doc {
 class CQuentorixDoc;
+}
 
 namespace fw {
 class CmdUI;
@@ -50,7 +52,7 @@ class CValveTextView : public fw::View {
     }
 
     // The document's catalogue, or null when the view is not attached to one.
-    CQuentorixDoc* GetDocument() const;
+    doc::CQuentorixDoc* GetDocument() const;
 
     int m_nRows = 0;
     int m_nStep = 0;

@@ -13,6 +13,8 @@
 #include "tests/support/qt_test_app.h"
 #include "views/chart_view.h"
 
+using doc::CQuentorixDoc;
+
 namespace {
 
 // The chart pane of the desktop program at that size, painted as its window paints it.

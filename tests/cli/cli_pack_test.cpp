@@ -9,6 +9,10 @@
 #include "document/byte_buffer.h"
 #include "document/packed_writer.h"
 
+using core::BuiltInCatalogue;
+using doc::CByteBuffer;
+using doc::CPackedWriter;
+
 namespace {
 
 std::string BuiltInImage(int selected) {

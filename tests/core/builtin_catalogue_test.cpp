@@ -15,6 +15,14 @@
 #include "core/catalogue.h"
 #include "tests/support/builtin_lookup.h"
 
+using core::BuiltInCatalogue;
+using core::GetPointKv;
+using core::KvFloat;
+using core::KvU16;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
 namespace {
 
 // One type as the catalogue lists it. Sizes read "name (points; kvFormat), ..."; "=Maker|Type"

@@ -14,6 +14,9 @@
 #include "framework/atomic_file.h"
 #include "tests/support/test_clipboard.h"
 
+using doc::CByteBuffer;
+using doc::Crc16;
+
 namespace {
 
 std::vector<std::uint8_t> Bytes(const CByteBuffer& b) {

@@ -14,6 +14,16 @@
 #include "tests/support/doc_test_support.h"
 #include "tests/support/packed_test_support.h"
 
+using core::BuiltInCatalogue;
+using core::Catalogue;
+using core::ValveSize;
+using doc::CByteBuffer;
+using doc::CPackedWriter;
+using doc::PackedReadResult;
+using doc::PackedSource;
+using doc::ReadPackedFile;
+using doc::ReadPackedImage;
+
 namespace {
 
 struct Packed {

@@ -19,6 +19,16 @@
 #include "tests/support/doc_test_support.h"
 #include "tests/support/packed_test_support.h"
 
+using core::BuiltInCatalogue;
+using core::Catalogue;
+using core::Manufacturer;
+using doc::CPackedWriter;
+using doc::CQuentorixDoc;
+using doc::HINT_NEWSIZE;
+using doc::PackedReadResult;
+using doc::PackedSource;
+using doc::ReadPackedImage;
+
 namespace {
 
 namespace fs = std::filesystem;

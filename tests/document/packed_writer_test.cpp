@@ -11,6 +11,15 @@
 #include "framework/services.h"
 #include "tests/support/packed_test_support.h"
 
+using core::BuiltInCatalogue;
+using core::Catalogue;
+using core::ValveSize;
+using doc::CByteBuffer;
+using doc::CPackedWriter;
+using doc::Crc16;
+using doc::kTooManyEntriesMessage;
+using doc::kUnpackableEntryMessage;
+
 namespace {
 
 std::vector<std::uint16_t> Run(int from, int to, int step) {

@@ -14,6 +14,18 @@
 #include "tests/support/doc_test_support.h"
 #include "tests/support/test_clipboard.h"
 
+using core::BuiltInCatalogue;
+using core::KvDivisor;
+using core::Manufacturer;
+using core::PositionFromHundredths;
+using core::ValveSize;
+using core::ValveType;
+using doc::CQuentorixDoc;
+using doc::HINT_NEWROW;
+using doc::HINT_NEWSIZE;
+using doc::HINT_NEWSTEP;
+using doc::PackedCatalogue;
+
 namespace {
 
 const SizeIndex kStad15 = FindBuiltInSize("TA", "STAD", "15");

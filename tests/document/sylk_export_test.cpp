@@ -12,6 +12,8 @@
 #include "tests/support/doc_test_support.h"
 #include "tests/support/test_clipboard.h"
 
+using doc::CQuentorixDoc;
+
 namespace {
 
 std::string ReadFixture(const char* name) {

@@ -14,6 +14,8 @@
 #include "tests/support/doc_test_support.h"
 #include "tests/support/test_clipboard.h"
 
+using doc::CQuentorixDoc;
+
 // Opens the Copy command's text in LibreOffice Calc, the spreadsheet most Linux users paste
 // into, and checks what it shows. Skipped where LibreOffice is not installed.
 namespace {

@@ -119,20 +119,20 @@ class OneSizeCatalogue {
             m_kvU16.push_back(static_cast<std::uint16_t>(k * 100.0 + 0.5));
             m_kvFloat.push_back(static_cast<float>(k));
         }
-        m_size = ValveSize{"15", m_positions.data(),
-                           floatKv ? static_cast<const void*>(m_kvFloat.data())
-                                   : static_cast<const void*>(m_kvU16.data()),
-                           static_cast<std::int32_t>(m_positions.size()), floatKv ? 0 : 3};
-        m_type = ValveType{"Test", "T", &m_size, 1};
-        m_manufacturer = Manufacturer{"Maker", &m_type, &m_typeCount};
+        m_size = core::ValveSize{"15", m_positions.data(),
+                                 floatKv ? static_cast<const void*>(m_kvFloat.data())
+                                         : static_cast<const void*>(m_kvU16.data()),
+                                 static_cast<std::int32_t>(m_positions.size()), floatKv ? 0 : 3};
+        m_type = core::ValveType{"Test", "T", &m_size, 1};
+        m_manufacturer = core::Manufacturer{"Maker", &m_type, &m_typeCount};
     }
     OneSizeCatalogue(const OneSizeCatalogue&) = delete;
     OneSizeCatalogue& operator=(const OneSizeCatalogue&) = delete;
 
     // Makes this the document's catalogue with its size selected, as a loaded catalogue is.
-    void Install(CQuentorixDoc& doc) const {
+    void Install(doc::CQuentorixDoc& doc) const {
         // Another test's record may have lived at the same address.
-        ClearKvCache();
+        core::ClearKvCache();
         doc.m_pManufacturers = &m_manufacturer;
         doc.m_nManufacturers = 1;
         doc.SelectSize(0, 0, 0, nullptr);
@@ -142,10 +142,10 @@ class OneSizeCatalogue {
     std::vector<std::uint16_t> m_positions;
     std::vector<std::uint16_t> m_kvU16;
     std::vector<float> m_kvFloat;
-    ValveSize m_size{};
-    ValveType m_type{};
+    core::ValveSize m_size{};
+    core::ValveType m_type{};
     std::int32_t m_typeCount = 1;
-    Manufacturer m_manufacturer{};
+    core::Manufacturer m_manufacturer{};
 };
 
 // A document on the built-in catalogue with a chart in a window of cx x cy pixels.
@@ -188,7 +188,7 @@ class ChartFixture {
     ScopedSettings m_settings;
 
   public:
-    CQuentorixDoc doc;
+    doc::CQuentorixDoc doc;
     FakeHost host;
     CQuentorixView view;
 };

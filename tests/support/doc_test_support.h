@@ -65,6 +65,6 @@ class DocWithViews {
 
     std::vector<Notice> notices;
     std::vector<const fw::View*> offers;
-    CQuentorixDoc doc;
+    doc::CQuentorixDoc doc;
     TestView tree, chart, table;
 };

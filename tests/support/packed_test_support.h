@@ -21,7 +21,7 @@ class TestCatalogue {
     struct Type {
         const char* name;
         const char* shortName;
-        std::vector<ValveSize> sizes;
+        std::vector<core::ValveSize> sizes;
     };
 
     const char* Str(std::string s) { return m_strings.emplace_back(std::move(s)).c_str(); }
@@ -30,18 +30,19 @@ class TestCatalogue {
     }
     const float* F32(std::vector<float> v) { return m_f32.emplace_back(std::move(v)).data(); }
 
-    ValveSize Size(const std::string& name, std::vector<std::uint16_t> positions,
-                   std::vector<std::uint16_t> kv, int kvFormat = 3) {
+    core::ValveSize Size(const std::string& name, std::vector<std::uint16_t> positions,
+                         std::vector<std::uint16_t> kv, int kvFormat = 3) {
         const int n = static_cast<int>(positions.size());
-        return ValveSize{Str(name), U16(std::move(positions)), U16(std::move(kv)), n, kvFormat};
+        return core::ValveSize{Str(name), U16(std::move(positions)), U16(std::move(kv)), n,
+                               kvFormat};
     }
-    ValveSize FloatSize(const std::string& name, std::vector<std::uint16_t> positions,
-                        std::vector<float> kv) {
+    core::ValveSize FloatSize(const std::string& name, std::vector<std::uint16_t> positions,
+                              std::vector<float> kv) {
         const int n = static_cast<int>(positions.size());
-        return ValveSize{Str(name), U16(std::move(positions)), F32(std::move(kv)), n, 0};
+        return core::ValveSize{Str(name), U16(std::move(positions)), F32(std::move(kv)), n, 0};
     }
     // A size of n points whose positions and Kv values share nothing with those of another tag.
-    ValveSize Distinct(const std::string& name, int n, int tag) {
+    core::ValveSize Distinct(const std::string& name, int n, int tag) {
         std::vector<std::uint16_t> positions;
         std::vector<std::uint16_t> kv;
         for (int i = 0; i < n; ++i) {
@@ -56,20 +57,21 @@ class TestCatalogue {
     }
 
     // The catalogue of everything added; valid until the next Add.
-    Catalogue Get() {
+    core::Catalogue Get() {
         m_manufacturers.clear();
         m_types.clear();
         m_counts.clear();
         for (auto& [name, types] : m_pending) {
-            std::vector<ValveType>& records = m_types.emplace_back();
+            std::vector<core::ValveType>& records = m_types.emplace_back();
             for (Type& t : types) {
-                records.push_back(ValveType{t.name, t.shortName, t.sizes.data(),
-                                            static_cast<std::int32_t>(t.sizes.size())});
+                records.push_back(core::ValveType{t.name, t.shortName, t.sizes.data(),
+                                                  static_cast<std::int32_t>(t.sizes.size())});
             }
             m_counts.push_back(static_cast<std::int32_t>(records.size()));
-            m_manufacturers.push_back(Manufacturer{name, records.data(), &m_counts.back()});
+            m_manufacturers.push_back(core::Manufacturer{name, records.data(), &m_counts.back()});
         }
-        return Catalogue{m_manufacturers.data(), static_cast<std::int32_t>(m_manufacturers.size())};
+        return core::Catalogue{m_manufacturers.data(),
+                               static_cast<std::int32_t>(m_manufacturers.size())};
     }
 
   private:
@@ -77,8 +79,8 @@ class TestCatalogue {
     std::deque<std::vector<std::uint16_t>> m_u16;
     std::deque<std::vector<float>> m_f32;
     std::vector<std::pair<const char*, std::vector<Type>>> m_pending;
-    std::vector<Manufacturer> m_manufacturers;
-    std::deque<std::vector<ValveType>> m_types;
+    std::vector<core::Manufacturer> m_manufacturers;
+    std::deque<std::vector<core::ValveType>> m_types;
     std::deque<std::int32_t> m_counts;
 };
 
@@ -89,18 +91,18 @@ class CatalogueOfChunkTotal {
     explicit CatalogueOfChunkTotal(int total) {
         TestCatalogue probe;
         Fill(probe, 1);
-        CByteBuffer out;
-        CPackedWriter writer;
+        doc::CByteBuffer out;
+        doc::CPackedWriter writer;
         EXPECT_TRUE(writer.Pack(probe.Get(), 3, 0, out));
         EXPECT_LE(writer.GetChunkTotal(), total) << "this total needs a smaller catalogue";
         // Every byte of the maker's name adds one byte to the chunk total.
         Fill(m_cat, 1 + total - writer.GetChunkTotal());
     }
-    Catalogue Get() { return m_cat.Get(); }
+    core::Catalogue Get() { return m_cat.Get(); }
 
   private:
     static void Fill(TestCatalogue& cat, int nameLength) {
-        std::vector<ValveSize> sizes;
+        std::vector<core::ValveSize> sizes;
         for (int i = 0; i < 31; ++i) {
             const std::string name = std::to_string(100 + i);
             sizes.push_back(cat.Distinct(name, 255, i + 1));
@@ -115,7 +117,7 @@ class CatalogueOfChunkTotal {
 class ImageView {
   public:
     explicit ImageView(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {}
-    explicit ImageView(const CByteBuffer& b) : bytes(b.m_pData, b.m_pData + b.m_nLength) {}
+    explicit ImageView(const doc::CByteBuffer& b) : bytes(b.m_pData, b.m_pData + b.m_nLength) {}
 
     unsigned U16(std::size_t at) const { return (unsigned{bytes.at(at)} << 8) | bytes.at(at + 1); }
     unsigned Ref(std::size_t at) const { return U16(at + 1); }
@@ -146,7 +148,7 @@ class ImageView {
 // what lies behind the checksum.
 inline void FixCrc(std::vector<std::uint8_t>& image) {
     const std::size_t length = (std::size_t{image[2]} << 8) | image[3];
-    const unsigned crc = Crc16(image.data() + 6, length - 8);
+    const unsigned crc = doc::Crc16(image.data() + 6, length - 8);
     for (const std::size_t at : {std::size_t{4}, length - 2}) {
         image[at] = static_cast<std::uint8_t>(crc >> 8);
         image[at + 1] = static_cast<std::uint8_t>(crc);
@@ -173,26 +175,26 @@ class RecordingBoxes final : public fw::MessageBoxes {
 
 // Whether two catalogues hold the same manufacturers, types and sizes in the same order, with
 // the same names, positions, Kv values and kvFormat.
-inline testing::AssertionResult SameCatalogue(const Catalogue& a, const Catalogue& b) {
+inline testing::AssertionResult SameCatalogue(const core::Catalogue& a, const core::Catalogue& b) {
     if (a.count != b.count) {
         return testing::AssertionFailure() << "manufacturers " << a.count << " vs " << b.count;
     }
     for (int m = 0; m < a.count; ++m) {
-        const Manufacturer& ma = a.manufacturers[m];
-        const Manufacturer& mb = b.manufacturers[m];
+        const core::Manufacturer& ma = a.manufacturers[m];
+        const core::Manufacturer& mb = b.manufacturers[m];
         if (std::strcmp(ma.name, mb.name) != 0 || *ma.typeCount != *mb.typeCount) {
             return testing::AssertionFailure() << "manufacturer " << m << " " << ma.name;
         }
         for (int t = 0; t < *ma.typeCount; ++t) {
-            const ValveType& ta = ma.types[t];
-            const ValveType& tb = mb.types[t];
+            const core::ValveType& ta = ma.types[t];
+            const core::ValveType& tb = mb.types[t];
             if (std::strcmp(ta.name, tb.name) != 0 ||
                 std::strcmp(ta.shortName, tb.shortName) != 0 || ta.sizeCount != tb.sizeCount) {
                 return testing::AssertionFailure() << ma.name << " type " << t << " " << ta.name;
             }
             for (int s = 0; s < ta.sizeCount; ++s) {
-                const ValveSize& sa = ta.sizes[s];
-                const ValveSize& sb = tb.sizes[s];
+                const core::ValveSize& sa = ta.sizes[s];
+                const core::ValveSize& sb = tb.sizes[s];
                 const std::size_t kvBytes = sa.kvFormat == 0 ? 4 : 2;
                 if (std::strcmp(sa.name, sb.name) != 0 || sa.pointCount != sb.pointCount ||
                     sa.kvFormat != sb.kvFormat ||

@@ -9,6 +9,8 @@
 #include "tests/support/qt_test_app.h"
 #include "views/chart_view.h"
 
+using doc::CQuentorixDoc;
+
 namespace {
 
 // The chart in an offscreen window of 640 x 480 pixels with real fonts.

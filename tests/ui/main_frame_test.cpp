@@ -38,6 +38,12 @@
 #include "views/chart_view.h"
 #include "views/valve_text_view.h"
 
+using core::BuiltInCatalogue;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+using doc::CQuentorixDoc;
+
 namespace {
 
 class RecordingMessageBoxes final : public fw::MessageBoxes {

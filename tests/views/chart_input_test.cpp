@@ -5,6 +5,8 @@
 #include "res/command_ids.h"
 #include "tests/support/chart_test_support.h"
 
+using doc::HINT_NEWROW;
+
 namespace {
 
 using namespace charttest;

@@ -7,6 +7,8 @@
 #include "res/command_ids.h"
 #include "tests/support/chart_test_support.h"
 
+using doc::CQuentorixDoc;
+
 namespace {
 
 using namespace charttest;

@@ -16,6 +16,11 @@
 #include "tests/support/recording_dc.h"
 #include "tests/support/test_clipboard.h"
 
+using core::BuiltInCatalogue;
+using core::Manufacturer;
+using doc::CQuentorixDoc;
+using doc::HINT_NEWROW;
+
 namespace {
 
 using fw::RecordingDC;
