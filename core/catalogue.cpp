@@ -12,4 +12,13 @@ double GetPointKv(const ValveSize* size, int i) {
     return KvFloat(size)[i];
 }
 
+std::string TypeNameWithArrow(const char* name, char chArrow) {
+    std::string shown(name);
+    const std::size_t hyphen = shown.find('\xAD');
+    if (hyphen != std::string::npos) {
+        shown.replace(hyphen, 1, std::string{chArrow, '>'});
+    }
+    return shown;
+}
+
 }  // namespace core

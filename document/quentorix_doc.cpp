@@ -215,19 +215,14 @@ const char* CQuentorixDoc::GetTypeName(int nManufacturer, int nType, char chArro
         return "";
     }
     const char* name = type->name;
-    const char* hyphen = std::strchr(name, '\xAD');
-    if (hyphen == nullptr) {
+    if (std::strchr(name, '\xAD') == nullptr) {
         return name;
     }
-    const std::size_t length = std::strlen(name);
-    const std::size_t before = static_cast<std::size_t>(hyphen - name);
+    const std::string shown = core::TypeNameWithArrow(name, chArrow);
     delete[] m_pszTypeName;
     m_pszTypeName = nullptr;
-    m_pszTypeName = new char[length + 2];
-    std::memcpy(m_pszTypeName, name, before);
-    m_pszTypeName[before] = chArrow;
-    m_pszTypeName[before + 1] = '>';
-    std::memcpy(m_pszTypeName + before + 2, hyphen + 1, length - before);
+    m_pszTypeName = new char[shown.size() + 1];
+    std::memcpy(m_pszTypeName, shown.c_str(), shown.size() + 1);
     return m_pszTypeName;
 }
 
