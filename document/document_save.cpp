@@ -9,7 +9,6 @@
 #include "framework/atomic_file.h"
 #include "framework/services.h"
 
-
 namespace doc {
 
 namespace {
