@@ -7,10 +7,13 @@
 #include <QImage>
 #include <cstring>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/image_view_host.h"
 #include "platform/qt/view_render.h"
-#include "ui/chart_view.h"
+#include "views/chart_view.h"
+
+using core::ValveType;
+using doc::CQuentorixDoc;
 
 namespace {
 

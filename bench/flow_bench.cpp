@@ -9,13 +9,13 @@
 namespace {
 
 // TA STAD 15: eight table points, the size a typical balancing job sets.
-const ValveSize* Stad15() {
-    return &BuiltInCatalogue.manufacturers[0].types[0].sizes[2];
+const core::ValveSize* Stad15() {
+    return &core::BuiltInCatalogue.manufacturers[0].types[0].sizes[2];
 }
 
 // One crossing on a typical size: the setting for 360 l/h at 10 kPa.
 void BM_SettingsForKv(benchmark::State& state) {
-    const ValveSize* size = Stad15();
+    const core::ValveSize* size = Stad15();
     const double kv = core::RequiredKv(360.0, 10.0, core::kWaterDensity);
     for (auto _ : state) {
         benchmark::DoNotOptimize(core::SettingsForKv(size, kv));
@@ -25,7 +25,7 @@ BENCHMARK(BM_SettingsForKv);
 
 // The same size asked for a Kv it does not reach: the whole curve is examined.
 void BM_SettingsForKvOutOfRange(benchmark::State& state) {
-    const ValveSize* size = Stad15();
+    const core::ValveSize* size = Stad15();
     for (auto _ : state) {
         benchmark::DoNotOptimize(core::SettingsForKv(size, 100.0));
     }
@@ -36,7 +36,7 @@ BENCHMARK(BM_SettingsForKvOutOfRange);
 void BM_FindSizesWholeCatalogue(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            core::FindSizes(BuiltInCatalogue, 360.0, 10.0, core::kWaterDensity, {}));
+            core::FindSizes(core::BuiltInCatalogue, 360.0, 10.0, core::kWaterDensity, {}));
     }
 }
 BENCHMARK(BM_FindSizesWholeCatalogue)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,16 @@
 
 #include "core/kv_eval.h"
 
+using core::BuildRows;
+using core::BuiltInCatalogue;
+using core::ClearKvCache;
+using core::GetKv;
+using core::GetKvUncached;
+using core::kHalfWindow;
+using core::Manufacturer;
+using core::PositionFromHundredths;
+using core::ValveSize;
+
 // The costs the chart and the settings table see: GetKv once per pixel column, and the row
 // list of the longest size at step 0.01.
 namespace {

@@ -4,9 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include "core/catalogue.h"
-#include "doc/byte_buffer.h"
-#include "doc/packed_reader.h"
-#include "doc/packed_writer.h"
+#include "document/byte_buffer.h"
+#include "document/packed_reader.h"
+#include "document/packed_writer.h"
+
+using core::BuiltInCatalogue;
+using doc::CByteBuffer;
+using doc::CPackedWriter;
+using doc::PackedReadResult;
+using doc::PackedSource;
+using doc::ReadPackedImage;
 
 namespace {
 

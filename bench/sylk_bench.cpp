@@ -2,8 +2,10 @@
 
 #include <cstring>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/services.h"
+
+using doc::CQuentorixDoc;
 
 // The Copy command's text for the longest built-in row list: Comap 750 A->B 10 at step 0.01,
 // 3501 rows from 5.00 to 40.00.

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "ui/tree_filter.h"
 #include "ui/valve_tree.h"
 
@@ -52,7 +52,7 @@ struct Pane {
         return matches;
     }
 
-    CQuentorixDoc doc;
+    doc::CQuentorixDoc doc;
     CTreePane pane;
     CValveTree* tree = nullptr;
 };

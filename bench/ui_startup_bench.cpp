@@ -20,11 +20,13 @@
 #include <sstream>
 #include <string>
 
-#include "doc/quentorix_doc.h"
-#include "framework/command_ids.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/view_host.h"
+#include "res/command_ids.h"
 #include "ui/main_frame.h"
 #include "ui/quentorix_app.h"
+
+using doc::CQuentorixDoc;
 
 namespace {
 
@@ -143,8 +145,8 @@ void BM_PeakMemory(benchmark::State& state) {
         CQuentorixDoc* doc = app->GetDocument();
         for (int m = 0; m < doc->m_nManufacturers; ++m) {
             doc->SelectSize(m, 0, 0, nullptr);
-            frame->ExecuteCommand(ID_SETTINGS_STEP_0_01);
-            frame->ExecuteCommand(fw::ID_EDIT_COPY);
+            frame->ExecuteCommand(res::ID_SETTINGS_STEP_0_01);
+            frame->ExecuteCommand(res::ID_EDIT_COPY);
             QApplication::processEvents();
         }
     }

@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "doc/quentorix_doc.h"
-#include "framework/recording_dc.h"
-#include "ui/valve_text_view.h"
+#include "document/quentorix_doc.h"
+#include "tests/support/recording_dc.h"
+#include "views/valve_text_view.h"
+
+using doc::CQuentorixDoc;
 
 namespace {
 

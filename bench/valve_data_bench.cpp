@@ -7,14 +7,14 @@
 #include <string>
 
 #include "core/catalogue.h"
-#include "doc/byte_buffer.h"
-#include "doc/packed_writer.h"
-#include "doc/valve_data_csv.h"
+#include "document/byte_buffer.h"
+#include "document/packed_writer.h"
+#include "document/valve_data_csv.h"
 
 namespace {
 
 const std::string& BuiltInCsv() {
-    static const std::string csv = doc::WriteValveCsv(BuiltInCatalogue);
+    static const std::string csv = doc::WriteValveCsv(core::BuiltInCatalogue);
     return csv;
 }
 
@@ -39,8 +39,8 @@ void BM_ImportBuiltInCsv(benchmark::State& state) {
     std::string error;
     for (auto _ : state) {
         auto read = doc::ReadValveCsv(csv, "builtin.csv", &error);
-        CByteBuffer image;
-        CPackedWriter writer;
+        doc::CByteBuffer image;
+        doc::CPackedWriter writer;
         if (!read || !writer.Pack(read->View(), 3, 0, image)) {
             state.SkipWithError("import failed");
             break;
@@ -52,7 +52,7 @@ BENCHMARK(BM_ImportBuiltInCsv)->Unit(benchmark::kMillisecond);
 
 void BM_ExportBuiltInCsv(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(doc::WriteValveCsv(BuiltInCatalogue));
+        benchmark::DoNotOptimize(doc::WriteValveCsv(core::BuiltInCatalogue));
     }
 }
 BENCHMARK(BM_ExportBuiltInCsv)->Unit(benchmark::kMillisecond);

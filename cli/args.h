@@ -25,7 +25,7 @@ struct Args {
     std::map<std::string, std::string> options;  // name -> value ("" for a flag)
     // The catalogue the command works on: the built-in one, or the one --catalogue read, which
     // catalogueOwner keeps alive.
-    Catalogue catalogue = BuiltInCatalogue;
+    core::Catalogue catalogue = core::BuiltInCatalogue;
     std::shared_ptr<const doc::OwnedCatalogue> catalogueOwner;
 
     bool Has(const std::string& name) const { return options.count(name) != 0; }

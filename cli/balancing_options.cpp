@@ -87,12 +87,12 @@ float TakeSetting(const Args& args, const SizeRef& ref) {
     if (std::isinf(value)) {
         throw UsageError(quoted + " is not a finite number");
     }
-    const ValveSize* size = ref.pSize;
+    const core::ValveSize* size = ref.pSize;
     const float first = core::FirstSetting(size);
     const float last = core::LastSetting(size);
     const float position = static_cast<float>(value);
     if (result.ec == std::errc::result_out_of_range || !(position >= first && position <= last)) {
-        const int decimals = GetPositionDecimals(size);
+        const int decimals = core::GetPositionDecimals(size);
         throw UsageError(quoted + " is outside the table of " + DescribeSize(ref) + ", " +
                          FormatFixed(first, decimals) + " to " + FormatFixed(last, decimals));
     }
@@ -126,18 +126,18 @@ std::string FormatDensity(double density) {
     return text;
 }
 
-std::string FormatKvCv(const ValveSize* size, double kv) {
-    const int decimals = GetKvDecimals(size);
+std::string FormatKvCv(const core::ValveSize* size, double kv) {
+    const int decimals = core::GetKvDecimals(size);
     // Rounded like the desktop table, which shows the Kv as a 32-bit float.
     return FormatFixed(static_cast<float>(kv), decimals) + " (Cv " +
            FormatFixed(core::CvFromKv(kv), decimals) + ")";
 }
 
-std::string FormatSolvedSetting(const ValveSize* size, float setting) {
+std::string FormatSolvedSetting(const core::ValveSize* size, float setting) {
     return FormatFixed(setting, core::GetSettingDecimals(size) + 1);
 }
 
-std::string FormatHandwheelSetting(const ValveSize* size, float setting) {
+std::string FormatHandwheelSetting(const core::ValveSize* size, float setting) {
     return FormatFixed(setting, core::GetSettingDecimals(size));
 }
 

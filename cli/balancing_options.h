@@ -36,10 +36,10 @@ std::string FormatPressureDrop(double dpKpa, core::UnitSystem units);
 // "1028.4 kg/m³".
 std::string FormatDensity(double density);
 // Kv with the size's decimals and Cv beside it: "1.90 (Cv 2.20)".
-std::string FormatKvCv(const ValveSize* size, double kv);
+std::string FormatKvCv(const core::ValveSize* size, double kv);
 // A solved setting, one decimal finer than the handwheel, and one read on the handwheel.
-std::string FormatSolvedSetting(const ValveSize* size, float setting);
-std::string FormatHandwheelSetting(const ValveSize* size, float setting);
+std::string FormatSolvedSetting(const core::ValveSize* size, float setting);
+std::string FormatHandwheelSetting(const core::ValveSize* size, float setting);
 // "+1.3 %", "-0.4 %".
 std::string FormatDeviation(double percent);
 

@@ -7,6 +7,13 @@
 #include "cli/cp1252.h"
 #include "cli/text_escape.h"
 
+using core::Catalogue;
+using core::KvFloat;
+using core::KvU16;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
 namespace cli {
 namespace {
 

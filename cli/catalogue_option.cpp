@@ -1,8 +1,8 @@
 #include "cli/catalogue_option.h"
 
 #include "cli/cli_error.h"
-#include "doc/quentorix_doc.h"
-#include "doc/valve_data.h"
+#include "document/quentorix_doc.h"
+#include "document/valve_data.h"
 
 namespace cli {
 
@@ -23,7 +23,7 @@ void LoadCatalogueOption(Args& args) {
     args.catalogueOwner = std::move(owned);
 }
 
-void UseCatalogue(CQuentorixDoc& doc, const Catalogue& catalogue) {
+void UseCatalogue(doc::CQuentorixDoc& doc, const core::Catalogue& catalogue) {
     if (catalogue.manufacturers == doc.m_pManufacturers) {
         return;
     }

@@ -3,7 +3,9 @@
 #include "cli/args.h"
 #include "core/catalogue.h"
 
+namespace doc {
 class CQuentorixDoc;
+}
 
 namespace cli {
 
@@ -20,6 +22,6 @@ void LoadCatalogueOption(Args& args);
 
 // Makes the document show a catalogue that outlives it, from its first size; the built-in
 // catalogue is left as the document has it.
-void UseCatalogue(CQuentorixDoc& doc, const Catalogue& catalogue);
+void UseCatalogue(doc::CQuentorixDoc& doc, const core::Catalogue& catalogue);
 
 }  // namespace cli

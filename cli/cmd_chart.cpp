@@ -9,16 +9,14 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/catalogue_option.h"
+#include "cli/chart_document.h"
 #include "cli/cli_error.h"
 #include "cli/cmd_chart_pdf.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/size_selection.h"
-#include "doc/quentorix_doc.h"
-#include "platform/qt/image_view_host.h"
 #include "platform/qt/view_render.h"
-#include "ui/chart_view.h"
+#include "views/chart_view.h"
 
 namespace cli {
 namespace {
@@ -110,21 +108,11 @@ int RunChart(const Args& args) {
     }
 
     EnsureGuiApplication();
-    // The chart as the desktop program shows it: the document on the built-in catalogue with
-    // the size selected, its rows at the table points, and the chart in a window of that size.
-    CQuentorixDoc doc;
-    doc.OnNewDocument();
-    UseCatalogue(doc, ref.catalogue);
-    qtp::ImageViewHost host(width, height);
-    CQuentorixView view;
-    view.Attach(&doc, &host);
-    view.OnCreate();
-    view.OnSize(width, height);
-    view.m_bThickLine = args.Has("--thick");
-    doc.SelectSize(ref.manufacturer, ref.type, ref.size, nullptr);
+    ChartDocument chart(ref, width, height, args.Has("--thick"));
     if (row >= 0) {
-        doc.SelectRow(row);
+        chart.doc.SelectRow(row);
     }
+    CQuentorixView& view = chart.view;
 
     QByteArray bytes;
     if (format == "png") {

@@ -1,23 +1,19 @@
 #include "cli/cmd_chart_pdf.h"
 
 #include <QFile>
-#include <QPageLayout>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <charconv>
 #include <cmath>
 #include <memory>
 
-#include "cli/catalogue_option.h"
+#include "cli/chart_document.h"
 #include "cli/cli_error.h"
 #include "cli/output.h"
-#include "doc/quentorix_doc.h"
 #include "framework/services.h"
-#include "platform/qt/image_view_host.h"
-#include "platform/qt/printer_page.h"
-#include "platform/qt/qt_print_services.h"
+#include "platform/qt/pdf_page.h"
 #include "platform/qt/settings_profile.h"
-#include "ui/chart_view.h"
+#include "views/chart_view.h"
+#include "views/page_margins.h"
 
 namespace cli {
 namespace {
@@ -25,14 +21,6 @@ namespace {
 // Margins beyond these leave no room on any paper; they are refused rather than printed blank.
 constexpr double kMaxMillimetres = CQuentorixView::kMaxMarginMm / 100.0;
 constexpr double kMaxInches = CQuentorixView::kMaxMarginInches / 1000.0;
-
-// The stored margins of one orientation as the other orientation's page sees them.
-fw::Rect TurnToLandscape(const fw::Rect& portrait) {
-    return {portrait.bottom, portrait.left, portrait.top, portrait.right};
-}
-fw::Rect TurnToPortrait(const fw::Rect& landscape) {
-    return {landscape.top, landscape.right, landscape.bottom, landscape.left};
-}
 
 double ParseMargin(const std::string& token, bool inches) {
     const std::string quoted = "margin \"" + token + "\"";
@@ -68,10 +56,9 @@ fw::Rect ParseMargins(const std::string& text, bool inches) {
     if (parts.size() != 4) {
         throw UsageError("--margins takes four numbers L,T,R,B, not \"" + text + "\"");
     }
-    const double scale = inches ? 1000.0 : 100.0;
     int stored[4] = {};
     for (int i = 0; i < 4; ++i) {
-        stored[i] = static_cast<int>(std::lround(ParseMargin(parts[i], inches) * scale));
+        stored[i] = StoredMargin(ParseMargin(parts[i], inches), inches);
     }
     return {stored[0], stored[1], stored[2], stored[3]};
 }
@@ -86,21 +73,6 @@ class ReadOnlyProfile final : public fw::Profile {
 
   private:
     qtp::SettingsProfile m_settings;
-};
-
-class ScopedProfile {
-  public:
-    explicit ScopedProfile(fw::Profile& profile) {
-        fw::Services services = fw::GetServices();
-        services.profile = &profile;
-        m_previous = fw::SetServices(services);
-    }
-    ~ScopedProfile() { fw::SetServices(m_previous); }
-    ScopedProfile(const ScopedProfile&) = delete;
-    ScopedProfile& operator=(const ScopedProfile&) = delete;
-
-  private:
-    fw::Services m_previous;
 };
 
 }  // namespace
@@ -135,30 +107,19 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
     }
 
     ReadOnlyProfile profile;
-    ScopedProfile scopedProfile(profile);
+    fw::ScopedServices scopedProfile({nullptr, nullptr, nullptr, &profile});
     // Always a PDF file, even where the system has a printer of its own.
-    qtp::QtPrintServices printServices(qtp::CreatePrinter(QString()));
+    qtp::PdfPrintServices printServices;
 
-    CQuentorixDoc doc;
-    if (!doc.OnNewDocument()) {
-        throw Failure("cannot open the built-in catalogue");
-    }
-    UseCatalogue(doc, size.catalogue);
-    qtp::ImageViewHost host(640, 480);
-    CQuentorixView view;
-    view.Attach(&doc, &host);
-    if (view.OnCreate() != 0) {
-        throw Failure("cannot create the chart");
-    }
-    view.OnSize(640, 480);
-    doc.SendInitialUpdate();
-    doc.SelectSize(size.manufacturer, size.type, size.size, nullptr);
+    // The printed page takes its size from the paper; the window's size does not show on it.
+    ChartDocument chart(size, 640, 480, args.Has("--thick"));
+    CQuentorixView& view = chart.view;
 
     if (args.Has("--landscape") || args.Has("--portrait")) {
         const bool landscape = args.Has("--landscape");
         if (landscape != view.m_bLandscape) {
-            view.m_rectMargins = landscape ? TurnToLandscape(view.m_rectMargins)
-                                           : TurnToPortrait(view.m_rectMargins);
+            view.m_rectMargins = landscape ? TurnMarginsToLandscape(view.m_rectMargins)
+                                           : TurnMarginsToPortrait(view.m_rectMargins);
             view.m_bLandscape = landscape;
         }
     }
@@ -167,9 +128,6 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
         view.m_rectMargins = ParseMargins(args.Value("--margins", ""), inches);
         view.m_bInches = inches;
     }
-    if (args.Has("--thick")) {
-        view.m_bThickLine = true;
-    }
     printServices.SetPrinterLandscape(view.m_bLandscape);
 
     QTemporaryDir folder;
@@ -177,10 +135,7 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
         throw Failure("cannot create a temporary folder: " + folder.errorString().toStdString());
     }
     const QString pdfPath = folder.filePath(QStringLiteral("chart.pdf"));
-    QPrinter& printer = printServices.Printer();
-    printer.setDocName(QStringLiteral("Quentorix"));
-    printer.setOutputFileName(pdfPath);
-    if (!qtp::PrintViewPage(view, printer)) {
+    if (!printServices.WritePage(view, pdfPath, QStringLiteral("Quentorix"))) {
         throw Failure("cannot print the chart to a PDF file");
     }
     QFile file(pdfPath);

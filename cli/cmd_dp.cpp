@@ -17,10 +17,10 @@ int RunDp(const Args& args) {
     // No flow makes no pressure drop.
     const double flow = TakeFlow(args, "--flow", units, core::ZeroIs::kAllowed);
     const double density = TakeDensity(args);
-    const double kv = GetKv(ref.pSize, setting, kHalfWindow);
+    const double kv = core::GetKv(ref.pSize, setting, core::kHalfWindow);
     if (kv <= 0.0 && flow > 0.0) {
         throw UsageError("--setting " + args.Value("--setting", "") + ": " + DescribeSize(ref) +
-                         " is closed there (Kv " + FormatFixed(kv, GetKvDecimals(ref.pSize)) +
+                         " is closed there (Kv " + FormatFixed(kv, core::GetKvDecimals(ref.pSize)) +
                          "), so no flow passes");
     }
     const double dp = core::PressureDropFromFlow(kv, flow, density);

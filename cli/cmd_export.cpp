@@ -4,8 +4,8 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "doc/valve_data.h"
-#include "doc/valve_data_csv.h"
+#include "document/valve_data.h"
+#include "document/valve_data_csv.h"
 
 namespace cli {
 namespace {
@@ -20,7 +20,7 @@ int RunExport(const Args& args) {
     if (args.Has("--from") && args.Has("--catalogue")) {
         throw UsageError("--from and --catalogue both name the catalogue; give one");
     }
-    Catalogue catalogue = args.catalogue;
+    core::Catalogue catalogue = args.catalogue;
     std::shared_ptr<const doc::OwnedCatalogue> owner = args.catalogueOwner;
     if (args.Has("--from")) {
         std::string error;

@@ -16,7 +16,7 @@ int RunFlow(const Args& args) {
     // No pressure drop drives no flow: a valid, if dull, answer.
     const double dp = TakePressureDrop(args, "--dp", units, core::ZeroIs::kAllowed);
     const double density = TakeDensity(args);
-    const double kv = GetKv(ref.pSize, setting, kHalfWindow);
+    const double kv = core::GetKv(ref.pSize, setting, core::kHalfWindow);
     const double flow = core::FlowFromKv(kv, dp, density);
 
     if (args.Has("--json")) {

@@ -4,11 +4,11 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/stderr_message_boxes.h"
-#include "doc/byte_buffer.h"
-#include "doc/packed_format.h"
-#include "doc/packed_writer.h"
-#include "doc/quentorix_doc.h"
-#include "doc/valve_data.h"
+#include "document/byte_buffer.h"
+#include "document/packed_format.h"
+#include "document/packed_writer.h"
+#include "document/quentorix_doc.h"
+#include "document/valve_data.h"
 
 namespace cli {
 namespace {
@@ -35,21 +35,21 @@ int RunImport(const Args& args) {
     // the document's save only reports as too much.
     {
         StderrMessageBoxes quiet("", nullptr, true);
-        CPackedWriter writer;
-        CByteBuffer image;
+        doc::CPackedWriter writer;
+        doc::CByteBuffer image;
         if (!writer.Pack(owned->View(), 3, 0, image)) {
-            if (writer.GetNeededBytes() > packed::kMaxChunkTotal) {
+            if (writer.GetNeededBytes() > doc::packed::kMaxChunkTotal) {
                 throw Failure(out + ": the catalogue needs " +
                               std::to_string(writer.GetNeededBytes()) +
                               " bytes of packed data; a packed catalogue file holds at most " +
-                              std::to_string(packed::kMaxChunkTotal));
+                              std::to_string(doc::packed::kMaxChunkTotal));
             }
             throw Failure(out + ": " +
                           (quiet.last.empty() ? "the catalogue cannot be packed" : quiet.last));
         }
     }
 
-    CQuentorixDoc document;
+    doc::CQuentorixDoc document;
     if (!document.OnNewDocument()) {
         throw Failure("cannot create the document");
     }

@@ -9,6 +9,14 @@
 #include "cli/size_selection.h"
 #include "core/kv_eval.h"
 
+using core::GetKv;
+using core::GetKvDecimals;
+using core::GetPositionDecimals;
+using core::kHalfWindow;
+using core::kMaxKvPosition;
+using core::PositionFromHundredths;
+using core::ValveSize;
+
 namespace cli {
 namespace {
 

@@ -3,6 +3,8 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 
+using core::BuiltInCatalogue;
+
 namespace cli {
 namespace {
 

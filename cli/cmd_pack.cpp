@@ -9,9 +9,14 @@
 #include "cli/output.h"
 #include "cli/stderr_message_boxes.h"
 #include "cli/text_escape.h"
-#include "doc/packed_reader.h"
-#include "doc/quentorix_doc.h"
+#include "document/packed_reader.h"
+#include "document/quentorix_doc.h"
 #include "framework/services.h"
+
+using core::Catalogue;
+using doc::CQuentorixDoc;
+using doc::PackedReadResult;
+using doc::ReadPackedFile;
 
 namespace cli {
 namespace {

@@ -40,7 +40,7 @@ double TakeMinOpening(const Args& args) {
     return percent / 100.0;
 }
 
-SizeRef RefOf(const Catalogue& catalogue, const core::SizeMatch& match) {
+SizeRef RefOf(const core::Catalogue& catalogue, const core::SizeMatch& match) {
     SizeRef ref;
     ref.manufacturer = match.manufacturer;
     ref.type = match.type;
@@ -77,7 +77,7 @@ std::string PadRight(const std::string& text, std::size_t width) {
     return text + std::string(width > length ? width - length : 0, ' ');
 }
 
-std::string SelectText(const Catalogue& catalogue, const std::vector<core::SizeMatch>& matches,
+std::string SelectText(const core::Catalogue& catalogue, const std::vector<core::SizeMatch>& matches,
                        double flow, double dp, double density, core::UnitSystem units) {
     const double kv = core::RequiredKv(flow, dp, density);
     std::string out = "Kv required " + FormatSignificant(kv, 4) + " (Cv " +
@@ -117,7 +117,7 @@ std::string SelectText(const Catalogue& catalogue, const std::vector<core::SizeM
     return out;
 }
 
-std::string SelectCsv(const Catalogue& catalogue, const std::vector<core::SizeMatch>& matches) {
+std::string SelectCsv(const core::Catalogue& catalogue, const std::vector<core::SizeMatch>& matches) {
     std::string out =
         "manufacturer,type,size,setting,setting_rounded,opening_percent,deviation_percent\n";
     for (const core::SizeMatch& match : matches) {
@@ -133,7 +133,7 @@ std::string SelectCsv(const Catalogue& catalogue, const std::vector<core::SizeMa
     return out;
 }
 
-std::string SelectJson(const Catalogue& catalogue, const std::vector<core::SizeMatch>& matches) {
+std::string SelectJson(const core::Catalogue& catalogue, const std::vector<core::SizeMatch>& matches) {
     std::string out = "[";
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const core::SizeMatch& match = matches[i];
@@ -150,7 +150,7 @@ std::string SelectJson(const Catalogue& catalogue, const std::vector<core::SizeM
 }
 
 int RunSelect(const Args& args) {
-    const Catalogue& catalogue = args.catalogue;
+    const core::Catalogue& catalogue = args.catalogue;
     core::SizeFilter filter = TakeSizeFilter(catalogue, args.positional);
     const core::UnitSystem units = TakeUnitSystem(args);
     const double flow = TakeFlow(args, "--flow", units, core::ZeroIs::kRefused);

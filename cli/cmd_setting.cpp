@@ -40,7 +40,7 @@ std::string SettingJson(const SizeRef& ref, double flow, double dp, double densi
 
 std::string SettingText(const SizeRef& ref, double flow, double dp, double density,
                         core::UnitSystem units, const core::SettingProposal& p) {
-    const ValveSize* size = ref.pSize;
+    const core::ValveSize* size = ref.pSize;
     std::vector<std::pair<std::string, std::string>> lines = {
         {"design flow", FormatFlow(flow, units)},
         {"\xCE\x94p", FormatPressureDrop(dp, units)},

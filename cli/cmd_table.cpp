@@ -9,6 +9,16 @@
 #include "cli/table_sylk.h"
 #include "core/kv_eval.h"
 
+using core::BuildRows;
+using core::GetKv;
+using core::GetKvDecimals;
+using core::GetLastKv;
+using core::GetPositionDecimals;
+using core::GetRowPositionDecimals;
+using core::GetTableKvDecimals;
+using core::kHalfWindow;
+using core::ValveSize;
+
 namespace cli {
 namespace {
 

@@ -34,7 +34,7 @@ int PickOne(int count, Matches matches, Shown shown, const std::string& what,
 
 }  // namespace
 
-core::SizeFilter TakeSizeFilter(const Catalogue& catalogue,
+core::SizeFilter TakeSizeFilter(const core::Catalogue& catalogue,
                                 const std::vector<std::string>& positional) {
     core::SizeFilter filter;
     if (positional.size() > 2) {
@@ -43,14 +43,14 @@ core::SizeFilter TakeSizeFilter(const Catalogue& catalogue,
     if (positional.empty()) {
         return filter;
     }
-    const Manufacturer* makers = catalogue.manufacturers;
+    const core::Manufacturer* makers = catalogue.manufacturers;
     filter.manufacturer = PickOne(
         catalogue.count, [&](int i) { return Cp1252ToUtf8(makers[i].name) == positional[0]; },
         [&](int i) { return Cp1252ToUtf8(makers[i].name); }, "manufacturer", positional[0]);
     if (positional.size() < 2) {
         return filter;
     }
-    const Manufacturer& maker = makers[filter.manufacturer];
+    const core::Manufacturer& maker = makers[filter.manufacturer];
     const std::string& type = positional[1];
     filter.type = PickOne(
         *maker.typeCount,

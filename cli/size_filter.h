@@ -12,7 +12,7 @@ namespace cli {
 // manufacturer, or a manufacturer and one of its types, matched exactly as FindSizeByNames
 // matches them. An unknown or ambiguous name, or a third argument, is a usage error naming the
 // candidates.
-core::SizeFilter TakeSizeFilter(const Catalogue& catalogue,
+core::SizeFilter TakeSizeFilter(const core::Catalogue& catalogue,
                                 const std::vector<std::string>& positional);
 
 }  // namespace cli

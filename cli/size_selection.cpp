@@ -6,6 +6,11 @@
 #include "cli/cli_error.h"
 #include "cli/cp1252.h"
 
+using core::BuiltInCatalogue;
+using core::Catalogue;
+using core::Manufacturer;
+using core::ValveType;
+
 namespace cli {
 namespace {
 

@@ -13,25 +13,25 @@ struct SizeRef {
     int manufacturer = 0;
     int type = 0;
     int size = 0;
-    const Manufacturer* pManufacturer = nullptr;
-    const ValveType* pType = nullptr;
-    const ValveSize* pSize = nullptr;
-    Catalogue catalogue{};  // the catalogue the indices count in
+    const core::Manufacturer* pManufacturer = nullptr;
+    const core::ValveType* pType = nullptr;
+    const core::ValveSize* pSize = nullptr;
+    core::Catalogue catalogue{};  // the catalogue the indices count in
 };
 
 // Finds a size by its names, matched exactly against the catalogue's names decoded to UTF-8:
 // the manufacturer by name, the type by long name (its soft hyphen also matches "->"), the size
 // with or without "DN". An unknown or ambiguous name throws a usage error naming the candidates.
-SizeRef FindSizeByNames(const Catalogue& catalogue, const std::string& manufacturer,
+SizeRef FindSizeByNames(const core::Catalogue& catalogue, const std::string& manufacturer,
                         const std::string& type, const std::string& size);
 
 // Finds a size by "M,T,S", three 0-based indices; throws a usage error for a malformed or
 // out-of-range index.
-SizeRef FindSizeByIndex(const Catalogue& catalogue, const std::string& indices);
+SizeRef FindSizeByIndex(const core::Catalogue& catalogue, const std::string& indices);
 
 // Takes the size from --index or from the first three positional arguments, and returns the
 // positional arguments that are left.
-SizeRef TakeSize(const Catalogue& catalogue, const std::vector<std::string>& positional,
+SizeRef TakeSize(const core::Catalogue& catalogue, const std::vector<std::string>& positional,
                  const std::string* indexSpec, std::vector<std::string>* rest);
 
 // The size of the command's catalogue (built-in, or --catalogue) that a command line names, by --index or by its first three positional

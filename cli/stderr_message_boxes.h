@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/text_escape.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/services.h"
 
 namespace cli {
@@ -14,7 +14,7 @@ namespace cli {
 // a line also names why its save failed, which the box's own text leaves out.
 class StderrMessageBoxes final : public fw::MessageBoxes {
   public:
-    explicit StderrMessageBoxes(std::string context, const CQuentorixDoc* doc = nullptr,
+    explicit StderrMessageBoxes(std::string context, const doc::CQuentorixDoc* doc = nullptr,
                                 bool quiet = false)
         : m_context(std::move(context)), m_doc(doc), m_quiet(quiet) {
         fw::Services s = fw::GetServices();
@@ -42,7 +42,7 @@ class StderrMessageBoxes final : public fw::MessageBoxes {
 
   private:
     std::string m_context;
-    const CQuentorixDoc* m_doc;
+    const doc::CQuentorixDoc* m_doc;
     bool m_quiet;
     fw::Services m_previous;
 };

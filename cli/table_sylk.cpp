@@ -4,8 +4,10 @@
 
 #include "cli/catalogue_option.h"
 #include "cli/cli_error.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "framework/services.h"
+
+using doc::CQuentorixDoc;
 
 namespace cli {
 namespace {
@@ -30,22 +32,6 @@ class CapturingClipboard : public fw::Clipboard {
     bool m_bHasData = false;
 };
 
-// Installs a clipboard for a scope and puts the previous services back.
-class ScopedClipboard {
-  public:
-    explicit ScopedClipboard(fw::Clipboard* clipboard) {
-        fw::Services services = fw::GetServices();
-        services.clipboard = clipboard;
-        m_previous = fw::SetServices(services);
-    }
-    ~ScopedClipboard() { fw::SetServices(m_previous); }
-    ScopedClipboard(const ScopedClipboard&) = delete;
-    ScopedClipboard& operator=(const ScopedClipboard&) = delete;
-
-  private:
-    fw::Services m_previous;
-};
-
 }  // namespace
 
 std::string TableSylk(const SizeRef& ref, int step) {
@@ -58,7 +44,7 @@ std::string TableSylk(const SizeRef& ref, int step) {
     doc.SetStep(step);
     CapturingClipboard clipboard;
     {
-        ScopedClipboard scoped(&clipboard);
+        fw::ScopedServices scoped({&clipboard, nullptr, nullptr, nullptr});
         doc.OnEditCopy();
     }
     if (!clipboard.HasData()) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+namespace core {
 
 // The valve catalogue: plain records joined by pointers and counts. Records are never written
 // after they are built, and the built-in ones share arrays freely.
@@ -41,6 +44,10 @@ extern const int KvDivisor[5];
 extern const Catalogue BuiltInCatalogue;
 
 // Kv of table point i (0 <= i < pointCount), the stored value divided in double precision.
+// A type's long name as shown: its soft hyphen becomes chArrow followed by '>' ("A->B" in
+// the tree, the table and the tool, an en dash in the chart's title).
+std::string TypeNameWithArrow(const char* name, char chArrow);
+
 double GetPointKv(const ValveSize* size, int i);
 
 inline const std::uint16_t* KvU16(const ValveSize* size) {
@@ -49,3 +56,5 @@ inline const std::uint16_t* KvU16(const ValveSize* size) {
 inline const float* KvFloat(const ValveSize* size) {
     return static_cast<const float*>(size->kv);
 }
+
+}  // namespace core

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace core {
+
 namespace {
 
 // The Newton window of one interval: its nodes and divided differences, at most 2 * 4 points.
@@ -323,3 +325,5 @@ int GetTableKvDecimals(int kvDecimals, int step, double lastKv) {
     }
     return kvDecimals;
 }
+
+}  // namespace core

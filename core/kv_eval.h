@@ -4,6 +4,8 @@
 
 #include "core/catalogue.h"
 
+namespace core {
+
 // Evaluation of a size's Kv characteristic: the local Newton polynomial, the row lists of the
 // settings table, the nearest-row search and the printing decimals.
 
@@ -67,3 +69,5 @@ int GetRowPositionDecimals(int positionDecimals, int step);
 // Kv decimals of the settings table: in a step mode at least 2 when the last Kv is below 1000
 // and at least 3 when it is below 100; unchanged for the table points.
 int GetTableKvDecimals(int kvDecimals, int step, double lastKv);
+
+}  // namespace core

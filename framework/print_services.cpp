@@ -13,6 +13,14 @@ PrintServices*& Current() {
     static PrintServices* current = &StandIn();
     return current;
 }
+PrintDialogs& StandInDialogs() {
+    static PrintDialogs standIn;
+    return standIn;
+}
+PrintDialogs*& CurrentDialogs() {
+    static PrintDialogs* current = &StandInDialogs();
+    return current;
+}
 }  // namespace
 
 PrintServices& GetPrintServices() {
@@ -21,6 +29,14 @@ PrintServices& GetPrintServices() {
 
 PrintServices* SetPrintServices(PrintServices* services) {
     return std::exchange(Current(), services != nullptr ? services : &StandIn());
+}
+
+PrintDialogs& GetPrintDialogs() {
+    return *CurrentDialogs();
+}
+
+PrintDialogs* SetPrintDialogs(PrintDialogs* dialogs) {
+    return std::exchange(CurrentDialogs(), dialogs != nullptr ? dialogs : &StandInDialogs());
 }
 
 }  // namespace fw

@@ -70,4 +70,25 @@ Services SetServices(const Services& services) {
     return previous;
 }
 
+ScopedServices::ScopedServices(const Services& overrides) {
+    Services services = GetServices();
+    if (overrides.clipboard != nullptr) {
+        services.clipboard = overrides.clipboard;
+    }
+    if (overrides.messageBoxes != nullptr) {
+        services.messageBoxes = overrides.messageBoxes;
+    }
+    if (overrides.waitCursor != nullptr) {
+        services.waitCursor = overrides.waitCursor;
+    }
+    if (overrides.profile != nullptr) {
+        services.profile = overrides.profile;
+    }
+    m_previous = SetServices(services);
+}
+
+ScopedServices::~ScopedServices() {
+    SetServices(m_previous);
+}
+
 }  // namespace fw

@@ -61,6 +61,19 @@ Services& GetServices();
 // Installs services; null members fall back to the stand-ins. Returns the previous set.
 Services SetServices(const Services& services);
 
+// Installs services for a scope: members of overrides that are not null replace the current
+// service of their kind, the others stay. The previous set comes back at the scope's end.
+class ScopedServices {
+  public:
+    explicit ScopedServices(const Services& overrides);
+    ~ScopedServices();
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+  private:
+    Services m_previous;
+};
+
 // A wait cursor for a scope.
 class ScopedWaitCursor {
   public:

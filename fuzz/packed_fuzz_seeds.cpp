@@ -6,8 +6,16 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "doc/byte_buffer.h"
-#include "doc/packed_writer.h"
+#include "document/byte_buffer.h"
+#include "document/packed_writer.h"
+
+using core::BuiltInCatalogue;
+using core::Catalogue;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+using doc::CByteBuffer;
+using doc::CPackedWriter;
 
 namespace {
 

@@ -12,9 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "doc/byte_buffer.h"
-#include "doc/packed_format.h"
-#include "doc/packed_reader.h"
+#include "document/byte_buffer.h"
+#include "document/packed_format.h"
+#include "document/packed_reader.h"
+
+namespace packed = doc::packed;
+using core::Catalogue;
+using core::GetPointKv;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+using doc::Crc16;
+using doc::PackedReadResult;
+using doc::PackedSource;
+using doc::ReadPackedImage;
 
 namespace {
 

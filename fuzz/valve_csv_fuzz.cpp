@@ -8,31 +8,31 @@
 #include <string>
 #include <string_view>
 
-#include "doc/valve_data_csv.h"
+#include "document/valve_data_csv.h"
 
 namespace {
 
 volatile unsigned g_sink = 0;
 
-void Walk(const Catalogue& c) {
+void Walk(const core::Catalogue& c) {
     unsigned sum = 0;
     if (c.count < 1 || c.count > 255) {
         std::abort();
     }
     for (int m = 0; m < c.count; ++m) {
-        const Manufacturer& man = c.manufacturers[m];
+        const core::Manufacturer& man = c.manufacturers[m];
         sum += static_cast<unsigned>(std::strlen(man.name));
         if (*man.typeCount < 1 || *man.typeCount > 255) {
             std::abort();
         }
         for (int t = 0; t < *man.typeCount; ++t) {
-            const ValveType& type = man.types[t];
+            const core::ValveType& type = man.types[t];
             sum += static_cast<unsigned>(std::strlen(type.name) + std::strlen(type.shortName));
             if (type.sizeCount < 1 || type.sizeCount > 255) {
                 std::abort();
             }
             for (int s = 0; s < type.sizeCount; ++s) {
-                const ValveSize& size = type.sizes[s];
+                const core::ValveSize& size = type.sizes[s];
                 if (size.pointCount < 1 || size.pointCount > 255 || size.kvFormat < 0 ||
                     size.kvFormat > 4) {
                     std::abort();
@@ -41,7 +41,7 @@ void Walk(const Catalogue& c) {
                     if (i > 0 && size.positions[i] <= size.positions[i - 1]) {
                         std::abort();
                     }
-                    const double kv = GetPointKv(&size, i);
+                    const double kv = core::GetPointKv(&size, i);
                     if (!(kv >= 0) || kv > 3.5e38) {
                         std::abort();
                     }

@@ -22,9 +22,6 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 DEFAULT_DATA = os.path.join(ROOT, "data", "catalogue", "builtin.csv")
 DEFAULT_OUTPUT = os.path.join(ROOT, "core", "generated", "builtin_catalogue.cpp")
 
-# The namespace that core/catalogue.h declares its records in; empty while it declares them in
-# the global namespace.
-NAMESPACE = ""
 
 REQUIRED = ["manufacturer", "type", "size", "position", "kv", "kv_format", "values"]
 OPTIONAL = ["short_name", "shares", "source"]
@@ -419,11 +416,10 @@ def generate(makers):
     emit("")
     emit('#include "core/catalogue.h"')
     emit("")
+    emit("namespace core {")
+    emit("")
     emit("// The generator lays the tables out; a formatter would only realign them.")
     emit("// clang-format off")
-    if NAMESPACE:
-        emit("namespace %s {" % NAMESPACE)
-        emit("")
     emit("namespace {")
     emit("")
     emit("// A maker's types with their count directly behind them, where the record points.")
@@ -493,10 +489,9 @@ def generate(makers):
     emit("}  // namespace")
     emit("")
     emit("const Catalogue BuiltInCatalogue = {kManufacturers, %d};" % len(makers))
-    if NAMESPACE:
-        emit("")
-        emit("}  // namespace %s" % NAMESPACE)
     emit("// clang-format on")
+    emit("")
+    emit("}  // namespace core")
     return "\n".join(out) + "\n"
 
 

@@ -20,19 +20,21 @@
 #include <algorithm>
 
 #include "core/catalogue.h"
-#include "doc/quentorix_doc.h"
-#include "framework/command_ids.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/settings_profile.h"
 #include "platform/qt/view_host.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 #include "ui/bitmaps.h"
-#include "ui/chart_view.h"
 #include "ui/quentorix_app.h"
 #include "ui/tree_filter.h"
-#include "ui/valve_text_view.h"
 #include "ui/valve_tree.h"
+#include "views/chart_view.h"
+#include "views/valve_text_view.h"
+
+using doc::CQuentorixDoc;
 
 namespace {
 
@@ -94,7 +96,7 @@ bool CMainFrame::OnCreate() {
     m_pToolBar->setFloatable(true);
     const QImage strip = bitmaps::ToolbarStrip();
     for (const res::ToolbarButton& button : res::ToolbarButtons()) {
-        if (button.command == fw::ID_SEPARATOR) {
+        if (button.command == res::ID_SEPARATOR) {
             m_pToolBar->addSeparator();
             continue;
         }
@@ -206,7 +208,7 @@ bool CMainFrame::OnCreateClient() {
     m_pSplitter->setStretchFactor(1, 0);
     m_pSplitter->setStretchFactor(2, 1);
     // Wide enough for every name of the built-in catalogue, never narrower than it used to be.
-    m_cxTree = std::max(kTreeWidth, m_pTreePane->WidthToShow(BuiltInCatalogue));
+    m_cxTree = std::max(kTreeWidth, m_pTreePane->WidthToShow(core::BuiltInCatalogue));
     m_pSplitter->setSizes({m_cxTree, kChartWidth, kTableWidth});
     // Only the user's drag of the first bar changes the tree's width.
     connect(m_pSplitter, &QSplitter::splitterMoved, this, [this](int, int index) {
@@ -287,10 +289,10 @@ void CMainFrame::ActivatePane(int step) {
 bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     const bool execute = code == fw::CommandCode::Execute;
     switch (id) {
-        case fw::ID_VIEW_TOOLBAR:
-        case fw::ID_VIEW_STATUS_BAR: {
-            QWidget* bar = id == fw::ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_pToolBar)
-                                                     : static_cast<QWidget*>(statusBar());
+        case res::ID_VIEW_TOOLBAR:
+        case res::ID_VIEW_STATUS_BAR: {
+            QWidget* bar = id == res::ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_pToolBar)
+                                                      : static_cast<QWidget*>(statusBar());
             if (execute) {
                 bar->setVisible(bar->isHidden());
             } else if (ui != nullptr) {
@@ -299,13 +301,13 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
             }
             return true;
         }
-        case ID_FIND_VALVE:
+        case res::ID_FIND_VALVE:
             return m_pTreePane != nullptr &&
                    fw::HandleCommand(code, ui, [this] { m_pTreePane->FocusFilter(); });
-        case fw::ID_NEXT_PANE:
-        case fw::ID_PREV_PANE:
+        case res::ID_NEXT_PANE:
+        case res::ID_PREV_PANE:
             return fw::HandleCommand(code, ui,
-                                     [&] { ActivatePane(id == fw::ID_NEXT_PANE ? 1 : -1); });
+                                     [&] { ActivatePane(id == res::ID_NEXT_PANE ? 1 : -1); });
         default:
             return false;
     }
@@ -352,7 +354,7 @@ void CMainFrame::OnInitMenuPopup(QMenu* menu) {
             continue;
         }
         const unsigned id = action->data().toUInt();
-        if (id == fw::ID_FILE_MRU_FILE1) {
+        if (id == res::ID_FILE_MRU_FILE1) {
             const QStringList& recent = m_app.RecentFiles();
             action->setText(recent.isEmpty() ? QStringLiteral("Recent File")
                                              : QStringLiteral("&1 ") +

@@ -11,7 +11,9 @@
 #include "framework/menu.h"
 
 class CQuentorixApp;
+namespace doc {
 class CQuentorixDoc;
+}
 class CQuentorixView;
 class CValveTextView;
 class CTreePane;
@@ -35,7 +37,7 @@ class ViewHostWidget;
 // (active view, document, frame, application) leaves unhandled go to the other views in turn.
 class CMainFrame final : public QMainWindow, public fw::CommandTarget {
   public:
-    CMainFrame(CQuentorixApp& app, CQuentorixDoc& doc);
+    CMainFrame(CQuentorixApp& app, doc::CQuentorixDoc& doc);
     ~CMainFrame() override;
 
     // Creates bars and panes and attaches the three views; false when any of them fails.
@@ -50,7 +52,7 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
 
     fw::View* GetActiveView() const { return m_pActiveView; }
     void SetActiveView(fw::View* view);
-    CQuentorixDoc* GetActiveDocument() const { return &m_doc; }
+    doc::CQuentorixDoc* GetActiveDocument() const { return &m_doc; }
 
     // The frame's caption from the document's title and the program's title.
     void UpdateTitle();
@@ -102,7 +104,7 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     void ShowGreyedPrompt(QAction* action);
 
     CQuentorixApp& m_app;
-    CQuentorixDoc& m_doc;
+    doc::CQuentorixDoc& m_doc;
     QSplitter* m_pSplitter = nullptr;
     bool m_bPanesCreated = false;
     int m_cxTree = 122;  // the tree column's width, kept until the user drags its bar

@@ -22,6 +22,7 @@
 #include "platform/qt/painter_dc.h"
 #include "platform/qt/qt_print_services.h"
 #include "ui/modal_runner.h"
+#include "views/page_margins.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ const QPageSize::PageSizeId kPdfPapers[] = {
     QPageSize::A4, QPageSize::Letter, QPageSize::Legal,     QPageSize::A3,
     QPageSize::A5, QPageSize::B5,     QPageSize::Executive, QPageSize::Tabloid,
 };
-
-// Margins of the other orientation: the paper turns, the margins turn with it.
-fw::Rect TurnToLandscape(const fw::Rect& portrait) {
-    return {portrait.bottom, portrait.left, portrait.top, portrait.right};
-}
-fw::Rect TurnToPortrait(const fw::Rect& landscape) {
-    return {landscape.top, landscape.right, landscape.bottom, landscape.left};
-}
 
 void DrawFrame(fw::DeviceContext& dc, const fw::Rect& r, fw::Color color) {
     fw::ScopedPen pen(dc, fw::Pen{color, 0});
@@ -273,7 +266,6 @@ void CChartPageSetupDlg::SetMargins(const fw::Rect& margins, bool inches) {
     m_bInches = inches;
     m_pMarginBox->setTitle(inches ? QStringLiteral("Margins (inches)")
                                   : QStringLiteral("Margins (millimeters)"));
-    const double scale = inches ? 1000.0 : 100.0;
     const std::pair<QDoubleSpinBox*, int> values[] = {{m_pLeft, margins.left},
                                                       {m_pTop, margins.top},
                                                       {m_pRight, margins.right},
@@ -284,15 +276,15 @@ void CChartPageSetupDlg::SetMargins(const fw::Rect& margins, bool inches) {
         spin->setDecimals(inches ? 3 : 2);
         spin->setSingleStep(inches ? 0.1 : 1.0);
         spin->setRange(0.0, inches ? 20.0 : 500.0);
-        spin->setValue(value / scale);
+        spin->setValue(MarginInUnits(value, inches));
     }
     UpdateSample();
 }
 
 fw::Rect CChartPageSetupDlg::GetMargins() const {
-    const double scale = m_bInches ? 1000.0 : 100.0;
-    const auto stored = [scale](const QDoubleSpinBox* spin) {
-        return static_cast<int>(std::lround(spin->value() * scale));
+    const bool inches = m_bInches;
+    const auto stored = [inches](const QDoubleSpinBox* spin) {
+        return StoredMargin(spin->value(), inches);
     };
     return {stored(m_pLeft), stored(m_pTop), stored(m_pRight), stored(m_pBottom)};
 }
@@ -326,7 +318,7 @@ void CChartPageSetupDlg::OnOrientationChanged(bool landscape) {
     if (landscape != m_bShownLandscape) {
         const fw::Rect now = GetMargins();
         m_bShownLandscape = landscape;
-        SetMargins(landscape ? TurnToLandscape(now) : TurnToPortrait(now), m_bInches);
+        SetMargins(landscape ? TurnMarginsToLandscape(now) : TurnMarginsToPortrait(now), m_bInches);
     }
     UpdateSample();
 }
@@ -369,7 +361,7 @@ CChartPageSetupDlg::SampleLayout CChartPageSetupDlg::LayOutSample(const fw::Rect
     const int top = box.top + (box.Height() - h) / 2;
     layout.page = {left, top, left + w, top + h};
 
-    const double perUnit = (m_bInches ? 25.4 / 1000.0 : 1.0 / 100.0) * scale;
+    const double perUnit = MillimetresPerMarginUnit(m_bInches) * scale;
     const fw::Rect m = GetMargins();
     const auto px = [perUnit](int margin) { return static_cast<int>(margin * perUnit + 0.5); };
     fw::Rect inside{left + px(m.left), top + px(m.top), left + w - px(m.right),

@@ -11,18 +11,21 @@
 #include <QPrinter>
 #include <cerrno>
 
-#include "doc/quentorix_doc.h"
-#include "framework/command_ids.h"
+#include "document/quentorix_doc.h"
 #include "framework/file_kind.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/file_names.h"
 #include "platform/qt/qt_print_services.h"
 #include "platform/qt/qt_services.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 #include "ui/about_dialog.h"
 #include "ui/bitmaps.h"
 #include "ui/main_frame.h"
+#include "ui/print_dialogs.h"
 #include "ui/valve_tree.h"
+
+using doc::CQuentorixDoc;
 
 namespace {
 
@@ -65,6 +68,7 @@ bool CQuentorixApp::InitInstance(const QStringList& arguments) {
     QApplication::setWindowIcon(bitmaps::AppIcon());
     m_services = std::make_unique<qtp::QtServices>(m_serviceOverrides);
     m_printServices = std::make_unique<qtp::QtPrintServices>();
+    m_printDialogs = std::make_unique<QtPrintDialogs>();
 
     LoadStdProfileSettings(1);
     m_templateStrings = DocTemplateStrings::Parse(ResourceString(res::IDR_MAINFRAME));
@@ -245,17 +249,17 @@ void CQuentorixApp::OnFilePrintSetup() {
 
 bool CQuentorixApp::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     switch (id) {
-        case fw::ID_APP_ABOUT:
+        case res::ID_APP_ABOUT:
             return fw::HandleCommand(code, ui, [this] { OnAppAbout(); });
-        case fw::ID_FILE_PRINT_SETUP:
+        case res::ID_FILE_PRINT_SETUP:
             return fw::HandleCommand(code, ui, [this] { OnFilePrintSetup(); });
-        case fw::ID_APP_EXIT:
+        case res::ID_APP_EXIT:
             return fw::HandleCommand(code, ui, [this] {
                 if (m_pMainFrame != nullptr) {
                     m_pMainFrame->close();
                 }
             });
-        case fw::ID_FILE_MRU_FILE1:
+        case res::ID_FILE_MRU_FILE1:
             if (code == fw::CommandCode::Update) {
                 if (ui != nullptr) {
                     ui->Enable(!m_recentFiles.isEmpty());

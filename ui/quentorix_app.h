@@ -8,7 +8,10 @@
 #include "framework/services.h"
 
 class CMainFrame;
+class QtPrintDialogs;
+namespace doc {
 class CQuentorixDoc;
+}
 
 namespace qtp {
 class QtPrintServices;
@@ -66,7 +69,7 @@ class CQuentorixApp final : public fw::CommandTarget {
 
     QString AppTitle() const { return m_templateStrings.windowTitle; }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
-    CQuentorixDoc* GetDocument() const { return m_pDocument.get(); }
+    doc::CQuentorixDoc* GetDocument() const { return m_pDocument.get(); }
 
   private:
     void LoadStdProfileSettings(int nMaxMRU);
@@ -80,10 +83,11 @@ class CQuentorixApp final : public fw::CommandTarget {
     fw::Services m_serviceOverrides;
     std::unique_ptr<qtp::QtServices> m_services;
     std::unique_ptr<qtp::QtPrintServices> m_printServices;
+    std::unique_ptr<QtPrintDialogs> m_printDialogs;
     DocTemplateStrings m_templateStrings;
     QStringList m_recentFiles;
     int m_nMaxMRU = 1;
     int m_nNumPreviewPages = 0;
-    std::unique_ptr<CQuentorixDoc> m_pDocument;
+    std::unique_ptr<doc::CQuentorixDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

@@ -221,7 +221,7 @@ void FilterHighlightDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     }
 }
 
-int CTreePane::WidthToShow(const Catalogue& catalogue) const {
+int CTreePane::WidthToShow(const core::Catalogue& catalogue) const {
     QStyleOptionViewItem option;
     option.initFrom(m_pTree);
     option.font = m_pTree->font();
@@ -244,10 +244,10 @@ int CTreePane::WidthToShow(const Catalogue& catalogue) const {
         widest = std::max(widest, depth * m_pTree->indentation() + size.width());
     };
     for (int m = 0; m < catalogue.count; ++m) {
-        const Manufacturer& maker = catalogue.manufacturers[m];
+        const core::Manufacturer& maker = catalogue.manufacturers[m];
         measure(qtp::FromCp1252(maker.name), 0);
         for (int t = 0; t < *maker.typeCount; ++t) {
-            const ValveType& type = maker.types[t];
+            const core::ValveType& type = maker.types[t];
             measure(qtp::FromCp1252(type.name).replace(QChar(0xAD), QStringLiteral("->")), 1);
             for (int s = 0; s < type.sizeCount; ++s) {
                 measure(kDn + qtp::FromCp1252(type.sizes[s].name), 2);

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 class CValveTree;
+namespace core {
 struct Catalogue;
+}
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -86,7 +88,7 @@ class CTreePane final : public QWidget {
     void FocusFilter();
     // The pane's width that shows every name of a catalogue whole, at its depth in the tree,
     // with the vertical scroll bar beside the names.
-    int WidthToShow(const Catalogue& catalogue) const;
+    int WidthToShow(const core::Catalogue& catalogue) const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

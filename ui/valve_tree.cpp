@@ -2,9 +2,14 @@
 
 #include <QHeaderView>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/cp1252.h"
 #include "ui/bitmaps.h"
+
+using core::Manufacturer;
+using core::ValveType;
+using doc::CQuentorixDoc;
+using doc::HINT_NEWSIZE;
 
 namespace {
 enum TreeImage { kClosedFolder = 0, kOpenFolder = 1, kBlueGreenBall = 2, kRedBall = 3 };

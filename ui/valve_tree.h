@@ -8,7 +8,9 @@
 #include "framework/view.h"
 #include "platform/qt/view_host.h"
 
+namespace doc {
 class CQuentorixDoc;
+}
 
 // The catalogue tree, the left pane: manufacturers, their valve types and the types' sizes in
 // catalogue order. Choosing a size makes it the document's selected size. The tree is rebuilt at
@@ -25,7 +27,7 @@ class CValveTree final : public QTreeWidget, public fw::View {
     explicit CValveTree(QWidget* parent = nullptr);
     ~CValveTree() override;
 
-    CQuentorixDoc* GetDocument() const;
+    doc::CQuentorixDoc* GetDocument() const;
 
     int OnCreate() override;
     void OnInitialUpdate() override;

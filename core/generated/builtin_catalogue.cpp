@@ -7,6 +7,8 @@
 
 #include "core/catalogue.h"
 
+namespace core {
+
 // The generator lays the tables out; a formatter would only realign them.
 // clang-format off
 namespace {
@@ -2648,3 +2650,5 @@ const Manufacturer kManufacturers[] = {
 
 const Catalogue BuiltInCatalogue = {kManufacturers, 17};
 // clang-format on
+
+}  // namespace core

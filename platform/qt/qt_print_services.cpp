@@ -1,6 +1,5 @@
 #include "platform/qt/qt_print_services.h"
 
-#include <QLocale>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPrinter>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "platform/qt/paper_setting.h"
+#include "platform/qt/pdf_page.h"
 
 namespace qtp {
 
@@ -68,7 +68,7 @@ QtPrintServices* QtPrintServices::Current() {
 }
 
 bool QtPrintServices::LocaleUsesInches() {
-    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    return qtp::LocaleUsesInches();
 }
 
 bool QtPrintServices::PrinterHasOrientation() {

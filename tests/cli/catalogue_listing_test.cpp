@@ -8,6 +8,11 @@
 
 #include "json_value.h"
 
+using core::Catalogue;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
 namespace {
 
 // Names from a file made outside may hold any byte; JSON must stay valid and keep them.

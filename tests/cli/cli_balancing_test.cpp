@@ -102,9 +102,9 @@ double Number(const JsonValue& value) {
 
 // Scripts rely on exactly these fields, in l/h and kPa whatever --units says, with every digit.
 TEST(CliBalancing, JsonFieldsAndFixedUnits) {
-    const ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");
+    const core::ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");
     ASSERT_NE(stad15, nullptr);
-    const double kv25 = GetKv(stad15, 2.5f, kHalfWindow);
+    const double kv25 = core::GetKv(stad15, 2.5f, core::kHalfWindow);
 
     const JsonValue flow =
         ParseOut(RunCli({"flow", "TA", "STAD", "15", "--setting", "2.5", "--dp", "1.45", "--units",

@@ -46,11 +46,11 @@ TEST(TextEscape, ShowsControlCharactersAsVisibleEscapes) {
 TEST(TextEscape, ANameFromAFileCannotForgeListingLines) {
     static const std::uint16_t positions[] = {100};
     static const std::uint16_t kv[] = {5};
-    const ValveSize sizes[] = {{"15\n    DN99 (1 point, kvFormat 3)", positions, kv, 1, 3}};
-    const ValveType types[] = {{"T\x1b]0;title\x07", "T", sizes, 1}};
+    const core::ValveSize sizes[] = {{"15\n    DN99 (1 point, kvFormat 3)", positions, kv, 1, 3}};
+    const core::ValveType types[] = {{"T\x1b]0;title\x07", "T", sizes, 1}};
     const std::int32_t count = 1;
-    const Manufacturer makers[] = {{"M\r", types, &count}};
-    EXPECT_EQ(cli::CatalogueText(Catalogue{makers, 1}),
+    const core::Manufacturer makers[] = {{"M\r", types, &count}};
+    EXPECT_EQ(cli::CatalogueText(core::Catalogue{makers, 1}),
               "M\\r\n"
               "  T\\x1b]0;title\\x07\n"
               "    DN15\\n    DN99 (1 point, kvFormat 3) (1 point, kvFormat 3)\n");

@@ -6,6 +6,11 @@
 #include "cli_runner.h"
 #include "core/kv_eval.h"
 
+using core::BuiltInCatalogue;
+using core::GetKv;
+using core::kHalfWindow;
+using core::ValveSize;
+
 namespace {
 
 struct KvCase {

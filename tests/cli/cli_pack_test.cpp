@@ -6,8 +6,12 @@
 
 #include "cli_runner.h"
 #include "core/catalogue.h"
-#include "doc/byte_buffer.h"
-#include "doc/packed_writer.h"
+#include "document/byte_buffer.h"
+#include "document/packed_writer.h"
+
+using core::BuiltInCatalogue;
+using doc::CByteBuffer;
+using doc::CPackedWriter;
 
 namespace {
 

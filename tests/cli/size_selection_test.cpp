@@ -6,6 +6,11 @@
 
 #include "cli/cli_error.h"
 
+using core::Catalogue;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
 namespace {
 
 // A small catalogue in which names collide the way only a file from outside could make them.

@@ -16,6 +16,14 @@
 #include "core/catalogue.h"
 #include "tests/support/builtin_lookup.h"
 
+using core::BuiltInCatalogue;
+using core::GetPointKv;
+using core::KvFloat;
+using core::KvU16;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
 namespace {
 
 // One size as the data file lists it, its names already in the program's bytes.
@@ -179,7 +187,7 @@ TEST(BuiltInCatalogueTest, IsItsDataFile) {
                 EXPECT_EQ(KvFloat(c.size)[p], std::strtof(d.kv[p].c_str(), nullptr))
                     << "point " << p;
             } else {
-                EXPECT_EQ(KvU16(c.size)[p], std::lround(std::stod(d.kv[p]) * KvDivisor[d.kvFormat]))
+                EXPECT_EQ(KvU16(c.size)[p], std::lround(std::stod(d.kv[p]) * core::KvDivisor[d.kvFormat]))
                     << "point " << p;
             }
         }

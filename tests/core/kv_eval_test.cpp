@@ -12,6 +12,28 @@
 
 #include "tests/support/builtin_lookup.h"
 
+using core::BuildRows;
+using core::BuiltInCatalogue;
+using core::Catalogue;
+using core::ClearKvCache;
+using core::FindNearestRow;
+using core::GetKv;
+using core::GetKvDecimals;
+using core::GetKvUncached;
+using core::GetLastKv;
+using core::GetPointKv;
+using core::GetPositionDecimals;
+using core::GetRowPositionDecimals;
+using core::GetTableKvDecimals;
+using core::IsValidKvPosition;
+using core::IsValidRowStep;
+using core::kHalfWindow;
+using core::kRowGrowth;
+using core::Manufacturer;
+using core::PositionFromHundredths;
+using core::ValveSize;
+using core::ValveType;
+
 // Small local sizes, so that these tests do not depend on the built-in data.
 namespace {
 

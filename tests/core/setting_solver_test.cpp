@@ -13,20 +13,20 @@ namespace {
 
 using namespace core;
 
-double ChartKv(const ValveSize* size, float position) {
-    return GetKv(size, position, kHalfWindow);
+double ChartKv(const core::ValveSize* size, float position) {
+    return core::GetKv(size, position, core::kHalfWindow);
 }
 
-std::string Describe(const Manufacturer& maker, const ValveType& type, const ValveSize& size) {
+std::string Describe(const core::Manufacturer& maker, const core::ValveType& type, const core::ValveSize& size) {
     return std::string(maker.name) + " " + type.name + " " + size.name;
 }
 
 // p solves the drawn characteristic for kv to float resolution: kv lies between the Kv of p and
 // that of a neighbouring float, and neither neighbour is closer to kv than p.
-void ExpectBestFloat(const ValveSize* size, double kv, float p, const std::string& what) {
+void ExpectBestFloat(const core::ValveSize* size, double kv, float p, const std::string& what) {
     const double error = std::fabs(ChartKv(size, p) - kv);
     bool bracketed = error == 0.0;
-    for (const float next : {std::nextafter(p, 0.0f), std::nextafter(p, kMaxKvPosition)}) {
+    for (const float next : {std::nextafter(p, 0.0f), std::nextafter(p, core::kMaxKvPosition)}) {
         if (next < FirstSetting(size) || next > LastSetting(size)) {
             continue;
         }
@@ -43,12 +43,12 @@ void ExpectBestFloat(const ValveSize* size, double kv, float p, const std::strin
 TEST(SettingsForKv, RoundTripOverEveryBuiltInSize) {
     const double fractions[] = {0.0, 0.07, 0.25, 0.5, 0.618, 0.9, 1.0};
     int solved = 0;
-    for (int m = 0; m < BuiltInCatalogue.count; ++m) {
-        const Manufacturer& maker = BuiltInCatalogue.manufacturers[m];
+    for (int m = 0; m < core::BuiltInCatalogue.count; ++m) {
+        const core::Manufacturer& maker = core::BuiltInCatalogue.manufacturers[m];
         for (int t = 0; t < *maker.typeCount; ++t) {
-            const ValveType& type = maker.types[t];
+            const core::ValveType& type = maker.types[t];
             for (int s = 0; s < type.sizeCount; ++s) {
-                const ValveSize* size = &type.sizes[s];
+                const core::ValveSize* size = &type.sizes[s];
                 if (size->pointCount < 2) {
                     continue;
                 }
@@ -80,14 +80,14 @@ TEST(SettingsForKv, RoundTripOverEveryBuiltInSize) {
 
 // A Kv that is a table point's gives exactly that point's position, on every built-in size.
 TEST(SettingsForKv, TablePointsAreHitExactly) {
-    for (int m = 0; m < BuiltInCatalogue.count; ++m) {
-        const Manufacturer& maker = BuiltInCatalogue.manufacturers[m];
+    for (int m = 0; m < core::BuiltInCatalogue.count; ++m) {
+        const core::Manufacturer& maker = core::BuiltInCatalogue.manufacturers[m];
         for (int t = 0; t < *maker.typeCount; ++t) {
             for (int s = 0; s < maker.types[t].sizeCount; ++s) {
-                const ValveSize* size = &maker.types[t].sizes[s];
+                const core::ValveSize* size = &maker.types[t].sizes[s];
                 for (int i = 0; size->pointCount > 1 && i < size->pointCount; ++i) {
-                    const float position = PositionFromHundredths(size->positions[i]);
-                    const KvCrossings result = SettingsForKv(size, GetPointKv(size, i));
+                    const float position = core::PositionFromHundredths(size->positions[i]);
+                    const KvCrossings result = SettingsForKv(size, core::GetPointKv(size, i));
                     bool hit = false;
                     for (const float p : result.settings) {
                         hit = hit || p == position;
@@ -120,7 +120,7 @@ TEST(SettingsForKv, FallingCharacteristicGivesEveryCrossing) {
         {"Tecofi", "RC2103 BA", "50", 11.1, {20.0f, 21.0f, 21.0f, 22.0f, 22.0f, 22.0f}},
     };
     for (const CrossingCase& c : cases) {
-        const ValveSize* size = FindBuiltInSizeRecord(c.manufacturer, c.type, c.size);
+        const core::ValveSize* size = FindBuiltInSizeRecord(c.manufacturer, c.type, c.size);
         ASSERT_NE(size, nullptr) << c.manufacturer << " " << c.type << " " << c.size;
         const KvCrossings result = SettingsForKv(size, c.kv);
         ASSERT_EQ(result.settings.size() * 2, c.between.size()) << c.type << " kv " << c.kv;
@@ -133,12 +133,12 @@ TEST(SettingsForKv, FallingCharacteristicGivesEveryCrossing) {
 }
 
 TEST(SettingsForKv, OutOfRangeNamesTheLowestAndHighestKvOfTheCurve) {
-    const ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");
-    const ValveSize* astra250 = FindBuiltInSizeRecord("ARI", "Astra", "250");
+    const core::ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");
+    const core::ValveSize* astra250 = FindBuiltInSizeRecord("ARI", "Astra", "250");
     ASSERT_NE(stad15, nullptr);
     ASSERT_NE(astra250, nullptr);
     const struct {
-        const ValveSize* size;
+        const core::ValveSize* size;
         double kv;
         double lowest;
         double highest;
@@ -172,10 +172,10 @@ TEST(SettingsForKv, OutOfRangeNamesTheLowestAndHighestKvOfTheCurve) {
 }
 
 TEST(SettingsForKv, OnePointSizeHasNoSettingToSolve) {
-    const ValveSize* size = FindBuiltInSizeRecord("Hattersley", "5000", "65");
+    const core::ValveSize* size = FindBuiltInSizeRecord("Hattersley", "5000", "65");
     ASSERT_NE(size, nullptr);
     ASSERT_EQ(size->pointCount, 1);
-    const double kv = GetPointKv(size, 0);
+    const double kv = core::GetPointKv(size, 0);
     const KvCrossings result = SettingsForKv(size, kv);
     EXPECT_EQ(result.outcome, SettingOutcome::kOnePoint);
     EXPECT_TRUE(result.settings.empty());
@@ -186,15 +186,15 @@ TEST(SettingsForKv, OnePointSizeHasNoSettingToSolve) {
 // The handwheel reads tenths unless the table positions need hundredths; whole-number tables
 // still read in tenths.
 TEST(SettingsForKv, RoundsToTheHandwheelResolution) {
-    const ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");           // 0.5 .. 4.0
-    const ValveSize* faba15 = FindBuiltInSizeRecord("ARI", "FABA II", "15");       // 0.25 .. 2.00
-    const ValveSize* tecofi = FindBuiltInSizeRecord("Tecofi", "RC2103 BA", "50");  // 5 .. 40
+    const core::ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");           // 0.5 .. 4.0
+    const core::ValveSize* faba15 = FindBuiltInSizeRecord("ARI", "FABA II", "15");       // 0.25 .. 2.00
+    const core::ValveSize* tecofi = FindBuiltInSizeRecord("Tecofi", "RC2103 BA", "50");  // 5 .. 40
     ASSERT_TRUE(stad15 && faba15 && tecofi);
     EXPECT_EQ(GetSettingDecimals(stad15), 1);
     EXPECT_EQ(GetSettingDecimals(faba15), 2);
     EXPECT_EQ(GetSettingDecimals(tecofi), 1);
     const struct {
-        const ValveSize* size;
+        const core::ValveSize* size;
         float setting;
         unsigned hundredths;  // the rounded setting is the float of a table row there
     } cases[] = {
@@ -203,7 +203,7 @@ TEST(SettingsForKv, RoundsToTheHandwheelResolution) {
         {tecofi, 5.02f, 500}, {tecofi, 39.97f, 4000},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RoundSetting(c.size, c.setting), PositionFromHundredths(c.hundredths))
+        EXPECT_EQ(RoundSetting(c.size, c.setting), core::PositionFromHundredths(c.hundredths))
             << c.setting;
     }
     // A rounded setting on a table point is that row's float, so its Kv is the table's.
@@ -211,7 +211,7 @@ TEST(SettingsForKv, RoundsToTheHandwheelResolution) {
 }
 
 TEST(SettingsForKv, OpeningFractionOfTheRange) {
-    const ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");
+    const core::ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");
     ASSERT_NE(stad15, nullptr);
     EXPECT_DOUBLE_EQ(OpeningFraction(stad15, 0.5f), 0.0);
     EXPECT_DOUBLE_EQ(OpeningFraction(stad15, 4.0f), 1.0);
@@ -220,7 +220,7 @@ TEST(SettingsForKv, OpeningFractionOfTheRange) {
 
 // The design case on site: 360 l/h at 10 kPa through TA STAD 15.
 TEST(ProposeSetting, ProposalRoundedWithFlowAndDeviation) {
-    const ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");
+    const core::ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");
     ASSERT_NE(stad15, nullptr);
     const SettingProposal p = ProposeSetting(stad15, 360.0, 10.0, 1000.0);
     ASSERT_TRUE(p.found());

@@ -19,14 +19,14 @@ constexpr double kDp = 10.0;
 // it: the search is checked against the solver size by size, in catalogue order.
 TEST(FindSizes, KeepsExactlyTheSizesThatReachTheKvInCatalogueOrder) {
     const std::vector<SizeMatch> matches =
-        FindSizes(BuiltInCatalogue, kFlow, kDp, kWaterDensity, SizeFilter{});
+        FindSizes(core::BuiltInCatalogue, kFlow, kDp, kWaterDensity, SizeFilter{});
     const double kv = RequiredKv(kFlow, kDp, kWaterDensity);
     std::size_t next = 0;
-    for (int m = 0; m < BuiltInCatalogue.count; ++m) {
-        const Manufacturer& maker = BuiltInCatalogue.manufacturers[m];
+    for (int m = 0; m < core::BuiltInCatalogue.count; ++m) {
+        const core::Manufacturer& maker = core::BuiltInCatalogue.manufacturers[m];
         for (int t = 0; t < *maker.typeCount; ++t) {
             for (int s = 0; s < maker.types[t].sizeCount; ++s) {
-                const ValveSize* size = &maker.types[t].sizes[s];
+                const core::ValveSize* size = &maker.types[t].sizes[s];
                 if (SettingsForKv(size, kv).outcome != SettingOutcome::kFound) {
                     continue;
                 }
@@ -51,7 +51,7 @@ TEST(FindSizes, FiltersByManufacturerAndType) {
     SizeFilter maker;
     maker.manufacturer = stad.m;
     const std::vector<SizeMatch> ofMaker =
-        FindSizes(BuiltInCatalogue, kFlow, kDp, kWaterDensity, maker);
+        FindSizes(core::BuiltInCatalogue, kFlow, kDp, kWaterDensity, maker);
     ASSERT_FALSE(ofMaker.empty());
     for (const SizeMatch& match : ofMaker) {
         EXPECT_EQ(match.manufacturer, stad.m);
@@ -59,7 +59,7 @@ TEST(FindSizes, FiltersByManufacturerAndType) {
     SizeFilter type = maker;
     type.type = stad.t;
     const std::vector<SizeMatch> ofType =
-        FindSizes(BuiltInCatalogue, kFlow, kDp, kWaterDensity, type);
+        FindSizes(core::BuiltInCatalogue, kFlow, kDp, kWaterDensity, type);
     ASSERT_FALSE(ofType.empty());
     bool hasStad15 = false;
     for (const SizeMatch& match : ofType) {
@@ -74,11 +74,11 @@ TEST(FindSizes, FiltersByManufacturerAndType) {
 // A minimum opening leaves out the sizes that would be set nearly closed, and only those.
 TEST(FindSizes, MinimumOpeningLeavesOutNearlyClosedSizes) {
     const std::vector<SizeMatch> all =
-        FindSizes(BuiltInCatalogue, kFlow, kDp, kWaterDensity, SizeFilter{});
+        FindSizes(core::BuiltInCatalogue, kFlow, kDp, kWaterDensity, SizeFilter{});
     SizeFilter filter;
     filter.minOpening = 0.3;
     const std::vector<SizeMatch> open =
-        FindSizes(BuiltInCatalogue, kFlow, kDp, kWaterDensity, filter);
+        FindSizes(core::BuiltInCatalogue, kFlow, kDp, kWaterDensity, filter);
     std::size_t kept = 0;
     for (const SizeMatch& match : all) {
         if (match.opening >= 0.3) {
@@ -89,19 +89,19 @@ TEST(FindSizes, MinimumOpeningLeavesOutNearlyClosedSizes) {
     EXPECT_EQ(kept, open.size());
     EXPECT_LT(open.size(), all.size());
     filter.minOpening = 1.0;
-    for (const SizeMatch& match : FindSizes(BuiltInCatalogue, kFlow, kDp, kWaterDensity, filter)) {
+    for (const SizeMatch& match : FindSizes(core::BuiltInCatalogue, kFlow, kDp, kWaterDensity, filter)) {
         EXPECT_EQ(match.opening, 1.0);
     }
 }
 
 // Sizes with one table point have no characteristic, so they are never offered.
 TEST(FindSizes, NeverOffersOnePointSizes) {
-    const ValveSize* single = FindBuiltInSizeRecord("Hattersley", "5000", "65");
+    const core::ValveSize* single = FindBuiltInSizeRecord("Hattersley", "5000", "65");
     ASSERT_NE(single, nullptr);
     // Exactly the single point's Kv: the one flow that size could pass.
-    const double flow = FlowFromKv(GetPointKv(single, 0), kDp, kWaterDensity);
+    const double flow = FlowFromKv(core::GetPointKv(single, 0), kDp, kWaterDensity);
     for (const SizeMatch& match :
-         FindSizes(BuiltInCatalogue, flow, kDp, kWaterDensity, SizeFilter{})) {
+         FindSizes(core::BuiltInCatalogue, flow, kDp, kWaterDensity, SizeFilter{})) {
         EXPECT_GE(match.pSize->pointCount, 2);
     }
 }

@@ -12,23 +12,23 @@ struct SizeIndex {
     int m = -1, t = -1, s = -1;
 };
 
-inline const Manufacturer* FindBuiltInManufacturer(const char* manufacturer) {
-    for (int m = 0; m < BuiltInCatalogue.count; ++m) {
-        if (std::strcmp(BuiltInCatalogue.manufacturers[m].name, manufacturer) == 0) {
-            return &BuiltInCatalogue.manufacturers[m];
+inline const core::Manufacturer* FindBuiltInManufacturer(const char* manufacturer) {
+    for (int m = 0; m < core::BuiltInCatalogue.count; ++m) {
+        if (std::strcmp(core::BuiltInCatalogue.manufacturers[m].name, manufacturer) == 0) {
+            return &core::BuiltInCatalogue.manufacturers[m];
         }
     }
     return nullptr;
 }
 
 inline SizeIndex FindBuiltInSize(const char* manufacturer, const char* type, const char* size) {
-    const Manufacturer* maker = FindBuiltInManufacturer(manufacturer);
+    const core::Manufacturer* maker = FindBuiltInManufacturer(manufacturer);
     if (maker == nullptr) {
         return {};
     }
-    const int m = static_cast<int>(maker - BuiltInCatalogue.manufacturers);
+    const int m = static_cast<int>(maker - core::BuiltInCatalogue.manufacturers);
     for (int t = 0; t < *maker->typeCount; ++t) {
-        const ValveType& valveType = maker->types[t];
+        const core::ValveType& valveType = maker->types[t];
         if (std::strcmp(valveType.name, type) != 0) {
             continue;
         }
@@ -42,8 +42,8 @@ inline SizeIndex FindBuiltInSize(const char* manufacturer, const char* type, con
 }
 
 // The type record; null when there is none.
-inline const ValveType* FindBuiltInType(const char* manufacturer, const char* type) {
-    const Manufacturer* maker = FindBuiltInManufacturer(manufacturer);
+inline const core::ValveType* FindBuiltInType(const char* manufacturer, const char* type) {
+    const core::Manufacturer* maker = FindBuiltInManufacturer(manufacturer);
     for (int t = 0; maker != nullptr && t < *maker->typeCount; ++t) {
         if (std::strcmp(maker->types[t].name, type) == 0) {
             return &maker->types[t];
@@ -53,11 +53,11 @@ inline const ValveType* FindBuiltInType(const char* manufacturer, const char* ty
 }
 
 // The size record; null when there is none.
-inline const ValveSize* FindBuiltInSizeRecord(const char* manufacturer, const char* type,
-                                              const char* size) {
+inline const core::ValveSize* FindBuiltInSizeRecord(const char* manufacturer, const char* type,
+                                                    const char* size) {
     const SizeIndex i = FindBuiltInSize(manufacturer, type, size);
     if (i.s < 0) {
         return nullptr;
     }
-    return &BuiltInCatalogue.manufacturers[i.m].types[i.t].sizes[i.s];
+    return &core::BuiltInCatalogue.manufacturers[i.m].types[i.t].sizes[i.s];
 }

@@ -2,12 +2,14 @@
 
 #include <QImage>
 
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/image_view_host.h"
 #include "platform/qt/view_render.h"
-#include "tests/doc/doc_test_support.h"
-#include "tests/ui/qt_test_app.h"
-#include "ui/chart_view.h"
+#include "tests/support/doc_test_support.h"
+#include "tests/support/qt_test_app.h"
+#include "views/chart_view.h"
+
+using doc::CQuentorixDoc;
 
 namespace {
 

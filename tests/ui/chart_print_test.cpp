@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_ids.h"
 #include "platform/qt/qt_print_services.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
-#include "tests/ui/chart_test_support.h"
-#include "tests/ui/print_test_support.h"
-#include "tests/ui/qt_test_app.h"
+#include "tests/support/chart_test_support.h"
+#include "tests/support/print_test_support.h"
+#include "tests/support/qt_test_app.h"
 #include "ui/modal_runner.h"
+#include "ui/print_dialogs.h"
 #include "ui/print_preview_window.h"
 
 namespace {
@@ -46,6 +47,7 @@ class ChartPrintTest : public ::testing::Test {
     QTemporaryDir folder;
     charttest::ChartFixture chart;
     qtp::QtPrintServices qt;
+    QtPrintDialogs printDialogs;
     printtest::RecordingBoxes boxes;
     std::function<int(QDialog&)> answer;
     std::vector<QDialog*> dialogs;
@@ -66,15 +68,15 @@ TEST_F(ChartPrintTest, PrintsOnePageStraightToAPrinterThatNeedsNothingMore) {
     const Case cases[] = {
         {"menu command, landscape", true,
          [](charttest::ChartFixture& f) {
-             f.view.OnCmdMsg(fw::ID_FILE_PRINT, fw::CommandCode::Execute, nullptr);
+             f.view.OnCmdMsg(res::ID_FILE_PRINT, fw::CommandCode::Execute, nullptr);
          }},
         {"direct print command, portrait", false,
          [](charttest::ChartFixture& f) {
-             f.view.OnCmdMsg(fw::ID_FILE_PRINT_DIRECT, fw::CommandCode::Execute, nullptr);
+             f.view.OnCmdMsg(res::ID_FILE_PRINT_DIRECT, fw::CommandCode::Execute, nullptr);
          }},
         {"context menu, landscape", true,
          [](charttest::ChartFixture& f) {
-             f.host.popupAnswer = fw::ID_FILE_PRINT;
+             f.host.popupAnswer = res::ID_FILE_PRINT;
              f.view.OnContextMenu({10, 10});
          }},
     };
@@ -188,7 +190,7 @@ TEST_F(ChartPrintTest, PreviewShowsOnePageWithFourButtons) {
         return dialog.result();
     };
 
-    chart.view.OnCmdMsg(fw::ID_FILE_PRINT_PREVIEW, fw::CommandCode::Execute, nullptr);
+    chart.view.OnCmdMsg(res::ID_FILE_PRINT_PREVIEW, fw::CommandCode::Execute, nullptr);
 
     EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_FALSE(QFile::exists(path));

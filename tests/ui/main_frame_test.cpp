@@ -30,21 +30,27 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "doc/quentorix_doc.h"
-#include "framework/command_ids.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/file_names.h"
 #include "platform/qt/settings_profile.h"
 #include "platform/qt/view_host.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
-#include "tests/ui/qt_test_app.h"
+#include "tests/support/qt_test_app.h"
 #include "ui/bitmaps.h"
-#include "ui/chart_view.h"
 #include "ui/quentorix_app.h"
 #include "ui/tree_filter.h"
-#include "ui/valve_text_view.h"
 #include "ui/valve_tree.h"
+#include "views/chart_view.h"
+#include "views/valve_text_view.h"
+
+using core::BuiltInCatalogue;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+using doc::CQuentorixDoc;
 
 namespace {
 
@@ -217,7 +223,7 @@ TEST_F(AppTest, TreeListsTheCatalogueInOrderWithItsImagesNamesAndPackedIndices) 
 TEST_F(AppTest, ClickingASizeDrivesTheDocumentAndTheOtherViews) {
     ASSERT_TRUE(Start());
     CValveTree* tree = frame->Tree();
-    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_1));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_SETTINGS_STEP_0_1));
     doc->SelectRow(3);
     const QTreeWidgetItem* firstItem = tree->topLevelItem(0);
 
@@ -247,7 +253,7 @@ TEST_F(AppTest, ClickingASizeDrivesTheDocumentAndTheOtherViews) {
     EXPECT_EQ(tree->topLevelItem(0), firstItem);
 
     // Coming back to the same size after another item resets step and row again.
-    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_05));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_SETTINGS_STEP_0_05));
     doc->SelectRow(1);
     tree->setCurrentItem(item->parent());
     tree->setCurrentItem(item);
@@ -270,11 +276,11 @@ TEST_F(AppTest, StepCommandsAndCheckMarksReachTheTableWhileTheTreeHasTheFocus) {
         unsigned id;
         int step;
     };
-    const StepCase cases[] = {{ID_SETTINGS_STEP_0_1, 10},
-                              {ID_SETTINGS_STEP_0_05, 20},
-                              {ID_SETTINGS_STEP_0_02, 50},
-                              {ID_SETTINGS_STEP_0_01, 100},
-                              {ID_SETTINGS_TABLE, 0}};
+    const StepCase cases[] = {{res::ID_SETTINGS_STEP_0_1, 10},
+                              {res::ID_SETTINGS_STEP_0_05, 20},
+                              {res::ID_SETTINGS_STEP_0_02, 50},
+                              {res::ID_SETTINGS_STEP_0_01, 100},
+                              {res::ID_SETTINGS_TABLE, 0}};
     for (const StepCase& c : cases) {
         QList<QAction*> actions = frame->MenuActions(c.id);
         ASSERT_EQ(actions.size(), 1);
@@ -292,15 +298,15 @@ TEST_F(AppTest, StepCommandsAndCheckMarksReachTheTableWhileTheTreeHasTheFocus) {
     // The chart's commands answer from the tree too.
     const bool thick = frame->Chart()->m_bThickLine;
     frame->OnInitMenuPopup(view);
-    QAction* thickLine = frame->MenuActions(ID_THICK_LINE)[0];
+    QAction* thickLine = frame->MenuActions(res::ID_THICK_LINE)[0];
     EXPECT_TRUE(thickLine->isEnabled());
     EXPECT_EQ(thickLine->isChecked(), thick);
     thickLine->trigger();
     frame->OnInitMenuPopup(view);
     EXPECT_EQ(frame->Chart()->m_bThickLine, !thick);
     EXPECT_EQ(thickLine->isChecked(), !thick);
-    for (const unsigned id : {unsigned{fw::ID_FILE_PRINT}, unsigned{fw::ID_FILE_PRINT_PREVIEW},
-                              unsigned{ID_PAGE_PRINTER_SETUP}}) {
+    for (const unsigned id : {unsigned{res::ID_FILE_PRINT}, unsigned{res::ID_FILE_PRINT_PREVIEW},
+                              unsigned{res::ID_PAGE_PRINTER_SETUP}}) {
         EXPECT_TRUE(frame->QueryCommand(id).m_bEnabled) << id;
     }
 }
@@ -310,9 +316,9 @@ TEST_F(AppTest, CommandsNobodyHandlesAreDisabledEverywhere) {
     for (int i = 0; i < 4; ++i) {
         frame->OnInitMenuPopup(TopMenu(i));
     }
-    const unsigned disabled[] = {fw::ID_FILE_NEW,     fw::ID_FILE_OPEN,     fw::ID_FILE_SAVE,
-                                 fw::ID_FILE_SAVE_AS, fw::ID_EDIT_UNDO,     fw::ID_EDIT_CUT,
-                                 fw::ID_EDIT_PASTE,   fw::ID_FILE_MRU_FILE1};
+    const unsigned disabled[] = {res::ID_FILE_NEW,     res::ID_FILE_OPEN,     res::ID_FILE_SAVE,
+                                 res::ID_FILE_SAVE_AS, res::ID_EDIT_UNDO,     res::ID_EDIT_CUT,
+                                 res::ID_EDIT_PASTE,   res::ID_FILE_MRU_FILE1};
     for (const unsigned id : disabled) {
         EXPECT_FALSE(frame->QueryCommand(id).m_bEnabled) << id;
         for (QAction* action : frame->MenuActions(id)) {
@@ -324,11 +330,11 @@ TEST_F(AppTest, CommandsNobodyHandlesAreDisabledEverywhere) {
         EXPECT_FALSE(frame->ExecuteCommand(id)) << id;
     }
     for (const unsigned id :
-         {unsigned{fw::ID_EDIT_COPY}, unsigned{fw::ID_FILE_PRINT}, unsigned{fw::ID_APP_ABOUT}}) {
+         {unsigned{res::ID_EDIT_COPY}, unsigned{res::ID_FILE_PRINT}, unsigned{res::ID_APP_ABOUT}}) {
         EXPECT_TRUE(frame->ToolbarAction(id)->isEnabled()) << id;
         EXPECT_TRUE(frame->MenuActions(id)[0]->isEnabled()) << id;
     }
-    EXPECT_EQ(frame->MenuActions(fw::ID_FILE_MRU_FILE1)[0]->text(), QStringLiteral("Recent File"));
+    EXPECT_EQ(frame->MenuActions(res::ID_FILE_MRU_FILE1)[0]->text(), QStringLiteral("Recent File"));
 }
 
 TEST_F(AppTest, AcceleratorsCarryTheirCommandsAndDisabledOnesDoNothing) {
@@ -426,19 +432,19 @@ TEST_F(AppTest, TheTablePaneFitsItsContentOnEveryResizeAndTheChartMayVanish) {
 
     // With more rows than fit, the scroll bar is not part of the client width, and the pane
     // is refitted as soon as the bar comes or goes, so no number is clipped.
-    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_01));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_SETTINGS_STEP_0_01));
     QApplication::processEvents();
     ASSERT_TRUE(frame->TableHost()->verticalScrollBar()->isVisible());
     EXPECT_EQ(TableClientWidth(), cxTable);
     EXPECT_FALSE(frame->TableHost()->horizontalScrollBar()->isVisible());
     Resize(880);
     EXPECT_EQ(TableClientWidth(), cxTable);
-    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_TABLE));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_SETTINGS_TABLE));
     QApplication::processEvents();
     ASSERT_FALSE(frame->TableHost()->verticalScrollBar()->isVisible());
     EXPECT_EQ(TableClientWidth(), cxTable);
     // The table's Resize Pane command refits without a change of the frame's size.
-    ASSERT_TRUE(frame->ExecuteCommand(ID_RESIZE_PANE));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_RESIZE_PANE));
     QApplication::processEvents();
     EXPECT_EQ(TableClientWidth(), cxTable);
     EXPECT_EQ(frame->width(), 880);
@@ -448,14 +454,14 @@ TEST_F(AppTest, PanesCycleWithF6AndShiftF6) {
     ASSERT_TRUE(Start());
     const std::vector<fw::View*> order = {frame->Chart(), frame->Table(), frame->Tree()};
     for (fw::View* expected : order) {
-        ASSERT_TRUE(frame->ExecuteCommand(fw::ID_NEXT_PANE));
+        ASSERT_TRUE(frame->ExecuteCommand(res::ID_NEXT_PANE));
         EXPECT_EQ(frame->GetActiveView(), expected);
     }
-    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_PREV_PANE));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PREV_PANE));
     EXPECT_EQ(frame->GetActiveView(), frame->Table());
     EXPECT_TRUE(frame->TableHost()->hasFocus());
     // The table commands are still answered when the table itself is active.
-    ASSERT_TRUE(frame->ExecuteCommand(ID_SETTINGS_STEP_0_1));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_SETTINGS_STEP_0_1));
     EXPECT_EQ(doc->m_nStep, 10);
     // A click makes its pane the active one.
     QTest::mouseClick(frame->ChartHost()->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
@@ -478,14 +484,14 @@ TEST_F(AppTest, ToolbarAndStatusBarShowTheStringTable) {
         EXPECT_EQ(actions[i]->toolTip().toStdString(), res::CommandTooltip(button.command));
         EXPECT_FALSE(actions[i]->icon().pixmap(QSize(16, 15)).toImage().isNull());
     }
-    QAction* copy = frame->ToolbarAction(fw::ID_EDIT_COPY);
+    QAction* copy = frame->ToolbarAction(res::ID_EDIT_COPY);
     copy->showStatusText(frame);
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-              res::CommandPrompt(fw::ID_EDIT_COPY));
+              res::CommandPrompt(res::ID_EDIT_COPY));
     frame->statusBar()->clearMessage();
     EXPECT_TRUE(frame->MessagePane()->isVisible());
     EXPECT_EQ(frame->MessagePane()->text(), QStringLiteral("Ready"));
-    const QAction* step = frame->MenuActions(ID_SETTINGS_STEP_0_1)[0];
+    const QAction* step = frame->MenuActions(res::ID_SETTINGS_STEP_0_1)[0];
     EXPECT_EQ(step->statusTip(), QStringLiteral("Show setting values in steps of 0.1"));
 }
 
@@ -515,9 +521,9 @@ TEST_F(AppTest, MenuBarHoldsEveryItemOfTheMainMenu) {
 
 TEST_F(AppTest, BarStateIsSavedOnCloseAndRestoredAtStart) {
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_VIEW_TOOLBAR));
-    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_VIEW_STATUS_BAR));
-    EXPECT_EQ(frame->QueryCommand(fw::ID_VIEW_TOOLBAR).m_nCheck, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TOOLBAR));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_STATUS_BAR));
+    EXPECT_EQ(frame->QueryCommand(res::ID_VIEW_TOOLBAR).m_nCheck, 0);
     Close();
     EXPECT_FALSE(qtp::SettingsProfile()
                      .GetBinary(QStringLiteral("BarState"), QStringLiteral("State"))
@@ -526,8 +532,8 @@ TEST_F(AppTest, BarStateIsSavedOnCloseAndRestoredAtStart) {
     ASSERT_TRUE(Start());
     EXPECT_FALSE(frame->ToolBar()->isVisible());
     EXPECT_FALSE(frame->statusBar()->isVisible());
-    EXPECT_EQ(frame->QueryCommand(fw::ID_VIEW_STATUS_BAR).m_nCheck, 0);
-    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_VIEW_TOOLBAR));
+    EXPECT_EQ(frame->QueryCommand(res::ID_VIEW_STATUS_BAR).m_nCheck, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TOOLBAR));
     // The session's end stores the state too.
     frame->OnEndSession();
     app.reset();
@@ -557,7 +563,7 @@ TEST_F(AppTest, CtrlFFocusesTheFilterField) {
     EXPECT_TRUE(field->hasFocus());
     QTest::keyClicks(field, QStringLiteral("stad"));
     EXPECT_NE(frame->TreePane()->Filter().FirstMatch(), nullptr);
-    EXPECT_FALSE(res::CommandPrompt(ID_FIND_VALVE).empty());
+    EXPECT_FALSE(res::CommandPrompt(res::ID_FIND_VALVE).empty());
 }
 
 // The window's size and maximised state come back at the next start; a stored geometry that
@@ -598,7 +604,7 @@ TEST_F(AppTest, WindowGeometryIsKeptBetweenRuns) {
 TEST_F(AppTest, ToolbarPromptsShowWhenTheToolbarFloats) {
     ASSERT_TRUE(Start());
     QToolBar* bar = frame->ToolBar();
-    const std::string prompt = res::CommandPrompt(fw::ID_APP_ABOUT);
+    const std::string prompt = res::CommandPrompt(res::ID_APP_ABOUT);
     for (const bool floating : {false, true}) {
         SCOPED_TRACE(floating ? "floating" : "docked");
         if (floating) {
@@ -608,7 +614,7 @@ TEST_F(AppTest, ToolbarPromptsShowWhenTheToolbarFloats) {
             ASSERT_TRUE(bar->isFloating());
         }
         frame->statusBar()->clearMessage();
-        QWidget* button = bar->widgetForAction(frame->ToolbarAction(fw::ID_APP_ABOUT));
+        QWidget* button = bar->widgetForAction(frame->ToolbarAction(res::ID_APP_ABOUT));
         ASSERT_NE(button, nullptr);
         QTest::mouseMove(bar->window()->windowHandle(), button->mapTo(bar->window(), QPoint(2, 2)));
         QTest::mouseMove(bar->window()->windowHandle(),
@@ -623,8 +629,8 @@ TEST_F(AppTest, ToolbarPromptsShowWhenTheToolbarFloats) {
 TEST_F(AppTest, GreyedMenuItemsShowTheirPrompts) {
     ASSERT_TRUE(Start());
     QMenu* edit = TopMenu(1);
-    QAction* undo = frame->MenuActions(fw::ID_EDIT_UNDO)[0];
-    QAction* copy = frame->MenuActions(fw::ID_EDIT_COPY)[0];
+    QAction* undo = frame->MenuActions(res::ID_EDIT_UNDO)[0];
+    QAction* copy = frame->MenuActions(res::ID_EDIT_COPY)[0];
     // Opened from the menu bar, as the user opens it: prompts go to the frame from there.
     frame->menuBar()->setActiveAction(frame->menuBar()->actions().at(1));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
@@ -636,13 +642,13 @@ TEST_F(AppTest, GreyedMenuItemsShowTheirPrompts) {
 
     hover(copy);
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-              res::CommandPrompt(fw::ID_EDIT_COPY));
+              res::CommandPrompt(res::ID_EDIT_COPY));
     hover(undo);
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-              res::CommandPrompt(fw::ID_EDIT_UNDO));
+              res::CommandPrompt(res::ID_EDIT_UNDO));
     hover(copy);
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-              res::CommandPrompt(fw::ID_EDIT_COPY));
+              res::CommandPrompt(res::ID_EDIT_COPY));
     hover(undo);
     edit->hide();
     QApplication::processEvents();
@@ -689,7 +695,7 @@ TEST_F(AppTest, OpeningAFileChangesOnlyTheTitleAndTheRecentFile) {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("second.TSK - Quentorix"));
     EXPECT_EQ(app->RecentFiles(), QStringList{second});
     frame->OnInitMenuPopup(TopMenu(0));
-    QAction* recent = frame->MenuActions(fw::ID_FILE_MRU_FILE1)[0];
+    QAction* recent = frame->MenuActions(res::ID_FILE_MRU_FILE1)[0];
     EXPECT_TRUE(recent->isEnabled());
     EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + second);
     EXPECT_TRUE(boxes.texts.empty());
@@ -698,7 +704,7 @@ TEST_F(AppTest, OpeningAFileChangesOnlyTheTitleAndTheRecentFile) {
     Close();
     ASSERT_TRUE(Start());
     EXPECT_EQ(app->RecentFiles(), QStringList{second});
-    EXPECT_TRUE(frame->ExecuteCommand(fw::ID_FILE_MRU_FILE1));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_FILE_MRU_FILE1));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("second.TSK - Quentorix"));
 }
 
@@ -726,7 +732,7 @@ TEST_F(AppTest, FilesThatCannotBeOpenedAreReportedAndChangeNothing) {
     ASSERT_TRUE(Start());
     ASSERT_EQ(app->RecentFiles(), QStringList{gone});
     boxes.texts.clear();
-    EXPECT_TRUE(frame->ExecuteCommand(fw::ID_FILE_MRU_FILE1));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_FILE_MRU_FILE1));
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_TRUE(app->RecentFiles().isEmpty());
 }
@@ -753,7 +759,7 @@ TEST_F(AppTest, AboutBoxHasItsCaption) {
             box->close();
         }
     });
-    ASSERT_TRUE(frame->ExecuteCommand(fw::ID_APP_ABOUT));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_APP_ABOUT));
     EXPECT_EQ(caption, QStringLiteral("About Quentorix"));
 }
 
@@ -782,7 +788,7 @@ TEST_F(AppTest, FilesThatAreNotRegularFilesAreRefusedWithoutBlocking) {
     ASSERT_TRUE(Start());
     ASSERT_EQ(app->RecentFiles(), QStringList{fifo});
     boxes.texts.clear();
-    EXPECT_TRUE(frame->ExecuteCommand(fw::ID_FILE_MRU_FILE1));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_FILE_MRU_FILE1));
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_TRUE(app->RecentFiles().isEmpty());
 }
@@ -800,7 +806,7 @@ TEST_F(AppTest, AFileNameThatIsNotUtf8OpensAndIsRemembered) {
     ASSERT_EQ(app->RecentFiles().size(), 1);
     EXPECT_EQ(qtp::EncodeFileName(app->RecentFiles()[0]), bytes);
     boxes.texts.clear();
-    EXPECT_TRUE(frame->ExecuteCommand(fw::ID_FILE_MRU_FILE1));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_FILE_MRU_FILE1));
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(doc->GetPathName(), bytes);
 }

@@ -18,14 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_ids.h"
-#include "framework/recording_dc.h"
 #include "platform/qt/paper_setting.h"
 #include "platform/qt/qt_print_services.h"
 #include "platform/qt/settings_profile.h"
-#include "tests/ui/chart_test_support.h"
-#include "tests/ui/qt_test_app.h"
+#include "res/command_ids.h"
+#include "tests/support/chart_test_support.h"
+#include "tests/support/qt_test_app.h"
+#include "tests/support/recording_dc.h"
 #include "ui/modal_runner.h"
+#include "ui/print_dialogs.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ class PagePrinterSetupTest : public ::testing::Test {
     QApplication& m_app;
     charttest::ChartFixture chart;
     qtp::QtPrintServices qt;
+    QtPrintDialogs printDialogs;
     std::function<void(CChartPageSetupDlg&)> answer;
     std::vector<Opened> opened;
     int shown = 0;
@@ -201,7 +203,7 @@ TEST_F(PagePrinterSetupTest, OpensWithTheCurrentOrientationAndMargins) {
     ASSERT_TRUE(chart.view.m_bLandscape);
     ASSERT_EQ(chart.view.m_rectMargins, (fw::Rect{2000, 1500, 2000, 500}));
 
-    chart.view.OnCmdMsg(ID_PAGE_PRINTER_SETUP, fw::CommandCode::Execute, nullptr);
+    chart.view.OnCmdMsg(res::ID_PAGE_PRINTER_SETUP, fw::CommandCode::Execute, nullptr);
 
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].margins, (fw::Rect{2000, 1500, 2000, 500}));

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "core/catalogue.h"
-#include "doc/quentorix_doc.h"
+#include "document/quentorix_doc.h"
 #include "platform/qt/cp1252.h"
-#include "tests/ui/qt_test_app.h"
+#include "tests/support/qt_test_app.h"
 #include "ui/valve_tree.h"
 
 namespace {
@@ -96,7 +96,7 @@ class TreeFilterTest : public ::testing::Test {
         QTest::keyClicks(pane->FilterField(), text);
     }
 
-    CQuentorixDoc doc;
+    doc::CQuentorixDoc doc;
     std::unique_ptr<CTreePane> pane;
     CValveTree* tree = nullptr;
 };
@@ -105,14 +105,14 @@ class TreeFilterTest : public ::testing::Test {
 // manufacturers and types without them; a type that matches shows all its sizes.
 TEST_F(TreeFilterTest, TypingKeepsTheMatchesInSight) {
     EXPECT_EQ(pane->FilterField()->placeholderText(), QStringLiteral("Filter valves"));
-    const Catalogue& cat = BuiltInCatalogue;
+    const core::Catalogue& cat = core::BuiltInCatalogue;
     for (const char* text : {"dn10/0", "Dn 65", "20/"}) {
         SCOPED_TRACE(text);
         Type(QString::fromLatin1(text));
         int expected = 0;
         int shown = 0;
         for (int m = 0; m < cat.count; ++m) {
-            const Manufacturer& maker = cat.manufacturers[m];
+            const core::Manufacturer& maker = cat.manufacturers[m];
             bool makerShown = false;
             for (int t = 0; t < *maker.typeCount; ++t) {
                 bool typeShown = false;
@@ -139,7 +139,7 @@ TEST_F(TreeFilterTest, TypingKeepsTheMatchesInSight) {
     Type(QStringLiteral("->"));
     int arrows = 0;
     for (int m = 0; m < cat.count; ++m) {
-        const Manufacturer& maker = cat.manufacturers[m];
+        const core::Manufacturer& maker = cat.manufacturers[m];
         for (int t = 0; t < *maker.typeCount; ++t) {
             const bool arrow = qtp::FromCp1252(maker.types[t].name).contains(QChar(0xAD));
             QTreeWidgetItem* type = tree->topLevelItem(m)->child(t);

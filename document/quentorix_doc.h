@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "document/byte_buffer.h"
+#include "document/packed_reader.h"
+#include "framework/document.h"
+
+namespace fw {
+class View;
+}
+
+namespace doc {
+
+// Update hints passed to UpdateAllViews.
+enum : long {
+    HINT_NEWSIZE = 0,  // another size is selected (also the initial update)
+    HINT_NEWSTEP = 1,  // the row list was rebuilt for another step
+    HINT_NEWROW = 2,   // only the selected row changed
+};
+
+// The one document: the current catalogue, the selected size, the row list of the settings
+// table and the selected row.
+class CQuentorixDoc : public fw::Document {
+  public:
+    CQuentorixDoc();
+    ~CQuentorixDoc() override;
+
+    bool OnNewDocument() override;
+    // Opening a file keeps catalogue and selection and reads nothing; a document that had no
+    // catalogue yet (started with a file name) attaches the built-in one as a new document does.
+    // Returns false, with path and title unchanged, when the file cannot be opened for reading.
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+    // Why the last save failed, e.g. "no space left on device"; empty after a save that worked.
+    // The message box keeps its fixed text; the command-line tool names the reason.
+    const std::string& LastSaveError() const { return m_strSaveError; }
+    bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
+
+    void OnUpdateFileSave(fw::CmdUI* ui);
+    void OnEditCopy();
+    void BuildSylk(int nPosDecimals, int nKvDecimals);
+
+    void UseBuiltInCatalogue();
+    void FreeLoadedCatalogue();
+    void LoadPackedCatalogue();
+
+    void SelectSize(int nManufacturer, int nType, int nSize, fw::View* sender);
+    void SetStep(int nStep);
+    void SelectRow(int nRow);
+    void BuildRows();
+
+    float GetRowPosition(int nRow, int* pIsPoint) const;
+    int FindNearestRow(float position) const;
+    float GetKv(float position) const;
+    double GetKvExact(float position) const;  // unrounded, for the SYLK text
+    double GetLastKv() const;
+    int GetKvDecimals() const;
+    int GetPositionDecimals() const;
+    const char* GetTypeName(int nManufacturer, int nType, char chArrow);
+    const char* GetSizeTitle(int nManufacturer, int nType, int nSize);
+
+    // Offers a command to every view but the one to skip, in view order.
+    bool RouteCmdToViews(fw::View* skip, unsigned id, fw::CommandCode code, fw::CmdUI* ui);
+
+    int m_nStep = 0;
+    int m_nRows = 0;
+    int m_nSelRow = -1;
+    std::vector<float> m_aRowPos;
+    std::vector<unsigned> m_aRowIsPoint;
+    int m_nHalfWindow = 3;
+    int m_nManufacturer = 0;
+    int m_nType = 0;
+    int m_nSize = 0;
+    const core::ValveSize* m_pSize = nullptr;
+    const core::Manufacturer* m_pManufacturers = nullptr;
+    int m_nManufacturers = 0;
+    char* m_pszTypeName = nullptr;
+    char* m_pszSizeTitle = nullptr;
+    int m_nSizeTitleAlloc = 0;
+    // The catalogue read from the packed image, with every name and array its records point
+    // to; m_pManufacturers points into it while it is the catalogue in use.
+    std::unique_ptr<PackedCatalogue> m_pLoadedCatalogue;
+    CByteBuffer m_buffer;
+    std::string m_strSaveError;
+};
+
+}  // namespace doc

@@ -1,0 +1,54 @@
+#pragma once
+
+// The program's command identifiers. Its own commands start at 32771; the standard commands of
+// a document/view application keep their usual numbers, so that the menus, accelerators and
+// toolbar in res/ read as such programs' tables do. Nothing stored refers to them: the frame
+// keeps its bar state as QMainWindow::saveState().
+
+namespace res {
+
+enum : unsigned {
+    ID_SEPARATOR = 0,
+
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_MRU_FILE1 = 57616,
+
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
+
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
+
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+};
+
+enum : unsigned {
+    ID_SETTINGS_STEP_0_1 = 32771,
+    ID_SETTINGS_STEP_0_05 = 32774,
+    ID_SETTINGS_STEP_0_01 = 32775,
+    ID_SETTINGS_TABLE = 32776,
+    ID_PAGE_PRINTER_SETUP = 32778,
+    ID_SETTINGS_STEP_0_02 = 32780,
+    ID_THICK_LINE = 32781,
+    ID_RESIZE_PANE = 32782,
+    ID_FIND_VALVE = 32783,
+};
+
+// String table entry shown when a catalogue does not fit the packed file. Its text lives here,
+// beside the id, because the packed writer shows it without access to the string table.
+constexpr unsigned IDS_TOO_MUCH_DATA = 256;
+inline constexpr char kTooMuchDataText[] = "There is too much data to fit into 32kB!";
+
+}  // namespace res
