@@ -62,12 +62,22 @@ const char* StatusName(ValveStatus status) {
     return "not set";
 }
 
-ValveComputation ComputeValve(const ProjectValve& valve, double density,
-                              const Tolerance& tolerance) {
+ValveComputation ComputeValve(const ProjectValve& valve, double density, const Tolerance& tolerance,
+                              const ValveComputation* previous) {
     ValveComputation c;
     const ValveSize* size = valve.pSize;
     if (valve.designDpKpa) {
-        c.solved = core::ProposeSetting(size, valve.designFlowLh, *valve.designDpKpa, density);
+        c.solvedSize = size;
+        c.solvedFlowLh = valve.designFlowLh;
+        c.solvedDpKpa = *valve.designDpKpa;
+        c.solvedDensity = density;
+        if (previous != nullptr && previous->solved && previous->solvedSize == size &&
+            previous->solvedFlowLh == valve.designFlowLh &&
+            previous->solvedDpKpa == *valve.designDpKpa && previous->solvedDensity == density) {
+            c.solved = previous->solved;
+        } else {
+            c.solved = core::ProposeSetting(size, valve.designFlowLh, *valve.designDpKpa, density);
+        }
         c.kvRequired = c.solved->kvRequired;
         if (c.solved->found()) {
             c.proposal = c.solved->proposalRounded;
@@ -293,13 +303,15 @@ void Project::RemoveValve(int row) {
 void Project::Recompute() {
     m_computed.resize(m_valves.size());
     for (std::size_t i = 0; i < m_valves.size(); ++i) {
-        m_computed[i] = ComputeValve(m_valves[i], m_header.density, m_header.tolerance);
+        m_computed[i] =
+            ComputeValve(m_valves[i], m_header.density, m_header.tolerance, &m_computed[i]);
     }
 }
 
 void Project::RecomputeValve(int row) {
     const auto i = static_cast<std::size_t>(row);
-    m_computed.at(i) = ComputeValve(m_valves.at(i), m_header.density, m_header.tolerance);
+    m_computed.at(i) =
+        ComputeValve(m_valves.at(i), m_header.density, m_header.tolerance, &m_computed.at(i));
 }
 
 ProjectTotals Project::Totals() const {

@@ -84,12 +84,20 @@ struct ValveComputation {
     // Of the measured flow from the design flow, in percent (positive for more flow).
     std::optional<double> deviationPercent;
     ValveStatus status = ValveStatus::kNotSet;
+    // What the solved proposal was computed from.
+    const ValveSize* solvedSize = nullptr;
+    double solvedFlowLh = 0.0;
+    double solvedDpKpa = 0.0;
+    double solvedDensity = 0.0;
 };
 
 // Computes a valve whose pSize is set: the setting's Kv is the characteristic the chart draws
 // (GetKv with the document's half-window), uncached so that the chart's cache stays its own.
-ValveComputation ComputeValve(const ProjectValve& valve, double density,
-                              const Tolerance& tolerance);
+// The solver's answer is the costly part and depends on the size, the design flow and Δp and
+// the density alone: given the computation of the same valve before, it is taken over when
+// those are unchanged.
+ValveComputation ComputeValve(const ProjectValve& valve, double density, const Tolerance& tolerance,
+                              const ValveComputation* previous = nullptr);
 
 // How many valves have each status.
 struct ProjectTotals {
