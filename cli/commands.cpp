@@ -22,6 +22,8 @@ extern const Command kDpCommand;
 extern const Command kSelectCommand;
 extern const Command kImportCommand;
 extern const Command kExportCommand;
+extern const Command kReportCommand;
+extern const Command kCheckCommand;
 // The chart draws through Qt; CMake builds cmd_chart.cpp and defines this only with the Qt layer.
 #ifdef QX_CLI_WITH_CHART
 extern const Command kChartCommand;
@@ -39,6 +41,8 @@ const Command* const kCommands[] = {
     &kSettingCommand,
     &kDpCommand,
     &kSelectCommand,
+    &kReportCommand,
+    &kCheckCommand,
 #ifdef QX_CLI_WITH_CHART
     &kChartCommand,
 #endif

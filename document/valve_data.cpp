@@ -9,6 +9,7 @@
 #include "document/packed_reader.h"
 #include "document/valve_data_csv.h"
 #include "document/valve_data_json.h"
+#include "framework/file_kind.h"
 
 namespace doc {
 namespace {
@@ -23,36 +24,6 @@ std::string LowerExtension(const std::string& path) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
-}
-
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *error = path + ": cannot open the file: " + std::strerror(errno);
-        return false;
-    }
-    char chunk[65536];
-    bool failed = false;
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        bytes->append(chunk, got);
-        if (bytes->size() > kMaxValveDataBytes) {
-            std::fclose(file);
-            *error = path + ": the file is larger than " +
-                     std::to_string(kMaxValveDataBytes >> 20) + " MB";
-            return false;
-        }
-        if (got < sizeof chunk) {
-            failed = std::ferror(file) != 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    if (failed) {
-        *error = path + ": cannot read the file";
-        return false;
-    }
-    return true;
 }
 
 std::unique_ptr<OwnedCatalogue> ReadText(const std::string& path, const std::string& bytes,
@@ -88,7 +59,7 @@ CatalogueFileKind GuessCatalogueFileKind(const std::string& path, std::string_vi
 
 std::unique_ptr<OwnedCatalogue> ReadValveData(const std::string& path, std::string* error) {
     std::string bytes;
-    if (!ReadWholeFile(path, &bytes, error)) {
+    if (!fw::ReadRegularFile(path, kMaxValveDataBytes, &bytes, error)) {
         return nullptr;
     }
     CatalogueFileKind kind = GuessCatalogueFileKind(path, bytes);
@@ -105,7 +76,7 @@ std::unique_ptr<OwnedCatalogue> ReadValveData(const std::string& path, std::stri
 
 std::unique_ptr<OwnedCatalogue> ReadCatalogueFile(const std::string& path, std::string* error) {
     std::string bytes;
-    if (!ReadWholeFile(path, &bytes, error)) {
+    if (!fw::ReadRegularFile(path, kMaxValveDataBytes, &bytes, error)) {
         return nullptr;
     }
     const CatalogueFileKind kind = GuessCatalogueFileKind(path, bytes);

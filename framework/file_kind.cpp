@@ -107,4 +107,39 @@ mode_t CurrentUmask() {
     return g_startUmask;
 }
 
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string* bytes,
+                     std::string* error) {
+    struct stat st {};
+    std::string reason;
+    const int fd = OpenRegularFile(path, &st, &reason);
+    if (fd < 0) {
+        *error = path + ": " + (errno != 0 ? "cannot open the file: " + ErrorText(errno) : reason);
+        return false;
+    }
+    bytes->clear();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            *error = path + ": cannot read the file: " + ErrorText(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes->append(chunk, static_cast<std::size_t>(got));
+        if (bytes->size() > maxBytes) {
+            *error = path + ": the file is larger than " + std::to_string(maxBytes >> 20) + " MB";
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
 }  // namespace fw

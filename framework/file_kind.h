@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 
 namespace fw {
@@ -15,6 +16,11 @@ std::string ErrorText(int error);
 // "not a regular file but a FIFO", and errno set: 0 when the file is of the wrong kind. The
 // reason does not name the file; the caller does.
 int OpenRegularFile(const std::string& path, struct stat* st, std::string* error);
+
+// Reads a whole regular file (opened as OpenRegularFile does) of at most maxBytes into bytes.
+// On failure returns false with a one-line message that starts with the path.
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string* bytes,
+                     std::string* error);
 
 // What a file of this mode is, for messages: "a FIFO", "a device", "a folder".
 std::string KindOf(mode_t mode);

@@ -1,12 +1,8 @@
 #include "platform/qt/paper_setting.h"
 
 #include <QPageLayout>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <algorithm>
 #include <optional>
 
-#include "platform/qt/qt_print_services.h"
 #include "platform/qt/settings_profile.h"
 
 namespace qtp {
@@ -50,21 +46,6 @@ bool StorePaper(const QPageSize& paper) {
         return false;
     }
     return SettingsProfile().WriteString(kSection, kEntry, QPageSize::key(paper.id()));
-}
-
-void UseStoredPaper(QPrinter& printer) {
-    const QPageSize paper = StoredPaper();
-    if (!IsPdfPrinter(printer)) {
-        const QList<QPageSize> offered =
-            QPrinterInfo::printerInfo(printer.printerName()).supportedPageSizes();
-        const bool found = std::any_of(offered.begin(), offered.end(),
-                                       [&](const QPageSize& p) { return p.isEquivalentTo(paper); });
-        if (!found) {
-            return;
-        }
-    }
-    printer.setPageSize(paper);
-    UseWholePrintableArea(printer);
 }
 
 }  // namespace qtp

@@ -3,8 +3,6 @@
 #include <QLocale>
 #include <QPageSize>
 
-class QPrinter;
-
 namespace qtp {
 
 // The paper of a page set-up nobody has chosen yet: Letter where the locale measures in the
@@ -16,9 +14,5 @@ QPageSize LocaleDefaultPaper(const QLocale& locale = QLocale::system());
 QPageSize StoredPaper();
 // Keeps a paper with the page set-up; false when it could not be stored.
 bool StorePaper(const QPageSize& paper);
-
-// Puts the stored paper into a printer that writes a PDF file, or one of the system's printers
-// that offers it; a printer without it keeps its own.
-void UseStoredPaper(QPrinter& printer);
 
 }  // namespace qtp

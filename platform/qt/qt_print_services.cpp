@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <utility>
 
 #include "platform/qt/paper_setting.h"
@@ -16,6 +17,24 @@ QtPrintServices*& Installed() {
     static QtPrintServices* installed = nullptr;
     return installed;
 }
+
+// Puts the stored paper into a printer that writes a PDF file, or one of the system's printers
+// that offers it; a printer without it keeps its own.
+void UseStoredPaper(QPrinter& printer) {
+    const QPageSize paper = StoredPaper();
+    if (!IsPdfPrinter(printer)) {
+        const QList<QPageSize> offered =
+            QPrinterInfo::printerInfo(printer.printerName()).supportedPageSizes();
+        const bool found = std::any_of(offered.begin(), offered.end(),
+                                       [&](const QPageSize& p) { return p.isEquivalentTo(paper); });
+        if (!found) {
+            return;
+        }
+    }
+    printer.setPageSize(paper);
+    UseWholePrintableArea(printer);
+}
+
 }  // namespace
 
 std::unique_ptr<QPrinter> CreatePrinter(const QString& printerName) {

@@ -135,6 +135,22 @@ TEST(CliUnpack, RefusesAFifoWithoutWaitingForAWriter) {
     EXPECT_EQ(run.err, "quentorix-cli: unpack: " + fifo + ": not a regular file but a FIFO\n");
 }
 
+// Valve data and projects are read through the same opener, so a FIFO named as either is
+// refused at once as well.
+TEST(CliReaders, RefuseAFifoAsCatalogueOrProject) {
+    TempFolder dir;
+    const std::string fifo = dir.Path() + "/valves.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", "--catalogue", fifo},
+          std::vector<std::string>{"report", fifo}}) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_NE(run.err.find(fifo + ": not a regular file but a FIFO"), std::string::npos)
+            << run.err;
+    }
+}
+
 // A signal in the middle of a write ends the tool as the signal would, without leaving the
 // temporary file behind.
 TEST(CliSignals, AnInterruptedWriteLeavesNoTemporaryFile) {

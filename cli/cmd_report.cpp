@@ -1,0 +1,239 @@
+#include <algorithm>
+
+#include "cli/balancing_options.h"
+#include "cli/catalogue_listing.h"
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "cli/text_escape.h"
+#include "document/project_file.h"
+#include "document/project_report.h"
+#ifdef QX_CLI_WITH_CHART
+#include "cli/cmd_report_pdf.h"
+#endif
+
+namespace cli {
+namespace {
+
+// The columns of the JSON objects and the CSV file: the valve's own fields, then the computed.
+const char* const kColumns[] = {
+    "tag",
+    "location",
+    "manufacturer",
+    "type",
+    "size",
+    "design_flow_lh",
+    "design_dp_kpa",
+    "setting",
+    "measured_dp_kpa",
+    "note",
+    "kv_required",
+    "proposal",
+    "kv_at_setting",
+    "measured_flow_lh",
+    "deviation_percent",
+    "status",
+};
+
+// Each column's JSON value.
+std::vector<std::string> JsonValues(const doc::Project& project, int row) {
+    const doc::ProjectValve& v = project.Valve(row);
+    const doc::ValveComputation& c = project.Computed(row);
+    const auto number = [](const std::optional<double>& x) {
+        return x ? JsonNumber(*x) : std::string("null");
+    };
+    const auto setting = [](const std::optional<float>& x) {
+        return x ? JsonSetting(*x) : std::string("null");
+    };
+    return {JsonString(v.tag),          JsonString(v.location),
+            JsonString(v.manufacturer), JsonString(v.type),
+            JsonString(v.size),         JsonNumber(v.designFlowLh),
+            number(v.designDpKpa),      setting(v.setting),
+            number(v.measuredDpKpa),    JsonString(v.note),
+            number(c.kvRequired),       setting(c.proposal),
+            number(c.kvAtSetting),      number(c.measuredFlowLh),
+            number(c.deviationPercent), JsonString(doc::StatusName(c.status))};
+}
+
+std::string ReportJson(const doc::Project& project) {
+    std::string out = "[";
+    for (int row = 0; row < project.ValveCount(); ++row) {
+        const std::vector<std::string> values = JsonValues(project, row);
+        JsonObject object;
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            object.Raw(kColumns[c], values[c]);
+        }
+        out += (row ? ",\n  " : "\n  ") + object.Text(2);
+    }
+    return out + (project.ValveCount() == 0 ? "]\n" : "\n]\n");
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+std::string ReportCsv(const doc::Project& project) {
+    std::string out;
+    for (const char* column : kColumns) {
+        if (!out.empty()) {
+            out += ',';
+        }
+        out += column;
+    }
+    out += "\n";
+    for (int row = 0; row < project.ValveCount(); ++row) {
+        const doc::ProjectValve& v = project.Valve(row);
+        const doc::ValveComputation& c = project.Computed(row);
+        std::vector<std::string> values = JsonValues(project, row);
+        // Strings as text, absent values as empty fields.
+        const std::string strings[] = {v.tag, v.location, v.manufacturer, v.type, v.size};
+        for (std::size_t i = 0; i < 5; ++i) {
+            values[i] = strings[i];
+        }
+        values[9] = v.note;
+        values[15] = doc::StatusName(c.status);
+        std::string line;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) {
+                line += ',';
+            }
+            line += (values[i] == "null" && i != 9 && i > 4 ? std::string() : CsvField(values[i]));
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::size_t Characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+std::string Pad(const std::string& text, std::size_t width, bool right) {
+    const std::size_t length = Characters(text);
+    const std::string fill(width > length ? width - length : 0, ' ');
+    return right ? fill + text : text + fill;
+}
+
+std::string ReportText(const doc::Project& project) {
+    const doc::ProjectHeader& h = project.Header();
+    std::string out = EscapeControls(h.name) + "\n";
+    out += AlignedLines({
+        {"site", EscapeControls(h.site)},
+        {"engineer", EscapeControls(h.engineer)},
+        {"date", EscapeControls(h.date)},
+        {"valve data",
+         h.cataloguePath ? EscapeControls(*h.cataloguePath) : std::string("built-in catalogue")},
+        {"density", FormatDensity(h.density)},
+        {"tolerance", doc::ToleranceText(h.tolerance)},
+    });
+    std::vector<std::vector<std::string>> rows(1);
+    for (int c = 0; c < doc::kReportColumnCount; ++c) {
+        rows[0].push_back(doc::ReportHeading(static_cast<doc::ReportColumn>(c)));
+    }
+    for (int row = 0; row < project.ValveCount(); ++row) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (int c = 0; c < doc::kReportColumnCount; ++c) {
+            cells.push_back(
+                EscapeControls(doc::ReportCell(project, row, static_cast<doc::ReportColumn>(c))));
+        }
+    }
+    std::vector<std::size_t> widths(doc::kReportColumnCount, 0);
+    for (const auto& cells : rows) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            widths[c] = std::max(widths[c], Characters(cells[c]));
+        }
+    }
+    out += "\n";
+    for (const auto& cells : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const bool last = c + 1 == cells.size();
+            const bool right = doc::IsNumericColumn(static_cast<doc::ReportColumn>(c));
+            line += last ? cells[c] : Pad(cells[c], widths[c], right) + "  ";
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        out += line + "\n";
+    }
+    return out + "\n" + doc::TotalsText(project.Totals()) + "\n";
+}
+
+int RunReport(const Args& args) {
+    if (args.positional.size() != 1) {
+        throw UsageError("report takes one project file, not " +
+                         std::to_string(args.positional.size()));
+    }
+    const std::string format = args.Value("--format", "text");
+    if (format != "text" && format != "csv" && format != "json" && format != "pdf") {
+        throw UsageError("unknown format \"" + format + "\"; formats: text, csv, json, pdf");
+    }
+#ifndef QX_CLI_WITH_CHART
+    if (format == "pdf") {
+        throw Failure("this build of the tool writes no PDF");
+    }
+#endif
+    std::string error;
+    const std::unique_ptr<doc::Project> project =
+        doc::ReadProjectFile(args.positional.front(), &error);
+    if (project == nullptr) {
+        throw Failure(error);
+    }
+    std::string out;
+    if (format == "json") {
+        out = ReportJson(*project);
+    } else if (format == "csv") {
+        out = ReportCsv(*project);
+    } else if (format == "text") {
+        out = ReportText(*project);
+    }
+#ifdef QX_CLI_WITH_CHART
+    if (format == "pdf") {
+        out = ProjectReportPdf(*project);
+    }
+#endif
+    WriteOutput(args.Value("-o", ""), out);
+    return kExitOk;
+}
+
+}  // namespace
+
+extern const Command kReportCommand;
+const Command kReportCommand{
+    "report",
+    "the commissioning report of a balancing project",
+    "Usage: quentorix-cli report PROJECT.json [--format text|csv|json|pdf] [-o FILE]\n"
+    "\n"
+    "Reads a project file and prints every valve with its design values, the setting made\n"
+    "and the pressure drop measured, and what follows from them: the Kv the design flow\n"
+    "needs at the design pressure drop, the proposed setting (rounded to the handwheel), the\n"
+    "Kv at the setting made, the flow the measured pressure drop drives through it, its\n"
+    "deviation from the design flow, and the status: \"not set\", \"not measured\",\n"
+    "\"within\", \"low\" or \"high\" against the project's tolerance (bounds included).\n"
+    "The valve data is the file the project names, or the built-in catalogue.\n"
+    "\n"
+    "  --format text   a table for people with the project's data and totals (the default)\n"
+    "  --format csv    one line per valve: tag, location, manufacturer, type, size,\n"
+    "                  design_flow_lh, design_dp_kpa, setting, measured_dp_kpa, note,\n"
+    "                  kv_required, proposal, kv_at_setting, measured_flow_lh,\n"
+    "                  deviation_percent, status; empty where not computable\n"
+    "  --format json   an array of objects with the same members, null where not computable\n"
+    "  --format pdf    the printed report, on the desktop program's page set-up\n"
+    "  -o FILE         write to FILE instead of standard output\n",
+    {{"--format", true}, {"-o", true}},
+    RunReport,
+    false,
+};
+
+}  // namespace cli

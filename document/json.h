@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A strict JSON (RFC 8259) reader for the files the program reads from outside, and a writer
+// for the files it keeps. The value keeps its members in the order written and the line each
+// value starts on, so that a reader can name the line of a fault and a rewrite can keep what
+// it did not understand where it stood.
+
+namespace doc {
+
+struct JsonNode {
+    enum class Kind { Null, Bool, Number, String, Array, Object };
+    Kind kind = Kind::Null;
+    int line = 0;      // 1-based line of the value's first character
+    std::string text;  // a string's UTF-8 value, a number's digits as written, "true"/"false"
+    std::vector<JsonNode> items;
+    std::vector<std::pair<std::string, JsonNode>> members;
+
+    // The first member of that name; null when there is none (or this is not an object).
+    const JsonNode* Find(std::string_view name) const;
+};
+
+// Nesting deeper than this is refused, so that hostile input cannot exhaust the stack.
+inline constexpr int kMaxJsonDepth = 16;
+
+// Parses a whole document (a UTF-8 BOM is skipped). On failure: false, with the line of the
+// fault and one sentence ("a JSON string is not closed"). Strings are taken as bytes: the
+// reader checks what they must hold.
+bool ParseJson(std::string_view text, JsonNode* root, int* errorLine, std::string* error);
+
+// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped.
+std::string JsonQuote(std::string_view utf8);
+
+// The shortest text that reads back as the same double, or the same float ("2.35", "300",
+// "1e-07"); "null" for a value that is not finite, which JSON cannot hold.
+std::string JsonDouble(double value);
+std::string JsonFloat(float value);
+
+// The value as JSON text, objects and arrays one member or item per line, indented by two
+// spaces a level from `indent`; numbers are written with the digits they were read with.
+// Empty arrays and objects, and arrays of plain values, stay on one line.
+void WriteJson(const JsonNode& node, int indent, std::string* out);
+
+}  // namespace doc

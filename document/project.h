@@ -1,0 +1,194 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/setting_solver.h"
+#include "document/json.h"
+
+// A balancing project: the valves of a building, each with its size, design flow, the setting
+// made on site and the pressure drop measured there, and what follows from them. What follows
+// is computed with the balancing calculations and never stored.
+
+namespace doc {
+
+class OwnedCatalogue;
+
+// Members of a JSON object that the program does not know, kept so that a rewrite loses none
+// of them, with the order of all the object's members as read, so that each is written back
+// where it stood.
+struct KeptMembers {
+    std::vector<std::string> order;
+    std::vector<std::pair<std::string, JsonNode>> unknown;
+};
+
+// A flow deviation in percent is within tolerance when low <= deviation <= high: a valve
+// exactly on a bound passes.
+struct Tolerance {
+    double lowPercent = -10.0;
+    double highPercent = 10.0;
+};
+
+struct ProjectHeader {
+    std::string name;
+    std::string site;
+    std::string engineer;
+    std::string date;  // as written; ISO 8601 (2024-05-17) is what the program writes
+    // The valve data file, as written in the project (relative to the project file's folder);
+    // nothing for the built-in catalogue.
+    std::optional<std::string> cataloguePath;
+    double density = 1000.0;  // kg/m³
+    Tolerance tolerance;
+    KeptMembers kept;           // of the project object
+    KeptMembers keptTolerance;  // of tolerance_percent
+};
+
+// One valve as the engineer records it. Names are UTF-8 as written in the project (the size
+// with or without "DN"); pSize is the size they name in the project's catalogue.
+struct ProjectValve {
+    std::string tag;
+    std::string location;
+    std::string manufacturer;
+    std::string type;
+    std::string size;
+    double designFlowLh = 0.0;
+    std::optional<double> designDpKpa;
+    std::optional<float> setting;  // as set on site, within the size's table positions
+    std::optional<double> measuredDpKpa;
+    std::string note;
+    const core::ValveSize* pSize = nullptr;
+    KeptMembers kept;
+};
+
+enum class ValveStatus { kNotSet, kNotMeasured, kWithin, kLow, kHigh };
+
+// "not set", "not measured", "within", "low", "high".
+const char* StatusName(ValveStatus status);
+
+// What the balancing calculations make of a valve. Each value is absent where it cannot be
+// computed: the required Kv and the proposal without a design Δp (and the proposal also where
+// no setting reaches the Kv), everything at the setting without a setting, the measured flow and
+// its deviation without a measured Δp.
+struct ValveComputation {
+    std::optional<double> kvRequired;
+    // The whole answer of the solver when a design Δp is given: every crossing, and why none.
+    std::optional<core::SettingProposal> solved;
+    // The proposal as the handwheel is set: the first crossing rounded to its resolution.
+    std::optional<float> proposal;
+    std::optional<double> kvAtSetting;
+    std::optional<double> measuredFlowLh;
+    // Of the measured flow from the design flow, in percent (positive for more flow).
+    std::optional<double> deviationPercent;
+    ValveStatus status = ValveStatus::kNotSet;
+    // What the solved proposal was computed from.
+    const core::ValveSize* solvedSize = nullptr;
+    double solvedFlowLh = 0.0;
+    double solvedDpKpa = 0.0;
+    double solvedDensity = 0.0;
+};
+
+// Computes a valve whose pSize is set: the setting's Kv is the characteristic the chart draws
+// (GetKv with the document's half-window), uncached so that the chart's cache stays its own.
+// The solver's answer is the costly part and depends on the size, the design flow and Δp and
+// the density alone: given the computation of the same valve before, it is taken over when
+// those are unchanged.
+ValveComputation ComputeValve(const ProjectValve& valve, double density, const Tolerance& tolerance,
+                              const ValveComputation* previous = nullptr);
+
+// How many valves have each status.
+struct ProjectTotals {
+    int within = 0;
+    int low = 0;
+    int high = 0;
+    int notMeasured = 0;
+    int notSet = 0;
+    int valves = 0;
+};
+
+// A fault of a project or of one of its fields: the JSON path of the field ("valves[3].size",
+// empty for the document as a whole), the reason, and the line in the file (0 when edited).
+struct ProjectFault {
+    std::string path;
+    std::string reason;
+    int line = 0;
+};
+
+// Finds the size that a valve's manufacturer, type and size name in the catalogue, matched as
+// the command line matches them (the type's arrow as "->" or U+00AD, the size with or without
+// "DN"). On failure: null, with the field at fault ("manufacturer", "type" or "size") and the
+// reason (`no size "DN17" of TA STAD`).
+const core::ValveSize* FindProjectSize(const core::Catalogue& catalogue, const ProjectValve& valve,
+                                 std::string* field, std::string* reason);
+
+// Checks a valve's values and finds its size (setting pSize): the tag not empty, the design
+// flow and design Δp finite and above 0, the measured Δp finite and not negative, the setting
+// within the size's first and last table positions. Does not check that the tag is unique.
+// On failure: false, with fault->path the field's name.
+bool CheckProjectValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFault* fault);
+
+// Checks the density (500 to 2000 kg/m³) and the tolerance (low <= 0 <= high, finite).
+bool CheckProjectHeader(const ProjectHeader& header, ProjectFault* fault);
+
+// The project in memory: a table of valves with their computed columns, kept current on every
+// edit. Rows are in the order of the file. Every edit is checked first and changes nothing when
+// refused, so a table model can offer it directly and undo by putting back the previous valve.
+class Project {
+  public:
+    // An empty project on the built-in catalogue.
+    Project();
+    // A project on a catalogue read from a file (kept alive by the project), or on the
+    // built-in one when catalogue is null.
+    Project(ProjectHeader header, std::shared_ptr<const OwnedCatalogue> catalogue);
+    ~Project();
+    Project(Project&&) noexcept;
+    Project& operator=(Project&&) noexcept;
+
+    const ProjectHeader& Header() const { return m_header; }
+    // Replaces the header; refused (nothing changed) when CheckProjectHeader refuses it.
+    // Recomputes every row, since the density and the tolerance enter all of them.
+    bool SetHeader(ProjectHeader header, ProjectFault* fault);
+
+    const core::Catalogue& GetCatalogue() const { return m_catalogue; }
+
+    int ValveCount() const { return static_cast<int>(m_valves.size()); }
+    const ProjectValve& Valve(int row) const { return m_valves.at(static_cast<std::size_t>(row)); }
+    const ValveComputation& Computed(int row) const {
+        return m_computed.at(static_cast<std::size_t>(row));
+    }
+    // The row of a tag, or -1.
+    int FindTag(const std::string& tag) const;
+
+    // Replaces every valve, all or nothing: each is checked as InsertValve checks it, and the
+    // tags are unique among them. What a reader uses after it has read the values.
+    bool SetValves(std::vector<ProjectValve> valves, ProjectFault* fault);
+
+    // Insert (row == ValveCount() appends), replace or remove one valve; the inserted or
+    // replacing valve is checked (CheckProjectValve, and its tag unique) and its row alone is
+    // recomputed. A refused edit changes nothing; fault->path is "valves[ROW].FIELD".
+    bool InsertValve(int row, ProjectValve valve, ProjectFault* fault);
+    bool ReplaceValve(int row, ProjectValve valve, ProjectFault* fault);
+    void RemoveValve(int row);
+
+    // Recomputes every row; edits do it for what they touch, so this is needed only for a
+    // measurement of its cost.
+    void Recompute();
+    void RecomputeValve(int row);
+
+    ProjectTotals Totals() const;
+
+  private:
+    // Checks a valve that is to stand in row, its tag unique among the other rows.
+    bool CheckEdit(int row, ProjectValve* valve, int replacedRow, ProjectFault* fault) const;
+
+    ProjectHeader m_header;
+    std::shared_ptr<const OwnedCatalogue> m_catalogueOwner;
+    core::Catalogue m_catalogue{};
+    std::vector<ProjectValve> m_valves;
+    std::vector<ValveComputation> m_computed;
+};
+
+}  // namespace doc

@@ -1,0 +1,343 @@
+#include "platform/qt/project_report_pdf.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "document/project.h"
+#include "document/project_report.h"
+#include "platform/qt/paper_setting.h"
+#include "platform/qt/settings_profile.h"
+
+namespace qtp {
+namespace {
+
+constexpr int kResolution = 600;  // dots per inch of the PDF's coordinates
+constexpr double kTableFontPoints = 8.0;
+constexpr double kSmallestFontPoints = 5.5;
+
+// The columns of the printed table, in order; the note closes each row.
+constexpr std::array<doc::ReportColumn, doc::kReportColumnCount> kColumns = {
+    doc::ReportColumn::kTag,          doc::ReportColumn::kLocation,
+    doc::ReportColumn::kValve,        doc::ReportColumn::kDesignFlow,
+    doc::ReportColumn::kDesignDp,     doc::ReportColumn::kKvRequired,
+    doc::ReportColumn::kProposal,     doc::ReportColumn::kSetting,
+    doc::ReportColumn::kKvAtSetting,  doc::ReportColumn::kMeasuredDp,
+    doc::ReportColumn::kMeasuredFlow, doc::ReportColumn::kDeviation,
+    doc::ReportColumn::kStatus,       doc::ReportColumn::kNote,
+};
+
+// Columns that give up width, their text elided, when the page is too narrow for all.
+bool IsFlexible(doc::ReportColumn column) {
+    return column == doc::ReportColumn::kLocation || column == doc::ReportColumn::kValve ||
+           column == doc::ReportColumn::kNote;
+}
+
+// Text from the project for the page: a control character would print as nothing useful.
+QString Printable(const std::string& utf8) {
+    QString text = QString::fromUtf8(utf8);
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+QFont ReportFont(double points, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// A heading on two lines, broken at the space that makes the wider line narrowest.
+QString TwoLineHeading(const QFontMetricsF& metrics, const QString& heading) {
+    QString best = heading;
+    double bestWidth = metrics.horizontalAdvance(heading);
+    for (int at = heading.indexOf(QLatin1Char(' ')); at >= 0;
+         at = heading.indexOf(QLatin1Char(' '), at + 1)) {
+        const double w = std::max(metrics.horizontalAdvance(heading.left(at)),
+                                  metrics.horizontalAdvance(heading.mid(at + 1)));
+        if (w < bestWidth) {
+            bestWidth = w;
+            best = heading.left(at) + QLatin1Char('\n') + heading.mid(at + 1);
+        }
+    }
+    return best;
+}
+
+double HeadingWidth(const QFontMetricsF& metrics, const QString& heading) {
+    double widest = 0;
+    for (const QString& line : TwoLineHeading(metrics, heading).split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+struct TableLayout {
+    double fontPoints = kTableFontPoints;
+    std::vector<double> widths;
+    double padding = 0;
+};
+
+// Column widths that fit the page: the natural widths at the largest font that fits, the
+// flexible columns narrowed (their text elided) when even the smallest font is too wide, and
+// what is left over given to the note.
+bool LayOutTable(const std::vector<std::vector<QString>>& cells, const QStringList& headings,
+                 QPaintDevice* device, double width, TableLayout* layout) {
+    for (double points = kTableFontPoints; points >= kSmallestFontPoints - 1e-9; points -= 0.5) {
+        const QFontMetricsF metrics(ReportFont(points), device);
+        const QFontMetricsF bold(ReportFont(points, true), device);
+        layout->fontPoints = points;
+        layout->padding = metrics.horizontalAdvance(QStringLiteral("0")) * 0.8;
+        layout->widths.assign(kColumns.size(), 0);
+        for (std::size_t c = 0; c < kColumns.size(); ++c) {
+            double w = HeadingWidth(bold, headings[static_cast<int>(c)]);
+            for (const auto& row : cells) {
+                w = std::max(w, metrics.horizontalAdvance(row[c]));
+            }
+            layout->widths[c] = w + 2 * layout->padding;
+        }
+        double total = 0;
+        for (const double w : layout->widths) {
+            total += w;
+        }
+        if (total <= width) {
+            layout->widths.back() += width - total;
+            return true;
+        }
+        if (points - 0.5 >= kSmallestFontPoints - 1e-9) {
+            continue;
+        }
+        double fixed = 0;
+        double flexible = 0;
+        for (std::size_t c = 0; c < kColumns.size(); ++c) {
+            (IsFlexible(kColumns[c]) ? flexible : fixed) += layout->widths[c];
+        }
+        if (fixed >= width) {
+            return false;
+        }
+        const double scale = (width - fixed) / flexible;
+        for (std::size_t c = 0; c < kColumns.size(); ++c) {
+            if (IsFlexible(kColumns[c])) {
+                layout->widths[c] *= scale;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ReportPage StoredReportPage() {
+    // The same entries and defaults as the chart's page set-up, so both print on one page.
+    SettingsProfile profile;
+    const bool localeInches = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    const int inches = localeInches ? 1 : 0;
+    // Portrait margins: left, top, right, bottom in thousandths of an inch or hundredths of a mm.
+    std::array<int, 4> stored = localeInches ? std::array<int, 4>{600, 800, 200, 800}
+                                             : std::array<int, 4>{1500, 2000, 500, 2000};
+    const int max = localeInches ? 40000 : 100000;
+    if (profile.GetInt("PageSetup", "InInches", inches) == inches) {
+        const char* entries[] = {"left", "top", "right", "bottom"};
+        for (int i = 0; i < 4; ++i) {
+            const int value = profile.GetInt("PageSetup", entries[i], stored[i]);
+            stored[i] = value >= 0 && value <= max ? value : stored[i];
+        }
+    }
+    const double mm = localeInches ? 25.4 / 1000.0 : 1.0 / 100.0;
+    ReportPage page;
+    page.paper = StoredPaper();
+    page.landscape = profile.GetInt("PageSetup", "Landscape", 1) != 0;
+    const QMarginsF portrait(stored[0] * mm, stored[1] * mm, stored[2] * mm, stored[3] * mm);
+    // The stored margins belong to the portrait page; turned, its bottom edge becomes the left.
+    page.marginsMm = page.landscape ? QMarginsF(portrait.bottom(), portrait.left(), portrait.top(),
+                                                portrait.right())
+                                    : portrait;
+    return page;
+}
+
+int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, QIODevice* device,
+                          QString* error) {
+    QPdfWriter writer(device);
+    writer.setResolution(kResolution);
+    writer.setCreator(QStringLiteral("Quentorix"));
+    const doc::ProjectHeader& header = project.Header();
+    writer.setTitle(QStringLiteral("Commissioning report: ") + Printable(header.name));
+    const QPageLayout layout(page.paper,
+                             page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             page.marginsMm, QPageLayout::Millimeter);
+    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+    const QMarginsF& m = page.marginsMm;
+    // Less than a few centimetres between the margins holds no table at all.
+    if (paper.width() - m.left() - m.right() < 40 || paper.height() - m.top() - m.bottom() < 40 ||
+        !writer.setPageLayout(layout)) {
+        *error = QStringLiteral("the page set-up's margins leave no room for the report");
+        return 0;
+    }
+
+    QStringList headings;
+    for (const doc::ReportColumn column : kColumns) {
+        headings << QString::fromUtf8(doc::ReportHeading(column));
+    }
+    std::vector<std::vector<QString>> cells(static_cast<std::size_t>(project.ValveCount()));
+    for (int row = 0; row < project.ValveCount(); ++row) {
+        for (const doc::ReportColumn column : kColumns) {
+            cells[static_cast<std::size_t>(row)].push_back(
+                Printable(doc::ReportCell(project, row, column)));
+        }
+    }
+
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        *error = QStringLiteral("cannot start the PDF file");
+        return 0;
+    }
+    const double width = writer.width();
+    const double height = writer.height();
+    TableLayout table;
+    if (!LayOutTable(cells, headings, &writer, width, &table)) {
+        painter.end();
+        *error = QStringLiteral("the page is too narrow for the report's table");
+        return 0;
+    }
+
+    const QFont titleFont = ReportFont(14, true);
+    const QFont infoFont = ReportFont(9);
+    const QFont cellFont = ReportFont(table.fontPoints);
+    const QFont headingFont = ReportFont(table.fontPoints, true);
+    const QFontMetricsF title(titleFont, &writer);
+    const QFontMetricsF info(infoFont, &writer);
+    const QFontMetricsF cell(cellFont, &writer);
+    const QFontMetricsF heading(headingFont, &writer);
+    const double rowHeight = cell.lineSpacing() * 1.35;
+    const double headingHeight = cell.lineSpacing() * 2 + rowHeight - cell.lineSpacing();
+    const double footerHeight = info.lineSpacing() * 2;
+
+    QStringList infoLines = {
+        QStringLiteral("Site: ") + Printable(header.site),
+        QStringLiteral("Engineer: ") + Printable(header.engineer),
+        QStringLiteral("Date: ") + Printable(header.date),
+        QStringLiteral("Valve data: ") + (header.cataloguePath
+                                              ? Printable(*header.cataloguePath)
+                                              : QStringLiteral("built-in catalogue")),
+        QStringLiteral("Density: ") + QString::fromStdString(doc::JsonDouble(header.density)) +
+            QStringLiteral(" kg/m\u00B3    Tolerance of the flow: ") +
+            QString::fromUtf8(doc::ToleranceText(header.tolerance)),
+    };
+    const double headerHeight =
+        title.lineSpacing() * 1.5 + info.lineSpacing() * (infoLines.size() + 1);
+    const double totalsHeight = info.lineSpacing() * 2.5;
+
+    // Pagination first, so that every page can say how many there are.
+    std::vector<std::pair<int, int>> pages;  // first row and row count of each page
+    const int valves = project.ValveCount();
+    int next = 0;
+    bool totalsPlaced = false;
+    while (!totalsPlaced) {
+        const bool first = pages.empty();
+        const double room = height - footerHeight - (first ? headerHeight : 0) -
+                            (next < valves ? headingHeight : 0);
+        const int fits = static_cast<int>(room / rowHeight);
+        if (fits < 1 && next < valves) {
+            painter.end();
+            *error = QStringLiteral("the page set-up's margins leave no room for the report");
+            return 0;
+        }
+        const int count = std::min(std::max(fits, 0), valves - next);
+        const double left = room - count * rowHeight;
+        pages.emplace_back(next, count);
+        next += count;
+        totalsPlaced = next == valves && left >= totalsHeight;
+    }
+
+    const int pageCount = static_cast<int>(pages.size());
+    for (int p = 0; p < pageCount; ++p) {
+        if (p > 0) {
+            writer.newPage();
+        }
+        double y = 0;
+        if (p == 0) {
+            painter.setFont(titleFont);
+            painter.drawText(QPointF(0, y + title.ascent()),
+                             QStringLiteral("Commissioning report: ") + Printable(header.name));
+            y += title.lineSpacing() * 1.5;
+            painter.setFont(infoFont);
+            for (const QString& line : infoLines) {
+                painter.drawText(QPointF(0, y + info.ascent()), line);
+                y += info.lineSpacing();
+            }
+            y += info.lineSpacing();
+        }
+        const auto [firstRow, rows] = pages[static_cast<std::size_t>(p)];
+        if (rows > 0) {
+            painter.setFont(headingFont);
+            double x = 0;
+            for (std::size_t c = 0; c < kColumns.size(); ++c) {
+                const QRectF box(x + table.padding, y, table.widths[c] - 2 * table.padding,
+                                 headingHeight);
+                const int align =
+                    (doc::IsNumericColumn(kColumns[c]) ? Qt::AlignRight : Qt::AlignLeft) |
+                    Qt::AlignBottom;
+                painter.drawText(box, align,
+                                 TwoLineHeading(heading, headings[static_cast<int>(c)]));
+                x += table.widths[c];
+            }
+            y += headingHeight + rowHeight * 0.15;
+            painter.setPen(QPen(Qt::black, kResolution / 200.0));
+            painter.drawLine(QPointF(0, y), QPointF(width, y));
+            painter.setFont(cellFont);
+            for (int r = firstRow; r < firstRow + rows; ++r) {
+                const std::vector<QString>& row = cells[static_cast<std::size_t>(r)];
+                const doc::ValveStatus status = project.Computed(r).status;
+                painter.setPen(Qt::black);
+                const bool fault =
+                    status == doc::ValveStatus::kLow || status == doc::ValveStatus::kHigh;
+                x = 0;
+                for (std::size_t c = 0; c < kColumns.size(); ++c) {
+                    const double w = table.widths[c] - 2 * table.padding;
+                    const bool numeric = doc::IsNumericColumn(kColumns[c]);
+                    const bool statusCell = kColumns[c] == doc::ReportColumn::kStatus;
+                    painter.setFont(statusCell && fault ? headingFont : cellFont);
+                    const QString text = cell.elidedText(row[c], Qt::ElideRight, w);
+                    painter.drawText(QRectF(x + table.padding, y, w, rowHeight),
+                                     (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                                     text);
+                    x += table.widths[c];
+                }
+                y += rowHeight;
+                painter.setPen(QPen(QColor(160, 160, 160), kResolution / 300.0));
+                painter.drawLine(QPointF(0, y), QPointF(width, y));
+            }
+            painter.setPen(Qt::black);
+        }
+        if (p == pageCount - 1) {
+            const doc::ProjectTotals t = project.Totals();
+            painter.setFont(headingFont);
+            y += info.lineSpacing();
+            painter.setFont(infoFont);
+            painter.drawText(QPointF(0, y + info.ascent()),
+                             QStringLiteral("Totals: ") + QString::fromUtf8(doc::TotalsText(t)));
+        }
+        painter.setFont(infoFont);
+        const QRectF footer(0, height - info.lineSpacing(), width, info.lineSpacing());
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, Printable(header.name));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("Page %1 of %2").arg(p + 1).arg(pageCount));
+    }
+    if (!painter.end()) {
+        *error = QStringLiteral("cannot write the PDF file");
+        return 0;
+    }
+    return pageCount;
+}
+
+}  // namespace qtp
