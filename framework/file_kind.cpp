@@ -113,7 +113,8 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string*
     std::string reason;
     const int fd = OpenRegularFile(path, &st, &reason);
     if (fd < 0) {
-        *error = path + ": " + (errno != 0 ? "cannot open the file: " + ErrorText(errno) : reason);
+        *error = path + ": " +
+                 (errno != 0 ? std::string("cannot open the file: ") + std::strerror(errno) : reason);
         return false;
     }
     bytes->clear();
@@ -124,7 +125,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string*
             if (errno == EINTR) {
                 continue;
             }
-            *error = path + ": cannot read the file: " + ErrorText(errno);
+            *error = path + ": cannot read the file: " + std::strerror(errno);
             ::close(fd);
             return false;
         }

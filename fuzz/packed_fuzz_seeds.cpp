@@ -15,6 +15,7 @@ using core::Manufacturer;
 using core::ValveSize;
 using core::ValveType;
 using doc::CByteBuffer;
+using doc::Crc16;
 using doc::CPackedWriter;
 
 namespace {

@@ -25,6 +25,7 @@ using core::ValveType;
 using doc::Crc16;
 using doc::PackedReadResult;
 using doc::PackedSource;
+using doc::ReadPackedFile;
 using doc::ReadPackedImage;
 
 namespace {
