@@ -5,7 +5,7 @@
 
 namespace cli {
 
-ChartDocument::ChartDocument(const SizeRef& size, int width, int height, bool thickLine)
+ChartDocument::ChartDocument(const SizeRef& size, int width, int height, bool thickLine, bool grid)
     : host(width, height) {
     if (!doc.OnNewDocument()) {
         throw Failure("cannot open the built-in catalogue");
@@ -17,6 +17,7 @@ ChartDocument::ChartDocument(const SizeRef& size, int width, int height, bool th
     }
     view.OnSize(width, height);
     view.m_bThickLine = thickLine;
+    view.m_bGrid = grid;
     doc.SendInitialUpdate();
     doc.SelectSize(size.manufacturer, size.type, size.size, nullptr);
 }

@@ -13,7 +13,7 @@ namespace cli {
 // from it.
 class ChartDocument {
   public:
-    ChartDocument(const SizeRef& size, int width, int height, bool thickLine);
+    ChartDocument(const SizeRef& size, int width, int height, bool thickLine, bool grid);
     ChartDocument(const ChartDocument&) = delete;
     ChartDocument& operator=(const ChartDocument&) = delete;
 

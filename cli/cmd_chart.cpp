@@ -1,12 +1,11 @@
-#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
 #include <QtGlobal>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli/chart_document.h"
@@ -15,7 +14,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/size_selection.h"
-#include "platform/qt/view_render.h"
+#include "platform/qt/chart_file.h"
 #include "views/chart_view.h"
 
 namespace cli {
@@ -35,18 +34,6 @@ int ParseCount(const std::string& option, const std::string& text, int min, int 
                          " to " + std::to_string(max) + ", not \"" + text + "\"");
     }
     return value;
-}
-
-std::string LowerExtension(const std::string& path) {
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return "";
-    }
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
 }
 
 // The chart draws with Qt's fonts and painting; no display is needed for it.
@@ -75,12 +62,13 @@ int RunChart(const Args& args) {
         throw UsageError("option -o FILE.png, -o FILE.svg or -o FILE.pdf is required");
     }
     // Standard output has no file name to tell the format by; it gets PNG.
-    const std::string format = path == "-" ? "png" : LowerExtension(path);
-    if (format != "png" && format != "svg" && format != "pdf") {
+    const std::optional<qtp::ChartFormat> format =
+        path == "-" ? qtp::ChartFormat::kPng : qtp::ChartFormatOf(path);
+    if (!format) {
         throw UsageError("cannot tell the chart's format from \"" + path +
                          "\"; the file name must end in .png, .svg or .pdf");
     }
-    if (format == "pdf") {
+    if (*format == qtp::ChartFormat::kPdf) {
         // The printed page takes its size from the paper and shows no cursor.
         for (const char* option : {"--width", "--height", "--row"}) {
             if (args.Has(option)) {
@@ -108,25 +96,15 @@ int RunChart(const Args& args) {
     }
 
     EnsureGuiApplication();
-    ChartDocument chart(ref, width, height, args.Has("--thick"));
+    ChartDocument chart(ref, width, height, args.Has("--thick"), args.Has("--grid"));
     if (row >= 0) {
         chart.doc.SelectRow(row);
     }
-    CQuentorixView& view = chart.view;
-
-    QByteArray bytes;
-    if (format == "png") {
-        const QImage image = qtp::RenderView(view, width, height);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG")) {
-            throw Failure("cannot encode the chart as PNG");
-        }
-    } else {
-        bytes = qtp::RenderViewSvg(view, width, height);
-        if (bytes.isEmpty()) {
-            throw Failure("cannot draw the chart as SVG");
-        }
+    std::string error;
+    const QByteArray bytes = qtp::ChartFileBytes(chart.view, *format, width, height, false,
+                                                 qtp::DefaultChartPaper(), &error);
+    if (bytes.isEmpty()) {
+        throw Failure(error);
     }
     WriteOutput(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     return kExitOk;
@@ -135,7 +113,8 @@ int RunChart(const Args& args) {
 // The picture's options and the printed page's.
 std::vector<OptionSpec> ChartOptions() {
     std::vector<OptionSpec> options = {{"--index", true},  {"-o", true},    {"--width", true},
-                                       {"--height", true}, {"--row", true}, {"--thick", false}};
+                                       {"--height", true}, {"--row", true}, {"--thick", false},
+                                       {"--grid", false}};
     const std::vector<OptionSpec> page = ChartPdfOptions();
     options.insert(options.end(), page.begin(), page.end());
     return options;
@@ -162,6 +141,8 @@ const Command kChartCommand{
     "  --row N         put the cursor on row N (0-based) of the table points\n"
     "  --thick         draw with Thick Line on (a thick curve only above 1600 x 1600 pixels\n"
     "                  of plot; larger markers)\n"
+    "  --grid          draw with Grid on (light grey lines at the labels; decimal Kv labels\n"
+    "                  where whole ones would be fewer than three)\n"
     "\n"
     "The printed page has the desktop program's page set-up unless these say otherwise\n"
     "(.pdf only):\n"

@@ -1,7 +1,6 @@
 #include "cli/cmd_chart_pdf.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QByteArray>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "cli/cli_error.h"
 #include "cli/output.h"
 #include "framework/services.h"
+#include "platform/qt/chart_file.h"
 #include "platform/qt/pdf_page.h"
 #include "platform/qt/settings_profile.h"
 #include "views/chart_view.h"
@@ -112,7 +112,7 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
     qtp::PdfPrintServices printServices;
 
     // The printed page takes its size from the paper; the window's size does not show on it.
-    ChartDocument chart(size, 640, 480, args.Has("--thick"));
+    ChartDocument chart(size, 640, 480, args.Has("--thick"), args.Has("--grid"));
     CQuentorixView& view = chart.view;
 
     if (args.Has("--landscape") || args.Has("--portrait")) {
@@ -130,19 +130,13 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
     }
     printServices.SetPrinterLandscape(view.m_bLandscape);
 
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        throw Failure("cannot create a temporary folder: " + folder.errorString().toStdString());
+    std::string error;
+    const QByteArray bytes =
+        qtp::ChartFileBytes(view, qtp::ChartFormat::kPdf, 640, 480, printServices.Landscape(),
+                            qtp::DefaultChartPaper(), &error);
+    if (bytes.isEmpty()) {
+        throw Failure(error);
     }
-    const QString pdfPath = folder.filePath(QStringLiteral("chart.pdf"));
-    if (!printServices.WritePage(view, pdfPath, QStringLiteral("Quentorix"))) {
-        throw Failure("cannot print the chart to a PDF file");
-    }
-    QFile file(pdfPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Failure("cannot read the printed page: " + file.errorString().toStdString());
-    }
-    const QByteArray bytes = file.readAll();
     WriteOutput(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

@@ -15,7 +15,7 @@ bool HasPageOptions(const Args& args);
 
 // Prints the chart of the size as a one-page PDF file, the way the desktop program prints it:
 // the printer layout of the chart view on a PDF printer, with the program's stored page set-up
-// changed by the page options and --thick. The file is replaced only once it is complete.
+// changed by the page options --thick and --grid. The file is replaced only once it is complete.
 // Needs a QGuiApplication.
 void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& path);
 

@@ -44,6 +44,8 @@ enum : unsigned {
     ID_THICK_LINE = 32781,
     ID_RESIZE_PANE = 32782,
     ID_FIND_VALVE = 32783,
+    ID_VIEW_GRID = 32810,
+    ID_EXPORT_CHART = 32811,
 };
 
 // String table entry shown when a catalogue does not fit the packed file. Its text lives here,

@@ -41,7 +41,8 @@ fw::Menu MainMenu() {
                Item(res::ID_FILE_SAVE, "&Save\tCtrl+S"), Item(res::ID_FILE_SAVE_AS, "Save &As..."),
                Separator(), Item(res::ID_PAGE_PRINTER_SETUP, "Page && P&rinter Setup..."),
                Item(res::ID_FILE_PRINT_PREVIEW, "Print Pre&view"),
-               Item(res::ID_FILE_PRINT, "&Print\tCtrl+P"), Separator(), recent, Separator(),
+               Item(res::ID_FILE_PRINT, "&Print\tCtrl+P"),
+               Item(res::ID_EXPORT_CHART, "Export C&hart..."), Separator(), recent, Separator(),
                Item(res::ID_APP_EXIT, "E&xit")}),
         Popup("&Edit",
               {Item(res::ID_EDIT_UNDO, "&Undo\tCtrl+Z"), Separator(),
@@ -50,7 +51,7 @@ fw::Menu MainMenu() {
         Popup("&View",
               {Item(res::ID_VIEW_TOOLBAR, "&Toolbar"), Item(res::ID_VIEW_STATUS_BAR, "&Status Bar"),
                Separator(), Popup("S&ettings step", StepItems()), Separator(),
-               Item(res::ID_THICK_LINE, "Thick Line")}),
+               Item(res::ID_THICK_LINE, "Thick Line"), Item(res::ID_VIEW_GRID, "&Grid")}),
         Popup("&Help", {Item(res::ID_APP_ABOUT, "&About Quentorix...")}),
     }};
 }
@@ -119,6 +120,8 @@ std::string String(unsigned id) {
         {res::ID_SETTINGS_STEP_0_02, "Show setting values in steps of 0.02\nStep 0.02"},
         {res::ID_THICK_LINE, "Thick line in high resolution (=printing)\nThick Line"},
         {res::ID_RESIZE_PANE, "Resize pane to fit contents\nResize Pane"},
+        {res::ID_VIEW_GRID, "Show grid lines at the chart's labels\nGrid"},
+        {res::ID_EXPORT_CHART, "Save the chart as a PNG, SVG or PDF file\nExport Chart"},
         {res::ID_FIND_VALVE, "Find a valve by a part of its name\nFilter Valves"},
         // The standard commands' prompts.
         {res::ID_FILE_NEW, "Create a new document\nNew"},

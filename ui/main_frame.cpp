@@ -28,6 +28,7 @@
 #include "res/command_ids.h"
 #include "res/resources.h"
 #include "ui/bitmaps.h"
+#include "ui/chart_export.h"
 #include "ui/quentorix_app.h"
 #include "ui/tree_filter.h"
 #include "ui/valve_tree.h"
@@ -74,6 +75,7 @@ CMainFrame::~CMainFrame() {
     m_bPanesCreated = false;
     if (m_pChartHost != nullptr) {
         m_pChartHost->SetFocusHandler({});
+        m_pChartHost->SetHoverHandler({});
         m_pTableHost->SetFocusHandler({});
         m_pTableHost->SetScrollBarHandler({});
     }
@@ -196,6 +198,7 @@ bool CMainFrame::OnCreateClient() {
     m_pChartHost->SetFocusHandler([this] { SetActiveView(m_pChart.get()); });
     m_pTableHost->SetFocusHandler([this] { SetActiveView(m_pTable.get()); });
     m_pTable->SetResizePaneHandler([this] { ResizePane(); });
+    ConnectChartReadout(*m_pChartHost, *m_pChart, *statusBar());
     // A table that gains or loses its scroll bar would otherwise be clipped or leave a gap
     // until the next resize of the frame.
     m_pTableHost->SetScrollBarHandler([this] { OnSize(); });
@@ -301,6 +304,13 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
             }
             return true;
         }
+        case res::ID_EXPORT_CHART:
+            if (execute) {
+                ExportChart(this, *m_pChart);
+            } else if (ui != nullptr) {
+                ui->Enable(m_doc.m_nManufacturers > 0 && m_doc.m_pSize != nullptr);
+            }
+            return true;
         case res::ID_FIND_VALVE:
             return m_pTreePane != nullptr &&
                    fw::HandleCommand(code, ui, [this] { m_pTreePane->FocusFilter(); });

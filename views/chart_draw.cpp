@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
 #include "views/chart_geometry.h"
+#include "views/chart_layout.h"
 #include "views/chart_view.h"
 
+using chart::ChartLayout;
 using core::GetPointKv;
 using core::PositionFromHundredths;
 using core::ValveSize;
@@ -17,31 +20,7 @@ constexpr fw::Color kGrey = fw::Rgb(128, 128, 128);
 constexpr fw::Color kBlack = fw::Rgb(0, 0, 0);
 constexpr fw::Color kRed = fw::Rgb(255, 0, 0);
 constexpr fw::Color kYellow = fw::Rgb(255, 255, 0);
-
-// The chart's metrics and placement on one target.
-struct ChartLayout {
-    int W = 0;  // width of "8"
-    int H = 0;  // height of "8" as one line
-    int G = 0;  // gap between an axis and its labels
-    int minorTick = 0;
-    int halfTick = 0;
-    int unitTick = 0;
-    int Wd = 0;  // client or printable width
-    int Hd = 0;
-    int X0 = 0;  // x of the Kv axis
-    int B = 0;   // room below the position axis
-    int plotW = 0;
-    int plotH = 0;
-    int yBase = 0;
-    int yTop = 0;
-    float u = 1.0f;  // setting units per pixel
-    float v = 1.0f;  // pixels per Kv unit
-    float s = 0.1f;  // Kv tick step
-    float posFirst = 0.0f;
-
-    int X(float p) const { return X0 + chart::Rnd((p - posFirst) / u); }
-    int Y(float k) const { return yBase - chart::Rnd(k * v); }
-};
+constexpr fw::Color kGridGrey = fw::Rgb(220, 220, 220);
 
 void SetMetrics(ChartLayout& l, int W, int H) {
     l.W = W;
@@ -63,24 +42,6 @@ int MarginPixels(int margin, int logPixels, bool inches) {
 void DrawTick(fw::DeviceContext* pDC, int x0, int y0, int x1, int y1) {
     pDC->MoveTo(x0, y0);
     pDC->LineTo(x1, y1);
-}
-
-// Whether the whole Kv value k (i / 2) gets a label at v pixels per Kv unit; 500 is not
-// among the intervals.
-bool KvLabelWanted(int k, float v, int H) {
-    struct Rule {
-        int multiple;
-        float factor;
-    };
-    static constexpr Rule kRules[] = {{1, 1.25f},      {5, 0.25f},     {10, 0.125f},
-                                      {50, 0.025f},    {100, 0.0125f}, {200, 0.00625f},
-                                      {1000, 0.00125f}};
-    for (const Rule& rule : kRules) {
-        if (k % rule.multiple == 0 && v > rule.factor * static_cast<float>(H)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -191,6 +152,15 @@ void CQuentorixView::OnDraw(fw::DeviceContext* pDC) {
     pDC->SetTextColor(lineColor);
     pDC->SetBkTransparent(true);
 
+    // The grid lies under everything else; with it off the chart is drawn as it always was.
+    bool bDecimalLabels = false;
+    std::vector<chart::KvLabel> gridKvLabels;
+    if (m_bGrid) {
+        gridKvLabels = chart::GridKvLabels(l, m_fKvLast, &bDecimalLabels);
+        const int lpy = bPrinting ? pDC->GetDeviceCaps(fw::DeviceCap::LogPixelsY) : 0;
+        chart::DrawGrid(pDC, l, m_nPoints >= 2, gridKvLabels, fw::Pen{kGridGrey, lpy / 254});
+    }
+
     // 1. The Kv axis, then the position axis, whose end pixel X0 + plotW is included.
     pDC->MoveTo(l.X0, l.yTop);
     pDC->LineTo(l.X0, l.yBase);
@@ -225,38 +195,14 @@ void CQuentorixView::OnDraw(fw::DeviceContext* pDC) {
         pDC->SetTextAlign(fw::TextAlign::Right);
         pDC->TextOut(l.X0 + l.plotW, l.yBase - l.G - l.H, "Pos");
         pDC->SetTextAlign(fw::TextAlign::Center);
-        const float unitPixels = 1.0f / l.u;
-        const bool bWide = unitPixels > 3.0f * static_cast<float>(l.W);
-        const bool bHalf = unitPixels > 1.5f * static_cast<float>(l.W);
-        int last = chart::Trunc(2.0f * m_fPosFirst - 0.1);
-        float p = m_fPosFirst;
-        for (;;) {
-            const int x = l.X(p);
-            if (x > l.X0 + l.plotW) {
-                break;
+        chart::WalkPositionTicks(l, [&](int x, int len, bool drawn, int label) {
+            if (label >= 0) {
+                pDC->TextOut(x, l.yBase + l.G, std::to_string(label));
             }
-            const int i = chart::Trunc(2.0f * p + 0.1);
-            int len = l.minorTick;
-            if (i > last) {
-                if (i % 2 != 0) {
-                    len = l.halfTick;
-                } else {
-                    len = l.unitTick;
-                    if (i % 4 == 0 || bWide) {
-                        pDC->TextOut(x, l.yBase + l.G, std::to_string(i / 2));
-                    }
-                }
-                last = i;
-            }
-            if (bWide || len > l.halfTick || (len > l.minorTick && bHalf)) {
+            if (drawn) {
                 DrawTick(pDC, x, l.yBase - len, x, l.yBase + len + 1);
             }
-            const float next = static_cast<float>(chart::Trunc((p + 0.105) * 10.0) * 0.1);
-            if (!(next > p)) {
-                break;
-            }
-            p = next;
-        }
+        });
     }
 
     // 5. "Kv" beside the top of the Kv axis.
@@ -266,36 +212,19 @@ void CQuentorixView::OnDraw(fw::DeviceContext* pDC) {
     // 6. The Kv ticks and labels, unless the repaint lies wholly right of them.
     if (clip.left < l.X0 + l.unitTick) {
         pDC->SetTextAlign(fw::TextAlign::Right);
-        const float H = static_cast<float>(l.H);
-        int last = -1;
-        float k = 0.0f;
-        for (;;) {
-            const int y = l.Y(k);
-            if (y < l.yTop) {
-                break;
+        chart::WalkKvTicks(l, [&](int y, int len, bool drawn, int label) {
+            if (drawn) {
+                DrawTick(pDC, l.X0 - len, y, l.X0 + len + 1, y);
             }
-            const int i = chart::Trunc(2.0f * k + 0.1);
-            if (i > last && i % 2 != 0) {
-                if (l.v > 1.1111112f * H) {
-                    DrawTick(pDC, l.X0 - l.halfTick, y, l.X0 + l.halfTick + 1, y);
-                }
-                last = i;
-            } else if (i > last) {
-                if (l.v > 0.11111111f * H || i % 20 == 0) {
-                    DrawTick(pDC, l.X0 - l.unitTick, y, l.X0 + l.unitTick + 1, y);
-                }
-                if (KvLabelWanted(i / 2, l.v, l.H)) {
-                    pDC->TextOut(l.X0 - l.G, y - l.H / 2, std::to_string(i / 2));
-                }
-                last = i;
-            } else if (l.v > 1.5f * H) {
-                DrawTick(pDC, l.X0 - l.minorTick, y, l.X0 + l.minorTick + 1, y);
+            if (label >= 0 && !bDecimalLabels) {
+                pDC->TextOut(l.X0 - l.G, y - l.H / 2, std::to_string(label));
             }
-            const float next = k + l.s;
-            if (!(next > k)) {
-                break;
+        });
+        if (bDecimalLabels) {
+            for (const chart::KvLabel& label : gridKvLabels) {
+                DrawTick(pDC, l.X0 - l.unitTick, label.y, l.X0 + l.unitTick + 1, label.y);
+                pDC->TextOut(l.X0 - l.G, label.y - l.H / 2, label.text);
             }
-            k = next;
         }
     }
 

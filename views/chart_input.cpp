@@ -77,6 +77,17 @@ void CQuentorixView::OnUpdateThickLine(fw::CmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_bThickLine ? 1 : 0);
 }
 
+void CQuentorixView::OnGrid() {
+    m_bGrid = !m_bGrid;
+    fw::GetServices().profile->WriteInt("Settings", "Grid", m_bGrid ? 1 : 0);
+    Invalidate(true);
+}
+
+void CQuentorixView::OnUpdateGrid(fw::CmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+    pCmdUI->SetCheck(m_bGrid ? 1 : 0);
+}
+
 bool CQuentorixView::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     switch (id) {
         case res::ID_PAGE_PRINTER_SETUP:
@@ -89,6 +100,15 @@ bool CQuentorixView::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) 
                 return true;
             }
             OnThickLine();
+            return true;
+        case res::ID_VIEW_GRID:
+            if (code == fw::CommandCode::Update) {
+                if (ui != nullptr) {
+                    OnUpdateGrid(ui);
+                }
+                return true;
+            }
+            OnGrid();
             return true;
         case res::ID_FILE_PRINT_PREVIEW:
             return fw::HandleCommand(code, ui, [this] { OnFilePrintPreview(); });

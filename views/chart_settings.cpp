@@ -58,6 +58,7 @@ void CQuentorixView::ReadSettings() {
     }
 
     m_bThickLine = profile.GetInt("Settings", "ThickLine", 0) != 0;
+    m_bGrid = profile.GetInt("Settings", "Grid", 0) != 0;
 }
 
 void CQuentorixView::SavePageSetup() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "framework/device_context.h"
 #include "framework/geometry.h"
 #include "framework/view.h"
@@ -30,6 +32,8 @@ class CQuentorixView : public fw::View {
 
     void OnThickLine();
     void OnUpdateThickLine(fw::CmdUI* pCmdUI);
+    void OnGrid();
+    void OnUpdateGrid(fw::CmdUI* pCmdUI);
     // The page set-up, print and preview commands; their bodies live with the printing code.
     void OnPagePrinterSetup();
     void OnFilePrint();
@@ -43,6 +47,11 @@ class CQuentorixView : public fw::View {
     int CalcKvScale(int nAvail, float& v, float& s) const;
     void MoveCursor(int nRow);
 
+    // The status-bar text for the pointer at a client point: the position of the curve's
+    // pixel column under it and the Kv the curve is drawn with there, "Pos 2.35  Kv 1.61";
+    // empty where no column of the curve is.
+    std::string ReadoutAt(fw::Point client) const;
+
     void ReadLocaleUnits();
     void ReadSettings();
     void SavePageSetup();
@@ -54,6 +63,7 @@ class CQuentorixView : public fw::View {
 
     fw::Font m_font;
     bool m_bThickLine = false;
+    bool m_bGrid = false;
     fw::Rect m_rectMargins{};
     bool m_bInches = false;
     bool m_bLandscape = false;

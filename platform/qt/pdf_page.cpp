@@ -48,14 +48,15 @@ bool PdfPrintServices::LocaleUsesInches() {
     return qtp::LocaleUsesInches();
 }
 
-bool PdfPrintServices::WritePage(fw::View& view, const QString& path, const QString& title) {
-    QPdfWriter writer(path);
+bool WritePdfPage(fw::View& view, QIODevice& device, bool landscape, const QPageSize& paper,
+                  const QString& title) {
+    QPdfWriter writer(&device);
     writer.setResolution(kPdfResolution);
     writer.setTitle(title);
     writer.setCreator(QString());
     // A PDF page has no unprintable strips: the chart's own margins decide where it stands.
-    QPageLayout layout(QPageSize(QPageSize::A4),
-                       m_bLandscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    QPageLayout layout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF());
     if (!writer.setPageLayout(layout)) {
         return false;
     }

@@ -5,7 +5,9 @@
 #include "framework/print_services.h"
 #include "platform/qt/painter_dc.h"
 
+class QIODevice;
 class QPageLayout;
+class QPageSize;
 class QPainter;
 
 namespace fw {
@@ -20,6 +22,10 @@ DeviceCaps PageCaps(const QPageLayout& layout, int dpi);
 
 // Draws the view as a printed page on a painter that is active on a page of these caps.
 void DrawPage(fw::View& view, QPainter& painter, const DeviceCaps& caps);
+
+// Prints the view as one PDF page of the paper into a device; false when it cannot.
+bool WritePdfPage(fw::View& view, QIODevice& device, bool landscape, const QPageSize& paper,
+                  const QString& title);
 
 // Whether the user's measurement system is the U.S. one (inches).
 bool LocaleUsesInches();
@@ -36,9 +42,7 @@ class PdfPrintServices final : public fw::PrintServices {
     bool LocaleUsesInches() override;
     bool PrinterHasOrientation() override { return true; }
     void SetPrinterLandscape(bool landscape) override { m_bLandscape = landscape; }
-
-    // Writes the view's printed page as a PDF file of one page; false when it cannot.
-    bool WritePage(fw::View& view, const QString& path, const QString& title);
+    bool Landscape() const { return m_bLandscape; }
 
   private:
     bool m_bLandscape = false;

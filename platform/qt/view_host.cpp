@@ -219,6 +219,27 @@ void ViewHostWidget::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void ViewHostWidget::SetHoverHandler(std::function<void(const fw::Point*)> handler) {
+    m_fnHover = std::move(handler);
+    viewport()->setMouseTracking(static_cast<bool>(m_fnHover));
+}
+
+void ViewHostWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (m_fnHover) {
+        const QPoint p = event->position().toPoint();
+        const fw::Point client{p.x(), p.y()};
+        m_fnHover(&client);
+    }
+    event->accept();
+}
+
+void ViewHostWidget::leaveEvent(QEvent* event) {
+    if (m_fnHover) {
+        m_fnHover(nullptr);
+    }
+    QAbstractScrollArea::leaveEvent(event);
+}
+
 void ViewHostWidget::keyPressEvent(QKeyEvent* event) {
     if (m_pView == nullptr) {
         QAbstractScrollArea::keyPressEvent(event);

@@ -47,6 +47,10 @@ class ViewHostWidget final : public QAbstractScrollArea, public fw::ViewHost {
     // client width without any resize of the pane.
     void SetScrollBarHandler(std::function<void()> handler) { m_fnScrollBar = std::move(handler); }
 
+    // Called with the client point as the pointer moves over the pane, buttons pressed or not,
+    // and with null once it leaves the pane.
+    void SetHoverHandler(std::function<void(const fw::Point*)> handler);
+
     fw::Rect GetClientRect() const override;
     void Invalidate(const fw::Rect* rect, bool erase) override;
     std::unique_ptr<fw::DeviceContext> GetDC() override;
@@ -70,6 +74,8 @@ class ViewHostWidget final : public QAbstractScrollArea, public fw::ViewHost {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -81,6 +87,7 @@ class ViewHostWidget final : public QAbstractScrollArea, public fw::ViewHost {
     fw::View* m_pView = nullptr;
     std::function<void()> m_fnFocus;
     std::function<void()> m_fnScrollBar;
+    std::function<void(const fw::Point*)> m_fnHover;
     fw::Size m_total;
     QSize m_reportedSize{-1, -1};
 };

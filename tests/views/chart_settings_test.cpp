@@ -222,6 +222,30 @@ TEST(ChartSettings, ThickLineIsReadToggledWrittenAndRepainted) {
     EXPECT_EQ(f.profile.Get("Settings", "ThickLine"), 1);
 }
 
+TEST(ChartSettings, GridIsOffByDefaultToggledWrittenRepaintedAndReadBack) {
+    SettingsFixture f;
+    CQuentorixView& view = f.Start();
+    EXPECT_FALSE(view.m_bGrid);
+
+    f.host.invalidated.clear();
+    ASSERT_TRUE(view.OnCmdMsg(res::ID_VIEW_GRID, fw::CommandCode::Execute, nullptr));
+    EXPECT_TRUE(view.m_bGrid);
+    EXPECT_EQ(f.profile.Get("Settings", "Grid"), 1);
+    EXPECT_EQ(f.host.invalidated, (std::vector<Rect>{f.host.client}));
+    fw::CmdUI ui(res::ID_VIEW_GRID);
+    ASSERT_TRUE(view.OnCmdMsg(res::ID_VIEW_GRID, fw::CommandCode::Update, &ui));
+    EXPECT_TRUE(ui.m_bEnabled);
+    EXPECT_EQ(ui.m_nCheck, 1);
+    // Grid and Thick Line are separate settings.
+    EXPECT_FALSE(view.m_bThickLine);
+
+    // The next start reads it back, and so does the one after it is turned off again.
+    EXPECT_TRUE(f.Start().m_bGrid);
+    f.view->OnCmdMsg(res::ID_VIEW_GRID, fw::CommandCode::Execute, nullptr);
+    EXPECT_EQ(f.profile.Get("Settings", "Grid"), 0);
+    EXPECT_FALSE(f.Start().m_bGrid);
+}
+
 TEST(ChartSettings, TheViewAnswersItsPrintCommandsAndNoOthers) {
     SettingsFixture f;
     CQuentorixView& view = f.Start();

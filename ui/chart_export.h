@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+class CQuentorixView;
+class QStatusBar;
+class QWidget;
+
+namespace qtp {
+class ViewHostWidget;
+}
+
+// Writes the chart as the file name's extension asks: .png or .svg the pane at its current
+// client size, .pdf the printed page with the page set-up. The bytes are the command-line
+// tool's for the same size and settings. False with the reason in error.
+bool ExportChartTo(CQuentorixView& view, const std::string& path, std::string* error);
+
+// Asks for the file with a save dialog (PNG, SVG and PDF filters) and exports the chart into
+// it; a failure is shown in a message box with its reason.
+void ExportChart(QWidget* parent, CQuentorixView& view);
+
+// Shows the readout of the chart under the pointer in the status bar while the pointer moves
+// over the chart's pane; the idle text comes back where there is none and when it leaves.
+void ConnectChartReadout(qtp::ViewHostWidget& host, const CQuentorixView& view, QStatusBar& bar);

@@ -1,0 +1,51 @@
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "core/kv_eval.h"
+#include "document/quentorix_doc.h"
+#include "views/chart_view.h"
+
+namespace {
+
+// The pointer lies between the table's rows, so its numbers get the decimals the table shows
+// at its finest step.
+constexpr int kFinestStep = 100;
+
+std::string FormatNumber(double value, int decimals) {
+    std::array<char, 80> text{};
+    std::snprintf(text.data(), text.size(), "%1.*f", decimals, value);
+    return text.data();
+}
+
+}  // namespace
+
+std::string CQuentorixView::ReadoutAt(fw::Point client) const {
+    const doc::CQuentorixDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || pDoc->m_nManufacturers == 0 || pDoc->m_pSize == nullptr ||
+        m_nPoints < 2 || client.y < 0 || client.y >= m_cyClient) {
+        return {};
+    }
+    float u = 1.0f;
+    float v = 1.0f;
+    float s = 0.1f;
+    const int plotW = CalcPositionScale(m_cxPlotMax, u);
+    if (plotW < 5 || CalcKvScale(m_cyPlotMax, v, s) < 5) {
+        return {};
+    }
+    const int column = client.x - m_xKvAxis;
+    if (column < 0 || column > plotW) {
+        return {};
+    }
+    // The position exactly as a whole repaint's curve reaches that column: by adding u column
+    // after column, so that the Kv shown is the one the curve is drawn at.
+    float p = m_fPosFirst;
+    for (int j = 0; j < column; ++j) {
+        p += u;
+    }
+    const float kv = pDoc->GetKv(p);
+    const int posDecimals = core::GetRowPositionDecimals(pDoc->GetPositionDecimals(), kFinestStep);
+    const int kvDecimals =
+        core::GetTableKvDecimals(pDoc->GetKvDecimals(), kFinestStep, pDoc->GetLastKv());
+    return "Pos " + FormatNumber(p, posDecimals) + "  Kv " + FormatNumber(kv, kvDecimals);
+}
