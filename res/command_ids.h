@@ -44,6 +44,7 @@ enum : unsigned {
     ID_THICK_LINE = 32781,
     ID_RESIZE_PANE = 32782,
     ID_FIND_VALVE = 32783,
+    ID_VIEW_BALANCING = 32800,
 };
 
 // String table entry shown when a catalogue does not fit the packed file. Its text lives here,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "framework/device_context.h"
 #include "framework/geometry.h"
 #include "framework/view.h"
@@ -7,6 +9,14 @@
 namespace doc {
 class CQuentorixDoc;
 }
+
+// A design point drawn over the chart: the Kv a design flow needs, across the plot, and the
+// setting proposed for it, upwards, both in a colour no other element of the chart uses.
+struct ChartOverlay {
+    double kv = 0.0;
+    float setting = 0.0f;
+    bool operator==(const ChartOverlay&) const = default;
+};
 
 // The chart of the selected size's Kv characteristic: setting position across, Kv upwards,
 // table points marked, the interpolated curve one vertex per pixel column, and a cursor line
@@ -42,6 +52,9 @@ class CQuentorixView : public fw::View {
     // Returns the used height; v receives pixels per Kv unit, s the Kv tick step.
     int CalcKvScale(int nAvail, float& v, float& s) const;
     void MoveCursor(int nRow);
+    // Draws the design point from now on (nullopt: none) on screen, printer and preview alike.
+    void SetOverlay(const std::optional<ChartOverlay>& overlay);
+    const std::optional<ChartOverlay>& Overlay() const { return m_overlay; }
 
     void ReadLocaleUnits();
     void ReadSettings();
@@ -75,7 +88,11 @@ class CQuentorixView : public fw::View {
     float m_fKvLast = 0.0f;
     int m_nCursorRow = -1;
     float m_fCursorPos = 0.0f;
+    std::optional<ChartOverlay> m_overlay;
 };
+
+// The overlay's colour: a blue that neither the screen's nor the printer's chart uses otherwise.
+constexpr fw::Color kChartOverlayColor = fw::Rgb(0, 102, 204);
 
 // A table point's marker: four pixels around the centre for radius 1, otherwise an ellipse
 // outlined with the selected pen and filled with the selected brush.
