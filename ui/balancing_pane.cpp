@@ -41,11 +41,8 @@ struct DensityPreset {
 };
 // Densities of the fluids engineers meet most; Kv itself is defined for 1000 kg/m³.
 constexpr DensityPreset kPresets[] = {
-    {"Water, Kv reference", 1000.0},
-    {"Water 10 \u00B0C", 999.7},
-    {"Water 50 \u00B0C", 988.0},
-    {"Water 80 \u00B0C", 971.8},
-    {"Propylene glycol 30 % 20 \u00B0C", 1028.4},
+    {"Water (Kv)", 1000.0},      {"Water 10 \u00B0C", 999.7},    {"Water 50 \u00B0C", 988.0},
+    {"Water 80 \u00B0C", 971.8}, {"30 % PG 20 \u00B0C", 1028.4},
 };
 
 const QString kDensityTip = QStringLiteral(
@@ -160,12 +157,39 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     : QWidget(parent), m_pListener(std::make_unique<DocListener>(*this)) {
     setObjectName(QStringLiteral("BalancingPane"));
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(4);
 
     const auto addRow = [this](QFormLayout* form, const QString& label, QLabel*& value) {
-        auto* name = new QLabel(label, this);
         value = ValueLabel(this);
-        form->addRow(name, value);
-        m_rows.emplace_back(name, value);
+        form->addRow(label, value);
+        m_rows.emplace_back(label, value);
+    };
+    // Two results on one line of the form, each still its own row of the copied text.
+    const auto addPair = [this](QFormLayout* form, const QString& label, QLabel*& value,
+                                const QString& second, QLabel*& secondValue, QWidget* extra) {
+        value = ValueLabel(this);
+        secondValue = ValueLabel(this);
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2 * value->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+        line->addWidget(value);
+        line->addWidget(secondValue, 1);
+        if (extra != nullptr) {
+            line->addWidget(extra);
+        }
+        form->addRow(label, line);
+        m_rows.emplace_back(label, value);
+        m_rows.emplace_back(second, secondValue);
+    };
+    const auto compact = [](QFormLayout* form) {
+        form->setVerticalSpacing(3);
+        form->setContentsMargins(6, 4, 6, 4);
+    };
+    const auto labelFor = [this](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        return label;
     };
     const auto unitBox = [this](bool flow) {
         auto* box = new QComboBox(this);
@@ -198,24 +222,33 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     m_pPresets->addItem(QStringLiteral("Other"), std::numeric_limits<double>::quiet_NaN());
     m_pDensity = new QLineEdit(design);
     m_pPresets->setToolTip(kDensityTip);
+    m_pPresets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pPresets->setMinimumContentsLength(12);
+    m_pDensity->setMinimumWidth(8 * m_pDensity->fontMetrics().horizontalAdvance(QLatin1Char('0')));
     m_pDensity->setToolTip(kDensityTip);
     m_pFlow->setPlaceholderText(QStringLiteral("design flow"));
     m_pDp->setPlaceholderText(QStringLiteral("pressure drop"));
-    designForm->addRow(QStringLiteral("&Flow:"), withUnit(m_pFlow, m_pFlowUnit));
-    designForm->addRow(Utf8("\u0394&p:"), withUnit(m_pDp, m_pDpUnit));
-    designForm->addRow(QStringLiteral("Fl&uid:"), m_pPresets);
-    designForm->addRow(QStringLiteral("&Density:"),
-                       withUnit(m_pDensity, new QLabel(Utf8("kg/m\u00B3"), design)));
+    auto* densityRow = new QHBoxLayout;
+    densityRow->setContentsMargins(0, 0, 0, 0);
+    densityRow->addWidget(m_pDensity, 1);
+    densityRow->addWidget(new QLabel(Utf8("kg/m\u00B3"), design));
+    densityRow->addWidget(m_pPresets);
+    compact(designForm);
+    designForm->addRow(labelFor(QStringLiteral("&Flow:"), m_pFlow), withUnit(m_pFlow, m_pFlowUnit));
+    designForm->addRow(labelFor(Utf8("\u0394&p:"), m_pDp), withUnit(m_pDp, m_pDpUnit));
+    designForm->addRow(labelFor(QStringLiteral("&Density:"), m_pDensity), densityRow);
     m_pDesignMessage = MessageLabel(design);
     designForm->addRow(m_pDesignMessage);
     addRow(designForm, QStringLiteral("Kv required:"), m_pKvRequired);
     addRow(designForm, QStringLiteral("Settings:"), m_pSettings);
-    addRow(designForm, QStringLiteral("Proposal:"), m_pProposal);
-    addRow(designForm, QStringLiteral("Flow there:"), m_pFlowAtRounded);
-    addRow(designForm, QStringLiteral("Deviation:"), m_pDeviation);
     m_pGoTo = new QPushButton(QStringLiteral("&Go to setting"), design);
     m_pGoTo->setToolTip(QStringLiteral("Select the table row nearest the proposal"));
-    designForm->addRow(m_pGoTo);
+    QLabel* spare = nullptr;
+    addPair(designForm, QStringLiteral("Proposal:"), m_pProposal, QString(), spare, m_pGoTo);
+    m_rows.pop_back();
+    delete spare;
+    addPair(designForm, QStringLiteral("Flow there:"), m_pFlowAtRounded,
+            QStringLiteral("Deviation:"), m_pDeviation, nullptr);
     outer->addWidget(design);
 
     // Measured.
@@ -226,13 +259,15 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     m_pMeasuredDp = new QLineEdit(measured);
     m_pMeasuredDp->setPlaceholderText(QStringLiteral("as read"));
     m_pMeasuredUnit = unitBox(false);
-    measuredForm->addRow(QStringLiteral("&Setting:"), m_pSetting);
-    measuredForm->addRow(Utf8("\u0394p &read:"), withUnit(m_pMeasuredDp, m_pMeasuredUnit));
+    compact(measuredForm);
+    measuredForm->addRow(labelFor(QStringLiteral("&Setting:"), m_pSetting), m_pSetting);
+    measuredForm->addRow(labelFor(Utf8("\u0394p &read:"), m_pMeasuredDp),
+                         withUnit(m_pMeasuredDp, m_pMeasuredUnit));
     m_pMeasuredMessage = MessageLabel(measured);
     measuredForm->addRow(m_pMeasuredMessage);
     addRow(measuredForm, QStringLiteral("Kv there:"), m_pMeasuredKv);
-    addRow(measuredForm, QStringLiteral("Flow:"), m_pMeasuredFlow);
-    addRow(measuredForm, QStringLiteral("Of design:"), m_pRatio);
+    addPair(measuredForm, QStringLiteral("Flow:"), m_pMeasuredFlow, QStringLiteral("Of design:"),
+            m_pRatio, nullptr);
     outer->addWidget(measured);
 
     // Sizes that fit.
@@ -250,15 +285,16 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     sizesLayout->addWidget(m_pSizesMessage);
     m_pSizes = new QTableWidget(0, 4, sizes);
     m_pSizes->setHorizontalHeaderLabels({QStringLiteral("Size"), QStringLiteral("Setting"),
-                                         QStringLiteral("Opening %"),
-                                         QStringLiteral("Deviation %")});
+                                         QStringLiteral("Open %"), QStringLiteral("Dev. %")});
     m_pSizes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pSizes->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pSizes->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pSizes->verticalHeader()->hide();
-    m_pSizes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_pSizes->horizontalHeader()->setStretchLastSection(true);
     m_pSizes->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_pSizes->setMinimumHeight(6 * m_pSizes->fontMetrics().height());
+    m_pSizes->setMinimumHeight(5 * m_pSizes->fontMetrics().height());
+    sizesLayout->setContentsMargins(6, 4, 6, 4);
+    sizesLayout->setSpacing(3);
     sizesLayout->addWidget(m_pSizes, 1);
     outer->addWidget(sizes, 1);
 
@@ -516,7 +552,7 @@ void CBalancingPane::ShowMeasured() {
     ShowMessage(m_pMeasuredMessage, QString(), false);
     m_pMeasuredKv->setText(KvCvText(size, r.measuredKv));
     m_pMeasuredFlow->setText(FlowText(r.measuredFlowLh));
-    m_pRatio->setText(r.designValid ? Fixed(100.0 * r.ratio, 1) + QStringLiteral(" %")
+    m_pRatio->setText(r.designValid ? Fixed(100.0 * r.ratio, 1) + QStringLiteral(" % of design")
                                     : QStringLiteral("no valid design"));
 }
 
@@ -547,13 +583,14 @@ QString CBalancingPane::ResultsText() const {
     if (r.designValid) {
         lines.append(QStringLiteral("Design flow: ") + FlowText(r.flowLh));
         lines.append(Utf8("Design \u0394p: ") + DpText(r.dpKpa, dpUnit));
-        lines.append(QStringLiteral("Density: ") + Significant(r.density, 4) + Utf8(" kg/m\u00B3"));
+        lines.append(QStringLiteral("Density: ") + QString::number(r.density, 'g', 6) +
+                     Utf8(" kg/m\u00B3"));
     }
     const auto add = [&](const QLabel* message, const std::vector<QLabel*>& values) {
         for (const auto& [name, value] : m_rows) {
             if (std::find(values.begin(), values.end(), value) != values.end() &&
                 !value->text().isEmpty()) {
-                lines.append(name->text() + ' ' + value->text());
+                lines.append(name + ' ' + value->text());
             }
         }
         if (!message->text().isEmpty() && !message->isHidden()) {
@@ -626,7 +663,6 @@ void CBalancingPane::FindSizes() {
     }
     m_pSizes->setSortingEnabled(true);
     m_pSizes->resizeColumnsToContents();
-    m_pSizes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     ShowMessage(
         m_pSizesMessage,
         m_matches.empty()
@@ -672,7 +708,7 @@ void CBalancingPane::OnUnitChanged(QLineEdit* field, QComboBox* box, bool flow) 
 void CBalancingPane::OnDensityPreset(int index) {
     const double density = m_pPresets->itemData(index).toDouble();
     if (std::isfinite(density)) {
-        m_pDensity->setText(Significant(density, 4));
+        m_pDensity->setText(QString::number(density, 'g', 6));
         m_pDensity->setModified(true);
     }
 }

@@ -97,7 +97,7 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QPushButton* FindButton() const { return m_pFind; }
     QTableWidget* SizesTable() const { return m_pSizes; }
     // The value labels of the results, for the layout's checks and the text copy.
-    const std::vector<std::pair<QLabel*, QLabel*>>& ResultRows() const { return m_rows; }
+    const std::vector<std::pair<QString, QLabel*>>& ResultRows() const { return m_rows; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -155,7 +155,7 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QLabel* m_pSizesMessage = nullptr;
     QTableWidget* m_pSizes = nullptr;
 
-    std::vector<std::pair<QLabel*, QLabel*>> m_rows;
+    std::vector<std::pair<QString, QLabel*>> m_rows;
     BalancingResults m_results;
     std::vector<core::SizeMatch> m_matches;
     QHash<QString, QVariant> m_stored;

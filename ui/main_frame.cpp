@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
@@ -47,6 +48,17 @@ constexpr int kTableWidth = 128;
 
 const QString kBarStateSection = QStringLiteral("BarState");
 const QString kGeometryEntry = QStringLiteral("Geometry");
+
+// The balancing pane scrolls up and down only, and asks for no more width than it needs.
+class PaneScrollArea final : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int width = widget() != nullptr ? widget()->minimumSizeHint().width() : 0;
+        return {width + verticalScrollBar()->sizeHint().width(), QScrollArea::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {sizeHint().width(), 0}; }
+};
 
 // The splitter tells the frame when its width changed, after it has laid out its panes.
 class FrameSplitter final : public QSplitter {
@@ -150,12 +162,11 @@ void CMainFrame::CreateBalancingDock() {
     // The name under which the bar state keeps its visibility and place.
     m_pBalancingDock->setObjectName(QStringLiteral("BalancingDock"));
     m_pBalancing = new CBalancingPane;
-    auto* scroll = new QScrollArea(m_pBalancingDock);
+    auto* scroll = new PaneScrollArea(m_pBalancingDock);
     scroll->setWidget(m_pBalancing);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumWidth(m_pBalancing->sizeHint().width());
     m_pBalancingDock->setWidget(scroll);
     addDockWidget(Qt::RightDockWidgetArea, m_pBalancingDock);
     // Hidden on the first start; the bar state shows it again where the user left it.
