@@ -50,7 +50,8 @@ fw::Menu MainMenu() {
                Item(res::ID_EDIT_PASTE, "&Paste\tCtrl+V")}),
         Popup("&View",
               {Item(res::ID_VIEW_TOOLBAR, "&Toolbar"), Item(res::ID_VIEW_STATUS_BAR, "&Status Bar"),
-               Separator(), Popup("S&ettings step", StepItems()), Separator(),
+               Item(res::ID_VIEW_BALANCING, "&Balancing\tCtrl+B"), Separator(),
+               Popup("S&ettings step", StepItems()), Separator(),
                Item(res::ID_THICK_LINE, "Thick Line"), Item(res::ID_VIEW_GRID, "&Grid")}),
         Popup("&Help", {Item(res::ID_APP_ABOUT, "&About Quentorix...")}),
     }};
@@ -75,7 +76,7 @@ const std::vector<Accelerator>& Accelerators() {
         {"Ctrl+C", res::ID_EDIT_COPY},  {"Ctrl+Ins", res::ID_EDIT_COPY},
         {"Ctrl+V", res::ID_EDIT_PASTE}, {"Shift+Ins", res::ID_EDIT_PASTE},
         {"F6", res::ID_NEXT_PANE},      {"Shift+F6", res::ID_PREV_PANE},
-        {"Ctrl+F", res::ID_FIND_VALVE},
+        {"Ctrl+F", res::ID_FIND_VALVE}, {"Ctrl+B", res::ID_VIEW_BALANCING},
     };
     return table;
 }
@@ -123,6 +124,9 @@ std::string String(unsigned id) {
         {res::ID_VIEW_GRID, "Show grid lines at the chart's labels\nGrid"},
         {res::ID_EXPORT_CHART, "Save the chart as a PNG, SVG or PDF file\nExport Chart"},
         {res::ID_FIND_VALVE, "Find a valve by a part of its name\nFilter Valves"},
+        {res::ID_VIEW_BALANCING,
+         "Show or hide the balancing pane: the setting for a design flow, the flow a measured "
+         "pressure drop means, the sizes that fit\nBalancing"},
         // The standard commands' prompts.
         {res::ID_FILE_NEW, "Create a new document\nNew"},
         {res::ID_FILE_OPEN, "Open an existing document\nOpen"},

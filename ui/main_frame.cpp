@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
@@ -27,6 +30,7 @@
 #include "platform/qt/view_host.h"
 #include "res/command_ids.h"
 #include "res/resources.h"
+#include "ui/balancing_pane.h"
 #include "ui/bitmaps.h"
 #include "ui/chart_export.h"
 #include "ui/quentorix_app.h"
@@ -45,6 +49,17 @@ constexpr int kTableWidth = 128;
 
 const QString kBarStateSection = QStringLiteral("BarState");
 const QString kGeometryEntry = QStringLiteral("Geometry");
+
+// The balancing pane scrolls up and down only, and asks for no more width than it needs.
+class PaneScrollArea final : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int width = widget() != nullptr ? widget()->minimumSizeHint().width() : 0;
+        return {width + verticalScrollBar()->sizeHint().width(), QScrollArea::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {sizeHint().width(), 0}; }
+};
 
 // The splitter tells the frame when its width changed, after it has laid out its panes.
 class FrameSplitter final : public QSplitter {
@@ -73,6 +88,11 @@ CMainFrame::~CMainFrame() {
     // The panes go first, while the views they show still exist.
     m_pActiveView = nullptr;
     m_bPanesCreated = false;
+    // The balancing pane leaves the document before the chart it draws on goes.
+    QDockWidget* dock = m_pBalancingDock;
+    m_pBalancing = nullptr;
+    m_pBalancingDock = nullptr;
+    delete dock;
     if (m_pChartHost != nullptr) {
         m_pChartHost->SetFocusHandler({});
         m_pChartHost->SetHoverHandler({});
@@ -134,8 +154,40 @@ bool CMainFrame::OnCreate() {
 
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { OnEndSession(); });
+    CreateBalancingDock();
     LoadBarState();
     return true;
+}
+
+void CMainFrame::CreateBalancingDock() {
+    m_pBalancingDock = new QDockWidget(QStringLiteral("Balancing"), this);
+    // The name under which the bar state keeps its visibility and place.
+    m_pBalancingDock->setObjectName(QStringLiteral("BalancingDock"));
+    m_pBalancing = new CBalancingPane;
+    auto* scroll = new PaneScrollArea(m_pBalancingDock);
+    scroll->setWidget(m_pBalancing);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_pBalancingDock->setWidget(scroll);
+    addDockWidget(Qt::RightDockWidgetArea, m_pBalancingDock);
+    // Hidden on the first start; the bar state shows it again where the user left it.
+    m_pBalancingDock->hide();
+}
+
+void CMainFrame::SelectSizeInTree(int nManufacturer, int nType, int nSize) {
+    if (m_pTree == nullptr || nManufacturer < 0 || nManufacturer >= m_pTree->topLevelItemCount()) {
+        return;
+    }
+    QTreeWidgetItem* maker = m_pTree->topLevelItem(nManufacturer);
+    QTreeWidgetItem* type =
+        nType >= 0 && nType < maker->childCount() ? maker->child(nType) : nullptr;
+    if (type == nullptr || nSize < 0 || nSize >= type->childCount()) {
+        return;
+    }
+    QTreeWidgetItem* size = type->child(nSize);
+    m_pTree->setCurrentItem(size);
+    m_pTree->scrollToItem(size);
 }
 
 void CMainFrame::CreateMenuBar() {
@@ -223,6 +275,16 @@ bool CMainFrame::OnCreateClient() {
 
     m_pActiveView = m_pTree;
     m_bPanesCreated = true;
+
+    // The pane joins the document's views only while it shows, after the three panes.
+    m_pBalancing->Connect(&m_doc, m_pChart.get(),
+                          [this](int m, int t, int s) { SelectSizeInTree(m, t, s); });
+    connect(m_pBalancingDock, &QDockWidget::visibilityChanged, this, [this] {
+        if (m_pBalancing != nullptr) {
+            m_pBalancing->SetActive(!m_pBalancingDock->isHidden());
+        }
+    });
+    m_pBalancing->SetActive(!m_pBalancingDock->isHidden());
     return true;
 }
 
@@ -311,6 +373,17 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
                 ui->Enable(m_doc.m_nManufacturers > 0 && m_doc.m_pSize != nullptr);
             }
             return true;
+        case res::ID_VIEW_BALANCING:
+            if (m_pBalancingDock == nullptr) {
+                return false;
+            }
+            if (execute) {
+                m_pBalancingDock->setVisible(m_pBalancingDock->isHidden());
+            } else if (ui != nullptr) {
+                ui->Enable(true);
+                ui->SetCheck(m_pBalancingDock->isHidden() ? 0 : 1);
+            }
+            return true;
         case res::ID_FIND_VALVE:
             return m_pTreePane != nullptr &&
                    fw::HandleCommand(code, ui, [this] { m_pTreePane->FocusFilter(); });
@@ -324,6 +397,10 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
 }
 
 bool CMainFrame::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
+    // Copy in the balancing pane copies its results, whatever view was active before it.
+    if (m_pBalancing != nullptr && m_pBalancing->OnCmdMsg(id, code, ui)) {
+        return true;
+    }
     // The usual route: the active view, its document, the frame, the application.
     if (m_pActiveView != nullptr && m_pActiveView->OnCmdMsg(id, code, ui)) {
         return true;

@@ -18,7 +18,9 @@ class CQuentorixView;
 class CValveTextView;
 class CTreePane;
 class CValveTree;
+class CBalancingPane;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -78,6 +80,9 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     QSplitter* Splitter() const { return m_pSplitter; }
     QToolBar* ToolBar() const { return m_pToolBar; }
     QLabel* MessagePane() const { return m_pMessagePane; }
+    // The balancing pane and the dock that shows it (View > Balancing).
+    QDockWidget* BalancingDock() const { return m_pBalancingDock; }
+    CBalancingPane* BalancingPane() const { return m_pBalancing; }
     // The menu bar's and the toolbar's actions of a command, and the accelerators.
     QList<QAction*> MenuActions(unsigned id) const;
     QAction* ToolbarAction(unsigned id) const;
@@ -96,6 +101,9 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     bool OnCreate();
     bool OnCreateClient();
     void CreateMenuBar();
+    void CreateBalancingDock();
+    // Selects a size as a click on its tree item does.
+    void SelectSizeInTree(int nManufacturer, int nType, int nSize);
     void AddMenuItems(QMenu* menu, const fw::MenuItem& item);
     bool OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui);
     void ActivatePane(int step);
@@ -110,6 +118,8 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     int m_cxTree = 122;  // the tree column's width, kept until the user drags its bar
     QLabel* m_pMessagePane = nullptr;
     QToolBar* m_pToolBar = nullptr;
+    QDockWidget* m_pBalancingDock = nullptr;
+    CBalancingPane* m_pBalancing = nullptr;
 
     CTreePane* m_pTreePane = nullptr;
     CValveTree* m_pTree = nullptr;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,39 @@ int MarginPixels(int margin, int logPixels, bool inches) {
 void DrawTick(fw::DeviceContext* pDC, int x0, int y0, int x1, int y1) {
     pDC->MoveTo(x0, y0);
     pDC->LineTo(x1, y1);
+}
+
+// The design point: the Kv across and the setting upwards, both kept inside the plot, and the
+// Kv's value at the right end of its line, above it where there is room and else below.
+void DrawOverlay(fw::DeviceContext* pDC, const ChartLayout& l, const ChartOverlay& overlay,
+                 bool bPositionScale, int kvDecimals) {
+    fw::ScopedPen pen(*pDC, fw::Pen{kChartOverlayColor, 0});
+    const int xRight = l.X0 + l.plotW;
+    if (bPositionScale) {
+        const int x = l.X(overlay.setting);
+        if (x >= l.X0 && x <= xRight) {
+            pDC->MoveTo(x, l.yTop);
+            pDC->LineTo(x, l.yBase);
+        }
+    }
+    const int y = l.Y(static_cast<float>(overlay.kv));
+    if (y < l.yTop || y >= l.yBase) {
+        return;
+    }
+    pDC->MoveTo(l.X0 + 1, y);
+    pDC->LineTo(xRight + 1, y);
+    char text[64];
+    std::snprintf(text, sizeof text, "Kv %1.*f", kvDecimals, overlay.kv);
+    const fw::Size size = pDC->MeasureText(text);
+    if (size.cx >= l.plotW || size.cy >= l.plotH) {
+        return;
+    }
+    const int yText = y - size.cy >= l.yTop ? y - size.cy : y + 1;
+    const fw::Color oldColor = pDC->SetTextColor(kChartOverlayColor);
+    const fw::TextAlign oldAlign = pDC->SetTextAlign(fw::TextAlign::Right);
+    pDC->TextOut(xRight, yText, text);
+    pDC->SetTextAlign(oldAlign);
+    pDC->SetTextColor(oldColor);
 }
 
 }  // namespace
@@ -172,6 +206,11 @@ void CQuentorixView::OnDraw(fw::DeviceContext* pDC) {
         const int xc = l.X(pDoc->GetRowPosition(m_nCursorRow, nullptr));
         pDC->MoveTo(xc, l.yTop);
         pDC->LineTo(xc, l.yBase);
+    }
+
+    // The design point lies under the title, the curve and the markers, which stay readable.
+    if (m_overlay) {
+        DrawOverlay(pDC, l, *m_overlay, m_nPoints >= 2, pDoc->GetKvDecimals());
     }
 
     // 3. The title: three lines one label line apart.

@@ -115,3 +115,11 @@ void CQuentorixView::MoveCursor(int nRow) {
     m_fCursorPos = pDoc->GetRowPosition(m_nCursorRow, nullptr);
     invalidateColumn(m_fCursorPos);
 }
+
+void CQuentorixView::SetOverlay(const std::optional<ChartOverlay>& overlay) {
+    if (overlay == m_overlay) {
+        return;
+    }
+    m_overlay = overlay;
+    Invalidate(true);
+}

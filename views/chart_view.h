@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "framework/device_context.h"
@@ -9,6 +10,14 @@
 namespace doc {
 class CQuentorixDoc;
 }
+
+// A design point drawn over the chart: the Kv a design flow needs, across the plot, and the
+// setting proposed for it, upwards, both in a colour no other element of the chart uses.
+struct ChartOverlay {
+    double kv = 0.0;
+    float setting = 0.0f;
+    bool operator==(const ChartOverlay&) const = default;
+};
 
 // The chart of the selected size's Kv characteristic: setting position across, Kv upwards,
 // table points marked, the interpolated curve one vertex per pixel column, and a cursor line
@@ -46,6 +55,9 @@ class CQuentorixView : public fw::View {
     // Returns the used height; v receives pixels per Kv unit, s the Kv tick step.
     int CalcKvScale(int nAvail, float& v, float& s) const;
     void MoveCursor(int nRow);
+    // Draws the design point from now on (nullopt: none) on screen, printer and preview alike.
+    void SetOverlay(const std::optional<ChartOverlay>& overlay);
+    const std::optional<ChartOverlay>& Overlay() const { return m_overlay; }
 
     // The status-bar text for the pointer at a client point: the position of the curve's
     // pixel column under it and the Kv the curve is drawn with there, "Pos 2.35  Kv 1.61";
@@ -85,7 +97,11 @@ class CQuentorixView : public fw::View {
     float m_fKvLast = 0.0f;
     int m_nCursorRow = -1;
     float m_fCursorPos = 0.0f;
+    std::optional<ChartOverlay> m_overlay;
 };
+
+// The overlay's colour: a blue that neither the screen's nor the printer's chart uses otherwise.
+constexpr fw::Color kChartOverlayColor = fw::Rgb(0, 102, 204);
 
 // A table point's marker: four pixels around the centre for radius 1, otherwise an ellipse
 // outlined with the selected pen and filled with the selected brush.

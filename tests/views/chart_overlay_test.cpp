@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "tests/support/chart_test_support.h"
+#include "tests/support/doc_test_support.h"
+#include "tests/support/recording_dc.h"
+#include "views/chart_view.h"
+
+using fw::RecordingDC;
+
+namespace {
+
+// The chart of STAD DN15 on a 640 x 480 recording device, the design point settable.
+class ChartOverlay : public ::testing::Test {
+  protected:
+    ChartOverlay() : settings(profile, print) {
+        doc.OnNewDocument();
+        view.Attach(&doc, &host);
+        view.OnCreate();
+        view.OnSize(640, 480);
+        doc.SendInitialUpdate();
+        const SizeIndex stad = FindBuiltInSize("TA", "STAD", "15");
+        doc.SelectSize(stad.m, stad.t, stad.s, nullptr);
+    }
+    RecordingDC Draw() {
+        RecordingDC dc;
+        view.OnDraw(&dc);
+        return dc;
+    }
+    // The overlay-coloured lines, as (from, to) rectangles.
+    static std::vector<fw::Rect> OverlayLines(const RecordingDC& dc) {
+        std::vector<fw::Rect> lines;
+        for (const RecordingDC::Call& call : dc.Calls(RecordingDC::Op::LineTo)) {
+            if (call.pen.color == kChartOverlayColor) {
+                lines.push_back(call.rect);
+            }
+        }
+        return lines;
+    }
+    int YBase() const { return view.m_cyClient - view.m_cyBelowAxis; }
+
+    charttest::MapProfile profile;
+    charttest::FakePrintServices print;
+    charttest::ScopedSettings settings;
+    charttest::FakeHost host;
+    doc::CQuentorixDoc doc;
+    CQuentorixView view;
+};
+
+TEST_F(ChartOverlay, WithoutAnOverlayTheDrawingIsTheSameCallForCall) {
+    const std::string before = Draw().Dump();
+    view.SetOverlay(::ChartOverlay{1.2, 2.4f});
+    EXPECT_NE(Draw().Dump(), before);
+    view.SetOverlay(std::nullopt);
+    EXPECT_EQ(Draw().Dump(), before);
+}
+
+TEST_F(ChartOverlay, LinesStandOnTheScalesPixelsAndStayInsideThePlot) {
+    float u = 0.0f;
+    float v = 0.0f;
+    float s = 0.0f;
+    const int plotW = view.CalcPositionScale(view.m_cxPlotMax, u);
+    const int plotH = view.CalcKvScale(view.m_cyPlotMax, v, s);
+    const int x0 = view.m_xKvAxis;
+    struct Case {
+        double kv;
+        float setting;
+        bool across;   // the Kv lies inside the plot
+        bool upwards;  // the setting does
+    };
+    const Case cases[] = {
+        {1.2, 2.4f, true, true},
+        {0.5, 0.5f, true, true},
+        {1000.0, 2.0f, false, true},  // above the Kv scale: no line across, no label
+        {1.0, 99.0f, true, false},    // right of the position scale
+    };
+    for (const Case& c : cases) {
+        view.SetOverlay(::ChartOverlay{c.kv, c.setting});
+        const RecordingDC dc = Draw();
+        const int x = x0 + static_cast<int>((c.setting - view.m_fPosFirst) / u + 0.5f);
+        const int y = YBase() - static_cast<int>(static_cast<float>(c.kv) * v + 0.5f);
+        std::vector<fw::Rect> expected;
+        if (c.upwards) {
+            expected.push_back({x, YBase() - plotH, x, YBase()});
+        }
+        if (c.across) {
+            expected.push_back({x0 + 1, y, x0 + plotW + 1, y});
+        }
+        EXPECT_EQ(OverlayLines(dc), expected) << c.kv << " at " << c.setting;
+        int labels = 0;
+        for (const RecordingDC::Call& text : dc.Calls(RecordingDC::Op::TextOut)) {
+            if (text.color == kChartOverlayColor) {
+                ++labels;
+                EXPECT_EQ(text.text.rfind("Kv ", 0), 0u);
+                EXPECT_EQ(text.rect.left, x0 + plotW);
+                EXPECT_GE(text.rect.top, YBase() - plotH);
+                EXPECT_LT(text.rect.top + charttest::kH, YBase() + 1);
+            }
+        }
+        EXPECT_EQ(labels, c.across ? 1 : 0);
+    }
+}
+
+TEST_F(ChartOverlay, PrintingShowsItToo) {
+    view.SetOverlay(::ChartOverlay{1.2, 2.4f});
+    RecordingDC dc;
+    dc.printing = true;
+    dc.horzRes = dc.physicalWidth = 4800;
+    dc.vertRes = dc.physicalHeight = 6600;
+    dc.logPixelsX = dc.logPixelsY = 600;
+    dc.clip = {0, 0, 4800, 6600};
+    view.OnDraw(&dc);
+    EXPECT_EQ(OverlayLines(dc).size(), 2u);
+}
+
+}  // namespace

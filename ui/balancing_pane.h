@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/setting_solver.h"
+#include "core/size_finder.h"
+#include "core/units.h"
+#include "framework/command_target.h"
+
+class CQuentorixView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+namespace doc {
+class CQuentorixDoc;
+}
+
+// What the pane last computed. A part whose inputs are bad or missing is not valid and holds
+// nothing else.
+struct BalancingResults {
+    bool designValid = false;
+    double flowLh = 0.0;
+    double dpKpa = 0.0;
+    double density = core::kWaterDensity;
+    core::SettingProposal proposal;  // valid with designValid
+    std::string reason;              // why there is no setting, empty when one was found
+
+    bool measuredValid = false;
+    float measuredSetting = 0.0f;
+    double measuredDpKpa = 0.0;
+    double measuredKv = 0.0;
+    double measuredFlowLh = 0.0;
+    double ratio = 0.0;  // measured flow / design flow; valid with designValid as well
+};
+
+// The balancing pane: the setting for a design flow and Δp, the flow a Δp read at a setting
+// means, and the sizes of the catalogue that reach the design Kv. It follows the document's
+// selected size and row only while it is active (shown), and while it shows a proposal it
+// draws the design point over the chart; inactive, it leaves the document and the chart
+// exactly as they were without it.
+class CBalancingPane final : public QWidget, public fw::CommandTarget {
+  public:
+    // Section of the settings that keeps the units, the scope and the last valid inputs.
+    static constexpr const char* kSection = "Balancing";
+
+    explicit CBalancingPane(QWidget* parent = nullptr);
+    ~CBalancingPane() override;
+
+    // The document to follow and the chart to draw on; selectSize chooses a size as a click in
+    // the tree does. Reads the settings.
+    void Connect(doc::CQuentorixDoc* doc, CQuentorixView* chart,
+                 std::function<void(int, int, int)> selectSize);
+    // Shown: joins the document's views and computes; hidden: leaves them and takes the
+    // design point off the chart.
+    void SetActive(bool active);
+    bool IsActive() const;
+
+    // Recomputes every group from the fields and the document's size and row.
+    void Recompute();
+    const BalancingResults& Results() const { return m_results; }
+    // The results as plain text lines, as Copy puts them on the clipboard.
+    QString ResultsText() const;
+
+    // Lists the sizes that reach the design Kv in the chosen scope.
+    void FindSizes();
+    const std::vector<core::SizeMatch>& Matches() const { return m_matches; }
+    // Selects the size of a row of the sizes table (in its current sort order).
+    void SelectMatchRow(int row);
+    // Selects the table row nearest the proposal.
+    void GoToSetting();
+
+    // Copy while the keyboard focus is inside the pane; nothing else.
+    bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
+
+    QLineEdit* FlowField() const { return m_pFlow; }
+    QComboBox* FlowUnitBox() const { return m_pFlowUnit; }
+    QLineEdit* DpField() const { return m_pDp; }
+    QComboBox* DpUnitBox() const { return m_pDpUnit; }
+    QLineEdit* DensityField() const { return m_pDensity; }
+    QComboBox* DensityPresets() const { return m_pPresets; }
+    QLabel* DesignMessage() const { return m_pDesignMessage; }
+    QPushButton* GoToSettingButton() const { return m_pGoTo; }
+    QLineEdit* SettingField() const { return m_pSetting; }
+    QLineEdit* MeasuredDpField() const { return m_pMeasuredDp; }
+    QComboBox* MeasuredUnitBox() const { return m_pMeasuredUnit; }
+    QLabel* MeasuredMessage() const { return m_pMeasuredMessage; }
+    QComboBox* ScopeBox() const { return m_pScope; }
+    QPushButton* FindButton() const { return m_pFind; }
+    QTableWidget* SizesTable() const { return m_pSizes; }
+    // The value labels of the results, for the layout's checks and the text copy.
+    const std::vector<std::pair<QString, QLabel*>>& ResultRows() const { return m_rows; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    class DocListener;
+
+    void OnDocUpdate(long hint);
+    void ComputeDesign();
+    void ComputeMeasured();
+    void ShowDesign();
+    void ShowMeasured();
+    void UpdateOverlay();
+    void FollowSelectedRow();
+    void ReadSettings();
+    void SaveSettings();
+    void OnUnitChanged(QLineEdit* field, QComboBox* box, bool flow);
+    void OnDensityPreset(int index);
+    void MatchPresetToDensity();
+    void ClearMatches();
+    QString FlowText(double flowLh) const;
+    QString DpText(double dpKpa, core::PressureUnit unit) const;
+
+    doc::CQuentorixDoc* m_pDoc = nullptr;
+    CQuentorixView* m_pChart = nullptr;
+    std::function<void(int, int, int)> m_fnSelectSize;
+    std::unique_ptr<DocListener> m_pListener;
+    bool m_bActive = false;
+    bool m_bReadingSettings = false;
+
+    QLineEdit* m_pFlow = nullptr;
+    QComboBox* m_pFlowUnit = nullptr;
+    QLineEdit* m_pDp = nullptr;
+    QComboBox* m_pDpUnit = nullptr;
+    QLineEdit* m_pDensity = nullptr;
+    QComboBox* m_pPresets = nullptr;
+    QLabel* m_pDesignMessage = nullptr;
+    QLabel* m_pKvRequired = nullptr;
+    QLabel* m_pSettings = nullptr;
+    QLabel* m_pProposal = nullptr;
+    QLabel* m_pFlowAtRounded = nullptr;
+    QLabel* m_pDeviation = nullptr;
+    QPushButton* m_pGoTo = nullptr;
+
+    QLineEdit* m_pSetting = nullptr;
+    QLineEdit* m_pMeasuredDp = nullptr;
+    QComboBox* m_pMeasuredUnit = nullptr;
+    QLabel* m_pMeasuredMessage = nullptr;
+    QLabel* m_pMeasuredKv = nullptr;
+    QLabel* m_pMeasuredFlow = nullptr;
+    QLabel* m_pRatio = nullptr;
+
+    QComboBox* m_pScope = nullptr;
+    QPushButton* m_pFind = nullptr;
+    QLabel* m_pSizesMessage = nullptr;
+    QTableWidget* m_pSizes = nullptr;
+
+    std::vector<std::pair<QString, QLabel*>> m_rows;
+    BalancingResults m_results;
+    std::vector<core::SizeMatch> m_matches;
+    QHash<QString, QVariant> m_stored;
+};
