@@ -17,13 +17,22 @@ constexpr int kMaxCount = 255;
 // keeps hostile input from exhausting the stack.
 constexpr int kMaxDepth = 16;
 
+struct Member;
+
 struct Node {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
     int line = 0;
     std::string text;  // a string's UTF-8 value, a number's digits
     std::vector<Node> items;
-    std::vector<std::pair<std::string, Node>> members;
+    std::vector<Member> members;
+};
+
+// An object's member. A struct rather than a std::pair, whose traits would need Node complete
+// while Node is still being defined (clang rejects that).
+struct Member {
+    std::string name;
+    Node value;
 };
 
 class Parser {
@@ -117,7 +126,7 @@ class Parser {
                 if (m_pos >= m_text.size() || m_text[m_pos] != '"') {
                     return Fail("expected a member name in quotes");
                 }
-                if (!String(&member.first)) {
+                if (!String(&member.name)) {
                     return false;
                 }
                 Space();
@@ -125,7 +134,7 @@ class Parser {
                     return Fail("expected \":\" after a member name");
                 }
                 ++m_pos;
-                if (!Value(&member.second, depth + 1)) {
+                if (!Value(&member.value, depth + 1)) {
                     return false;
                 }
                 Space();
