@@ -12,7 +12,8 @@ int RunList(const Args& args) {
     if (!args.positional.empty()) {
         throw UsageError("unexpected argument \"" + args.positional.front() + "\"");
     }
-    WriteOutput("", args.Has("--json") ? CatalogueJson(args.catalogue) : CatalogueText(args.catalogue));
+    WriteOutput("",
+                args.Has("--json") ? CatalogueJson(args.catalogue) : CatalogueText(args.catalogue));
     return kExitOk;
 }
 

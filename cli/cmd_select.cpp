@@ -77,8 +77,9 @@ std::string PadRight(const std::string& text, std::size_t width) {
     return text + std::string(width > length ? width - length : 0, ' ');
 }
 
-std::string SelectText(const core::Catalogue& catalogue, const std::vector<core::SizeMatch>& matches,
-                       double flow, double dp, double density, core::UnitSystem units) {
+std::string SelectText(const core::Catalogue& catalogue,
+                       const std::vector<core::SizeMatch>& matches, double flow, double dp,
+                       double density, core::UnitSystem units) {
     const double kv = core::RequiredKv(flow, dp, density);
     std::string out = "Kv required " + FormatSignificant(kv, 4) + " (Cv " +
                       FormatSignificant(core::CvFromKv(kv), 4) + ") for " +
@@ -117,7 +118,8 @@ std::string SelectText(const core::Catalogue& catalogue, const std::vector<core:
     return out;
 }
 
-std::string SelectCsv(const core::Catalogue& catalogue, const std::vector<core::SizeMatch>& matches) {
+std::string SelectCsv(const core::Catalogue& catalogue,
+                      const std::vector<core::SizeMatch>& matches) {
     std::string out =
         "manufacturer,type,size,setting,setting_rounded,opening_percent,deviation_percent\n";
     for (const core::SizeMatch& match : matches) {
@@ -133,7 +135,8 @@ std::string SelectCsv(const core::Catalogue& catalogue, const std::vector<core::
     return out;
 }
 
-std::string SelectJson(const core::Catalogue& catalogue, const std::vector<core::SizeMatch>& matches) {
+std::string SelectJson(const core::Catalogue& catalogue,
+                       const std::vector<core::SizeMatch>& matches) {
     std::string out = "[";
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const core::SizeMatch& match = matches[i];

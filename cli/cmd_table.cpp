@@ -1,67 +1,30 @@
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/cp1252.h"
-#include "cli/number_format.h"
 #include "cli/output.h"
 #include "cli/size_selection.h"
 #include "cli/table_sylk.h"
-#include "core/kv_eval.h"
+#include "document/settings_table.h"
 
-using core::BuildRows;
-using core::GetKv;
-using core::GetKvDecimals;
-using core::GetLastKv;
-using core::GetPositionDecimals;
-using core::GetRowPositionDecimals;
-using core::GetTableKvDecimals;
-using core::kHalfWindow;
-using core::ValveSize;
+using doc::SettingsTable;
 
 namespace cli {
 namespace {
 
-struct StepName {
-    const char* name;
-    int step;
-};
-
-constexpr StepName kSteps[] = {
-    {"table", 0}, {"0.1", 10}, {"0.05", 20}, {"0.02", 50}, {"0.01", 100},
-};
-
 int ParseStep(const std::string& text) {
-    for (const StepName& entry : kSteps) {
-        if (text == entry.name) {
-            return entry.step;
-        }
+    const int step = doc::FindTableStep(text);
+    if (step >= 0) {
+        return step;
     }
-    throw UsageError("unknown step \"" + text + "\"; steps: table, 0.1, 0.05, 0.02, 0.01");
-}
-
-// The settings table's rows as printed: position and Kv with the table's decimals.
-struct Row {
-    std::string position;
-    std::string kv;
-    bool isPoint;
-};
-
-std::vector<Row> FormatRows(const ValveSize* size, int step) {
-    std::vector<float> positions;
-    std::vector<unsigned> isPoint;
-    const int count = BuildRows(size, step, positions, isPoint);
-    const int positionDecimals = GetRowPositionDecimals(GetPositionDecimals(size), step);
-    const int kvDecimals = GetTableKvDecimals(GetKvDecimals(size), step, GetLastKv(size));
-    std::vector<Row> rows;
-    rows.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        // The desktop table shows the Kv as a 32-bit float.
-        const float kv = static_cast<float>(GetKv(size, positions[i], kHalfWindow));
-        rows.push_back({FormatFixed(positions[i], positionDecimals), FormatFixed(kv, kvDecimals),
-                        isPoint[i] != 0});
+    std::string names;
+    for (const doc::TableStep& entry : doc::kTableSteps) {
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
     }
-    return rows;
+    throw UsageError("unknown step \"" + text + "\"; steps: " + names);
 }
 
 std::string PadLeft(const std::string& text, std::size_t width) {
@@ -71,27 +34,34 @@ std::string PadLeft(const std::string& text, std::size_t width) {
 // Like the desktop table: the three name lines, an empty line, the captions, then the rows
 // right-aligned in a position column as wide as "88.88" and a Kv column as wide as "888.888",
 // one space apart, each widened when a value needs more.
-std::string TextTable(const SizeRef& ref, const std::vector<Row>& rows) {
+std::string TextTable(const SettingsTable& table) {
+    std::vector<std::string> positions;
+    std::vector<std::string> kvs;
     std::size_t positionWidth = 5;
     std::size_t kvWidth = 7;
-    for (const Row& row : rows) {
-        positionWidth = std::max(positionWidth, row.position.size());
-        kvWidth = std::max(kvWidth, row.kv.size());
+    for (int row = 0; row < table.Rows(); ++row) {
+        positions.push_back(table.PositionText(row));
+        kvs.push_back(table.KvText(row));
+        positionWidth = std::max(positionWidth, positions.back().size());
+        kvWidth = std::max(kvWidth, kvs.back().size());
     }
-    std::string out = Cp1252ToUtf8(ref.pManufacturer->name) + "\n" +
-                      Cp1252ToUtf8(TypeDisplayName(ref.pType->name)) + "\n" + "DN" +
-                      Cp1252ToUtf8(ref.pSize->name) + "\n\n";
-    out += "Pos" + std::string(positionWidth + 1 - 3, ' ') + "Kv\n";
-    for (const Row& row : rows) {
-        out += PadLeft(row.position, positionWidth) + " " + PadLeft(row.kv, kvWidth) + "\n";
+    const std::string caption = SettingsTable::kPositionCaption;
+    std::string out = Cp1252ToUtf8(table.ManufacturerLine()) + "\n" +
+                      Cp1252ToUtf8(table.TypeLine()) + "\n" + Cp1252ToUtf8(table.SizeLine()) +
+                      "\n\n";
+    out += caption + std::string(positionWidth + 1 - caption.size(), ' ') +
+           SettingsTable::kKvCaption + "\n";
+    for (std::size_t row = 0; row < positions.size(); ++row) {
+        out += PadLeft(positions[row], positionWidth) + " " + PadLeft(kvs[row], kvWidth) + "\n";
     }
     return out;
 }
 
-std::string CsvTable(const std::vector<Row>& rows) {
+std::string CsvTable(const SettingsTable& table) {
     std::string out = "position,kv,table_point\n";
-    for (const Row& row : rows) {
-        out += row.position + "," + row.kv + "," + (row.isPoint ? "1" : "0") + "\n";
+    for (int row = 0; row < table.Rows(); ++row) {
+        out += table.PositionText(row) + "," + table.KvText(row) + "," +
+               (table.IsTablePoint(row) ? "1" : "0") + "\n";
     }
     return out;
 }
@@ -105,10 +75,11 @@ int RunTable(const Args& args) {
         throw UsageError("option -o needs a file name");
     }
     std::string out;
+    const SettingsTable table(*ref.pManufacturer, *ref.pType, *ref.pSize, step);
     if (format == "text") {
-        out = TextTable(ref, FormatRows(ref.pSize, step));
+        out = TextTable(table);
     } else if (format == "csv") {
-        out = CsvTable(FormatRows(ref.pSize, step));
+        out = CsvTable(table);
     } else if (format == "sylk") {
         out = TableSylk(ref, step);
     } else {

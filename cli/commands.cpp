@@ -133,7 +133,8 @@ int RunTool(const std::vector<std::string>& arguments) {
         }
         Args args = ParseArgs({arguments.begin() + 1, arguments.end()}, options);
         if (args.Has("--help")) {
-            WriteOutput("", std::string(command->help) + (command->readsCatalogue ? kCatalogueHelp : ""));
+            WriteOutput(
+                "", std::string(command->help) + (command->readsCatalogue ? kCatalogueHelp : ""));
             return kExitOk;
         }
         LoadCatalogueOption(args);

@@ -22,7 +22,7 @@ std::string Quoted(const std::string& text) {
 // them when none matches, the matching ones when several do.
 int PickOne(int count, const std::function<bool(int)>& matches,
             const std::function<std::string(int)>& shown, const std::string& what,
-            const std::string& given) {
+            const std::string& given, bool indexHint = true) {
     std::vector<int> hits;
     for (int i = 0; i < count; ++i) {
         if (matches(i)) {
@@ -43,10 +43,13 @@ int PickOne(int count, const std::function<bool(int)>& matches,
         throw UsageError("unknown " + what + " " + Quoted(given) + "; candidates: " + list);
     }
     for (std::size_t k = 0; k < hits.size(); ++k) {
-        list += (k ? ", " : "") + shown(hits[k]) + " (index " + std::to_string(hits[k]) + ")";
+        list += (k ? ", " : "") + shown(hits[k]);
+        if (indexHint) {
+            list += " (index " + std::to_string(hits[k]) + ")";
+        }
     }
     throw UsageError("ambiguous " + what + " " + Quoted(given) + "; candidates: " + list +
-                     "; use --index");
+                     (indexHint ? "; use --index" : ""));
 }
 
 SizeRef MakeRef(const Catalogue& catalogue, int m, int t, int s) {
@@ -69,23 +72,30 @@ bool ParseIndex(std::string_view text, int* value) {
 
 }  // namespace
 
-SizeRef FindSizeByNames(const Catalogue& catalogue, const std::string& manufacturer,
-                        const std::string& type, const std::string& size) {
+int FindManufacturerByName(const Catalogue& catalogue, const std::string& name, bool indexHint) {
     const Manufacturer* makers = catalogue.manufacturers;
-    const int m = PickOne(
-        catalogue.count, [&](int i) { return Cp1252ToUtf8(makers[i].name) == manufacturer; },
-        [&](int i) { return Cp1252ToUtf8(makers[i].name); }, "manufacturer", manufacturer);
+    return PickOne(
+        catalogue.count, [&](int i) { return Cp1252ToUtf8(makers[i].name) == name; },
+        [&](int i) { return Cp1252ToUtf8(makers[i].name); }, "manufacturer", name, indexHint);
+}
 
-    const Manufacturer& maker = makers[m];
-    const std::string makerName = Cp1252ToUtf8(maker.name);
-    const int t = PickOne(
+int FindTypeByName(const Manufacturer& maker, const std::string& type, bool indexHint) {
+    return PickOne(
         *maker.typeCount,
         [&](int i) {
             const char* name = maker.types[i].name;
             return Cp1252ToUtf8(name) == type || Cp1252ToUtf8(TypeDisplayName(name)) == type;
         },
         [&](int i) { return Cp1252ToUtf8(TypeDisplayName(maker.types[i].name)); },
-        "type of " + makerName, type);
+        "type of " + Cp1252ToUtf8(maker.name), type, indexHint);
+}
+
+SizeRef FindSizeByNames(const Catalogue& catalogue, const std::string& manufacturer,
+                        const std::string& type, const std::string& size) {
+    const int m = FindManufacturerByName(catalogue, manufacturer, true);
+    const Manufacturer& maker = catalogue.manufacturers[m];
+    const std::string makerName = Cp1252ToUtf8(maker.name);
+    const int t = FindTypeByName(maker, type, true);
 
     const ValveType& valveType = maker.types[t];
     const int s = PickOne(
@@ -145,8 +155,7 @@ SizeRef TakeSize(const Catalogue& catalogue, const std::vector<std::string>& pos
 
 SizeRef TakeSize(const Args& args, std::vector<std::string>* rest) {
     const std::string index = args.Value("--index", "");
-    return TakeSize(args.catalogue, args.positional, args.Has("--index") ? &index : nullptr,
-                    rest);
+    return TakeSize(args.catalogue, args.positional, args.Has("--index") ? &index : nullptr, rest);
 }
 
 SizeRef TakeOnlySize(const Args& args) {

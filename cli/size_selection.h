@@ -25,6 +25,14 @@ struct SizeRef {
 SizeRef FindSizeByNames(const core::Catalogue& catalogue, const std::string& manufacturer,
                         const std::string& type, const std::string& size);
 
+// The manufacturer of the catalogue, or the type of the manufacturer, that a name given on the
+// command line means, matched as FindSizeByNames matches it. An unknown or ambiguous name
+// throws a usage error naming the candidates; with indexHint, ambiguous candidates carry their
+// indices and the message points to --index.
+int FindManufacturerByName(const core::Catalogue& catalogue, const std::string& name,
+                           bool indexHint);
+int FindTypeByName(const core::Manufacturer& manufacturer, const std::string& name, bool indexHint);
+
 // Finds a size by "M,T,S", three 0-based indices; throws a usage error for a malformed or
 // out-of-range index.
 SizeRef FindSizeByIndex(const core::Catalogue& catalogue, const std::string& indices);
@@ -34,8 +42,9 @@ SizeRef FindSizeByIndex(const core::Catalogue& catalogue, const std::string& ind
 SizeRef TakeSize(const core::Catalogue& catalogue, const std::vector<std::string>& positional,
                  const std::string* indexSpec, std::vector<std::string>* rest);
 
-// The size of the command's catalogue (built-in, or --catalogue) that a command line names, by --index or by its first three positional
-// arguments; the positional arguments left over go to rest.
+// The size of the command's catalogue (built-in, or --catalogue) that a command line names, by
+// --index or by its first three positional arguments; the positional arguments left over go to
+// rest.
 SizeRef TakeSize(const Args& args, std::vector<std::string>* rest);
 // The same for a command that takes nothing else positional; a left-over argument is a usage
 // error.

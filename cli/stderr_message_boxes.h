@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "cli/text_escape.h"
 #include "document/quentorix_doc.h"
@@ -16,12 +17,7 @@ class StderrMessageBoxes final : public fw::MessageBoxes {
   public:
     explicit StderrMessageBoxes(std::string context, const doc::CQuentorixDoc* doc = nullptr,
                                 bool quiet = false)
-        : m_context(std::move(context)), m_doc(doc), m_quiet(quiet) {
-        fw::Services s = fw::GetServices();
-        s.messageBoxes = this;
-        m_previous = fw::SetServices(s);
-    }
-    ~StderrMessageBoxes() override { fw::SetServices(m_previous); }
+        : m_context(std::move(context)), m_doc(doc), m_quiet(quiet) {}
     StderrMessageBoxes(const StderrMessageBoxes&) = delete;
     StderrMessageBoxes& operator=(const StderrMessageBoxes&) = delete;
 
@@ -44,7 +40,8 @@ class StderrMessageBoxes final : public fw::MessageBoxes {
     std::string m_context;
     const doc::CQuentorixDoc* m_doc;
     bool m_quiet;
-    fw::Services m_previous;
+    // Last, so that the boxes are installed only once the rest is set up.
+    fw::ScopedServices m_scope{{nullptr, this, nullptr, nullptr}};
 };
 
 }  // namespace cli

@@ -189,4 +189,11 @@ bool CByteBuffer::CopyToClipboard(fw::ClipboardFormat format) const {
     return fw::GetServices().clipboard->SetData(format, m_pData, m_nLength);
 }
 
+bool CByteBuffer::CopyToClipboard(fw::ClipboardFormat format, const std::string& text) const {
+    if (m_pData == nullptr || m_nCapacity == 0) {
+        return false;
+    }
+    return fw::GetServices().clipboard->SetDataWithText(format, m_pData, m_nLength, text);
+}
+
 }  // namespace doc

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "framework/services.h"
 
@@ -45,6 +46,8 @@ class CByteBuffer {
     // Puts the m_nLength bytes on the clipboard; does nothing for a buffer without a block.
     // Returns whether the clipboard took them.
     bool CopyToClipboard(fw::ClipboardFormat format) const;
+    // The same with text offered beside the bytes.
+    bool CopyToClipboard(fw::ClipboardFormat format, const std::string& text) const;
 
     std::uint8_t* m_pData = nullptr;
     std::uint32_t m_nCapacity = 0;

@@ -99,7 +99,7 @@ class Parser {
                 if (m_pos >= m_text.size() || m_text[m_pos] != '"') {
                     return Fail("expected a member name in quotes");
                 }
-                if (!String(&member.first)) {
+                if (!String(&member.name)) {
                     return false;
                 }
                 Space();
@@ -107,7 +107,7 @@ class Parser {
                     return Fail("expected \":\" after a member name");
                 }
                 ++m_pos;
-                if (!Value(&member.second, depth + 1)) {
+                if (!Value(&member.value, depth + 1)) {
                     return false;
                 }
                 Space();
@@ -394,8 +394,8 @@ void WriteJson(const JsonNode& node, int indent, std::string* out) {
             *out += "{\n";
             for (std::size_t i = 0; i < node.members.size(); ++i) {
                 Indent(indent + 2, out);
-                *out += JsonQuote(node.members[i].first) + ": ";
-                WriteJson(node.members[i].second, indent + 2, out);
+                *out += JsonQuote(node.members[i].name) + ": ";
+                WriteJson(node.members[i].value, indent + 2, out);
                 *out += i + 1 < node.members.size() ? ",\n" : "\n";
             }
             Indent(indent, out);

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // A strict JSON (RFC 8259) reader for the files the program reads from outside, and a writer
@@ -12,16 +11,25 @@
 
 namespace doc {
 
+struct JsonMember;
+
 struct JsonNode {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
     int line = 0;      // 1-based line of the value's first character
     std::string text;  // a string's UTF-8 value, a number's digits as written, "true"/"false"
     std::vector<JsonNode> items;
-    std::vector<std::pair<std::string, JsonNode>> members;
+    std::vector<JsonMember> members;
 
     // The first member of that name; null when there is none (or this is not an object).
     const JsonNode* Find(std::string_view name) const;
+};
+
+// An object's member. A struct rather than a std::pair, whose traits would need JsonNode
+// complete while JsonNode is still being defined.
+struct JsonMember {
+    std::string name;
+    JsonNode value;
 };
 
 // Nesting deeper than this is refused, so that hostile input cannot exhaust the stack.

@@ -252,6 +252,10 @@ const char* CQuentorixDoc::GetSizeTitle(int nManufacturer, int nType, int nSize)
     return m_pszSizeTitle;
 }
 
+const ValveType* CQuentorixDoc::GetSelectedType() const {
+    return TypeAt(m_pManufacturers, m_nManufacturers, m_nManufacturer, m_nType);
+}
+
 bool CQuentorixDoc::RouteCmdToViews(fw::View* skip, unsigned id, fw::CommandCode code,
                                     fw::CmdUI* ui) {
     // By index, so that a handler that closes a view never leaves the walk on a dangling entry.

@@ -62,6 +62,8 @@ class CQuentorixDoc : public fw::Document {
     int GetPositionDecimals() const;
     const char* GetTypeName(int nManufacturer, int nType, char chArrow);
     const char* GetSizeTitle(int nManufacturer, int nType, int nSize);
+    // The selected size's type; null without a catalogue.
+    const core::ValveType* GetSelectedType() const;
 
     // Offers a command to every view but the one to skip, in view order.
     bool RouteCmdToViews(fw::View* skip, unsigned id, fw::CommandCode code, fw::CmdUI* ui);

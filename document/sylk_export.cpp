@@ -3,10 +3,7 @@
 
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
-
-using core::GetKvDecimals;
-using core::GetPositionDecimals;
-using core::GetRowPositionDecimals;
+#include "document/settings_table.h"
 
 namespace doc {
 
@@ -61,10 +58,11 @@ void CQuentorixDoc::OnEditCopy() {
     if (m_nManufacturers == 0 || m_pSize == nullptr) {
         return;
     }
-    const int a = GetRowPositionDecimals(GetPositionDecimals(), m_nStep);
-    const int b = GetKvDecimals();
-    BuildSylk(a, b);
-    m_buffer.CopyToClipboard(fw::ClipboardFormat::Sylk);
+    // The cells carry every digit and the number formats round them; the plain text carries
+    // the strings the table shows.
+    const SettingsTable table(*this);
+    BuildSylk(table.PositionDecimals(), table.SizeKvDecimals());
+    m_buffer.CopyToClipboard(fw::ClipboardFormat::Sylk, table.TabText());
 }
 
 void CQuentorixDoc::BuildSylk(int nPosDecimals, int nKvDecimals) {
@@ -73,6 +71,7 @@ void CQuentorixDoc::BuildSylk(int nPosDecimals, int nKvDecimals) {
     }
     const int a = nPosDecimals;
     const int b = nKvDecimals;
+    const SettingsTable table(*this);
     SylkWriter w(m_buffer);
     w.Text("ID;PQuentorix").End();
     w.Text("P;PGeneral").End();
@@ -80,7 +79,7 @@ void CQuentorixDoc::BuildSylk(int nPosDecimals, int nKvDecimals) {
     w.Text("P;P0.").Zeros(b).End();
     w.Text("P;P[Red]0.").Zeros(a).End();
     w.Text("P;P[Red]0.").Zeros(b).End();
-    w.Text("B;Y").Int(m_nRows + 5).Text(";X2").End();
+    w.Text("B;Y").Int(table.Rows() + 5).Text(";X2").End();
     w.Text("O;L").End();
     w.Text("F;SM8;R1").End();
     w.Text("F;SM8;R2").End();
@@ -88,16 +87,15 @@ void CQuentorixDoc::BuildSylk(int nPosDecimals, int nKvDecimals) {
     w.Text("F;SD;R5").End();
     w.Text("F;P1;FF").Int(a).Text("G;C1").End();
     w.Text("F;P2;FF").Int(b).Text("G;C2").End();
-    w.Text("C;Y1;X1;K").Quoted(m_pManufacturers[m_nManufacturer].name).End();
-    w.Text("C;Y2;X1;K").Quoted(GetTypeName(m_nManufacturer, m_nType, '-')).End();
-    w.Text("C;Y3;X1;K\"DN").Text(m_pSize->name).Text("\"").End();
-    w.Text("C;Y5;X1;K\"Pos\"").End();
-    w.Text("C;X2;K\"Kv\"").End();
-    for (int k = 0; k < m_nRows; ++k) {
-        int isPoint = 0;
-        const float p = GetRowPosition(k, &isPoint);
-        const double kv = GetKvExact(p);
-        if (isPoint != 0) {
+    w.Text("C;Y1;X1;K").Quoted(table.ManufacturerLine().c_str()).End();
+    w.Text("C;Y2;X1;K").Quoted(table.TypeLine().c_str()).End();
+    w.Text("C;Y3;X1;K").Quoted(table.SizeLine().c_str()).End();
+    w.Text("C;Y5;X1;K").Quoted(SettingsTable::kPositionCaption).End();
+    w.Text("C;X2;K").Quoted(SettingsTable::kKvCaption).End();
+    for (int k = 0; k < table.Rows(); ++k) {
+        const float p = table.Position(k);
+        const double kv = table.KvExact(k);
+        if (table.IsTablePoint(k)) {
             w.Text("F;P3;FF").Int(a).Text("G;Y").Int(k + 6).Text(";X1").End();
             w.Text("C;K").Fixed(p).End();
             w.Text("F;P4;FF").Int(b).Text("G;X2").End();

@@ -720,8 +720,8 @@ void AppendField(std::string& out, std::string_view s) {
 void AppendKv(std::string& out, const core::ValveSize& size, int i) {
     if (size.kvFormat == 0) {
         char text[64];
-        const auto result =
-            std::to_chars(text, text + sizeof text, core::KvFloat(&size)[i], std::chars_format::fixed);
+        const auto result = std::to_chars(text, text + sizeof text, core::KvFloat(&size)[i],
+                                          std::chars_format::fixed);
         out.append(text, result.ptr);
         return;
     }

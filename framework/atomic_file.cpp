@@ -194,10 +194,8 @@ bool AtomicFile::Commit() {
     std::FILE* file = m_file;
     m_file = nullptr;
     int error = 0;
-    if (std::fflush(file) != 0) {
-        error = errno;
-    } else if (!m_direct && ::fsync(::fileno(file)) != 0) {
-        // A FIFO or a device has nothing to make durable.
+    // Only a regular file is synced: a FIFO or a device has nothing to make durable.
+    if (std::fflush(file) != 0 || (!m_direct && ::fsync(::fileno(file)) != 0)) {
         error = errno;
     }
     if (std::fclose(file) != 0 && error == 0) {

@@ -56,6 +56,8 @@ class PrintDialogs {
     }
     // Shows the view's printed page; print runs when the user chose to print from it. False
     // when there is no printer to preview on.
+    // By value: an implementation keeps the callback for as long as its preview is open.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual bool Preview(View& view, std::function<void()> print) {
         (void)view;
         (void)print;

@@ -15,6 +15,13 @@ class Clipboard {
     // Replaces the clipboard's contents with the bytes; returns false and leaves the previous
     // contents when the clipboard cannot be had.
     virtual bool SetData(ClipboardFormat format, const std::uint8_t* data, std::size_t size) = 0;
+    // Like SetData, and offers text (Windows-1252 bytes) beside the bytes for programs that
+    // cannot read the format. A clipboard without plain text keeps only the bytes.
+    virtual bool SetDataWithText(ClipboardFormat format, const std::uint8_t* data, std::size_t size,
+                                 const std::string& text) {
+        (void)text;
+        return SetData(format, data, size);
+    }
 };
 
 // Message box styles the program uses.

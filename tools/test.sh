@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test twice: a normal build, and a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer. Fuzz targets run briefly in between when clang is present.
+# The normal build is also checked: the tree is clang-formatted, every header compiles on its
+# own, and clang-tidy finds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+bash tools/check_format.sh
+
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs" --timeout 300)
+python3 tools/check_headers.py build-test "$jobs"
+bash tools/check_tidy.sh build-test "$jobs"
 
 if [ -x tools/fuzz.sh ] && command -v clang++ >/dev/null 2>&1; then
     bash tools/fuzz.sh "${QX_FUZZ_SECONDS:-60}"

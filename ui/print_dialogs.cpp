@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "framework/services.h"
-#include "platform/qt/paper_setting.h"
 #include "framework/view.h"
+#include "platform/qt/paper_setting.h"
 #include "platform/qt/printer_page.h"
 #include "platform/qt/qt_print_services.h"
 #include "ui/modal_runner.h"

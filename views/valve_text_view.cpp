@@ -2,23 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
+#include "document/settings_table.h"
 #include "framework/command_target.h"
 #include "framework/device_context.h"
 #include "framework/menu.h"
 #include "res/command_ids.h"
 #include "res/resources.h"
 
-using core::GetRowPositionDecimals;
-using core::GetTableKvDecimals;
 using doc::CQuentorixDoc;
 using doc::HINT_NEWROW;
 using doc::HINT_NEWSIZE;
+using doc::SettingsTable;
 
 namespace {
 
@@ -35,19 +33,14 @@ struct StepCommand {
     int step;
 };
 
-constexpr std::array<StepCommand, 5> kStepCommands{{
-    {res::ID_SETTINGS_TABLE, 0},
-    {res::ID_SETTINGS_STEP_0_1, 10},
-    {res::ID_SETTINGS_STEP_0_05, 20},
-    {res::ID_SETTINGS_STEP_0_02, 50},
-    {res::ID_SETTINGS_STEP_0_01, 100},
+// The menu's step commands, one for each of the table's steps and in the same order.
+constexpr std::array<StepCommand, doc::kTableSteps.size()> kStepCommands{{
+    {res::ID_SETTINGS_TABLE, doc::kTableSteps[0].step},
+    {res::ID_SETTINGS_STEP_0_1, doc::kTableSteps[1].step},
+    {res::ID_SETTINGS_STEP_0_05, doc::kTableSteps[2].step},
+    {res::ID_SETTINGS_STEP_0_02, doc::kTableSteps[3].step},
+    {res::ID_SETTINGS_STEP_0_01, doc::kTableSteps[4].step},
 }};
-
-std::string FormatNumber(double value, int decimals) {
-    std::array<char, 80> text{};
-    std::snprintf(text.data(), text.size(), "%1.*f", decimals, value);
-    return text.data();
-}
 
 // Page size along one axis: all whole units that fit but one, and at least one unit so that
 // a tiny pane still pages.
@@ -170,39 +163,32 @@ void CValveTextView::OnDraw(fw::DeviceContext* dc) {
     // Content coordinates become client pixels by taking off the scroll position.
     auto toClient = [&](const fw::Rect& r) { return r.Offset(-scroll.x, -scroll.y); };
 
+    const SettingsTable table(*doc);
     if (area.top < kHeaderLines * L) {
-        const int m = doc->m_nManufacturer;
-        const int t = doc->m_nType;
-        const char* manufacturer = doc->m_pManufacturers[m].name;
-        dc->TextOut(x0 - scroll.x, 0 - scroll.y, manufacturer != nullptr ? manufacturer : "");
-        dc->TextOut(x0 - scroll.x, L - scroll.y, doc->GetTypeName(m, t, '-'));
-        dc->TextOut(x0 - scroll.x, 2 * L - scroll.y, doc->GetSizeTitle(m, t, doc->m_nSize));
+        dc->TextOut(x0 - scroll.x, 0 - scroll.y, table.ManufacturerLine());
+        dc->TextOut(x0 - scroll.x, L - scroll.y, table.TypeLine());
+        dc->TextOut(x0 - scroll.x, 2 * L - scroll.y, table.SizeLine());
         const int top = 4 * L;
-        dc->DrawText("Pos", toClient({x0, top, x0 + m_cxPosColumn, top + L}),
+        dc->DrawText(SettingsTable::kPositionCaption,
+                     toClient({x0, top, x0 + m_cxPosColumn, top + L}),
                      fw::kDrawTextSingleLine | fw::kDrawTextLeft);
-        dc->DrawText("Kv", toClient({xKv, top, xKv + m_cxKvColumn, top + L}),
+        dc->DrawText(SettingsTable::kKvCaption, toClient({xKv, top, xKv + m_cxKvColumn, top + L}),
                      fw::kDrawTextSingleLine | fw::kDrawTextLeft);
     }
 
     // A paint that comes before the view has taken a new row count never reads past the list.
-    const int nRows = std::min(m_nRows, doc->m_nRows);
+    const int nRows = std::min(m_nRows, table.Rows());
     const int first = std::max(std::min(area.top / L - kHeaderLines, nRows - 1), 0);
-    const int posDecimals = GetRowPositionDecimals(doc->GetPositionDecimals(), m_nStep);
-    const int kvDecimals = GetTableKvDecimals(doc->GetKvDecimals(), m_nStep, doc->GetLastKv());
 
     for (int row = first; row < nRows; ++row) {
-        int isPoint = 0;
-        const float position = doc->GetRowPosition(row, &isPoint);
         const int top = (row + kHeaderLines) * L;
         const int bottom = top + L;
-        dc->SetTextColor(isPoint != 0 ? kTablePointText : kStepText);
+        dc->SetTextColor(table.IsTablePoint(row) ? kTablePointText : kStepText);
         dc->FillSolidRect(toClient({0, top, m_cxTable, bottom}),
                           row == m_nSelRow ? kSelectedBack : kRowBack);
-        dc->DrawText(FormatNumber(position, posDecimals),
-                     toClient({x0, top, x0 + m_cxPosColumn, bottom}),
+        dc->DrawText(table.PositionText(row), toClient({x0, top, x0 + m_cxPosColumn, bottom}),
                      fw::kDrawTextSingleLine | fw::kDrawTextRight);
-        const float kv = doc->GetKv(position);
-        dc->DrawText(FormatNumber(kv, kvDecimals), toClient({xKv, top, xKv + m_cxKvColumn, bottom}),
+        dc->DrawText(table.KvText(row), toClient({xKv, top, xKv + m_cxKvColumn, bottom}),
                      fw::kDrawTextSingleLine | fw::kDrawTextRight);
         if (bottom >= area.bottom) {
             break;

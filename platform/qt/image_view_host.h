@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/device_context.h"
 #include "framework/view.h"
 
 namespace qtp {

@@ -90,7 +90,7 @@ JsonValue ParseOut(const CliRun& run) {
 std::vector<std::string> Names(const JsonValue& object) {
     std::vector<std::string> names;
     for (const auto& member : object.members) {
-        names.push_back(member.first);
+        names.push_back(member.name);
     }
     return names;
 }

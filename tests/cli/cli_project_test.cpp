@@ -49,7 +49,7 @@ TEST(CliProject, ReportJsonAndCsvHaveTheDocumentedColumns) {
     for (const JsonValue& valve : value.items) {
         ASSERT_EQ(valve.members.size(), columns.size());
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            EXPECT_EQ(valve.members[i].first, columns[i]);
+            EXPECT_EQ(valve.members[i].name, columns[i]);
         }
     }
     EXPECT_EQ(value[2]["proposal"].text, "20.9");

@@ -7,8 +7,8 @@
 
 const JsonValue& JsonValue::operator[](const std::string& name) const {
     for (const auto& member : members) {
-        if (member.first == name) {
-            return member.second;
+        if (member.name == name) {
+            return member.value;
         }
     }
     throw std::out_of_range("no member " + name);
@@ -175,7 +175,7 @@ class Parser {
                 if (!Value(&member)) {
                     return false;
                 }
-                value->members.emplace_back(name, std::move(member));
+                value->members.push_back({name, std::move(member)});
                 SkipSpace();
                 if (Peek() == ',') {
                     ++m_pos;

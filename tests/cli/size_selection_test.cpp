@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cli/cli_error.h"
+#include "cli/size_filter.h"
 
 using core::Catalogue;
 using core::Manufacturer;
@@ -88,6 +91,30 @@ TEST(FindSizeByNames, UnknownOrAmbiguousNamesTheCandidates) {
         try {
             cli::FindSizeByNames(kCatalogue, c.manufacturer, c.type, c.size);
             ADD_FAILURE() << "accepted " << c.type << " " << c.size;
+        } catch (const cli::CliError& error) {
+            EXPECT_EQ(error.Status(), cli::kExitUsage);
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+// select takes no --index, so its filter names the same candidates without pointing to one.
+TEST(TakeSizeFilter, MatchesLikeFindSizeByNamesWithoutAnIndexHint) {
+    const core::SizeFilter filter = cli::TakeSizeFilter(kCatalogue, {"Maker", "taraud\xC3\xA9"});
+    EXPECT_EQ(filter.manufacturer, 0);
+    EXPECT_EQ(filter.type, 2);
+    const struct {
+        std::vector<std::string> positional;
+        const char* message;
+    } cases[] = {
+        {{"maker"}, "unknown manufacturer \"maker\"; candidates: Maker"},
+        {{"Maker", "A-B"}, "unknown type of Maker \"A-B\"; candidates: A->B, A->B, taraud\xC3\xA9"},
+        {{"Maker", "A->B"}, "ambiguous type of Maker \"A->B\"; candidates: A->B, A->B"},
+    };
+    for (const auto& c : cases) {
+        try {
+            cli::TakeSizeFilter(kCatalogue, c.positional);
+            ADD_FAILURE() << "accepted " << c.message;
         } catch (const cli::CliError& error) {
             EXPECT_EQ(error.Status(), cli::kExitUsage);
             EXPECT_STREQ(error.what(), c.message);

@@ -187,7 +187,8 @@ TEST(BuiltInCatalogueTest, IsItsDataFile) {
                 EXPECT_EQ(KvFloat(c.size)[p], std::strtof(d.kv[p].c_str(), nullptr))
                     << "point " << p;
             } else {
-                EXPECT_EQ(KvU16(c.size)[p], std::lround(std::stod(d.kv[p]) * core::KvDivisor[d.kvFormat]))
+                EXPECT_EQ(KvU16(c.size)[p],
+                          std::lround(std::stod(d.kv[p]) * core::KvDivisor[d.kvFormat]))
                     << "point " << p;
             }
         }

@@ -17,7 +17,8 @@ double ChartKv(const core::ValveSize* size, float position) {
     return core::GetKv(size, position, core::kHalfWindow);
 }
 
-std::string Describe(const core::Manufacturer& maker, const core::ValveType& type, const core::ValveSize& size) {
+std::string Describe(const core::Manufacturer& maker, const core::ValveType& type,
+                     const core::ValveSize& size) {
     return std::string(maker.name) + " " + type.name + " " + size.name;
 }
 
@@ -186,8 +187,8 @@ TEST(SettingsForKv, OnePointSizeHasNoSettingToSolve) {
 // The handwheel reads tenths unless the table positions need hundredths; whole-number tables
 // still read in tenths.
 TEST(SettingsForKv, RoundsToTheHandwheelResolution) {
-    const core::ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");           // 0.5 .. 4.0
-    const core::ValveSize* faba15 = FindBuiltInSizeRecord("ARI", "FABA II", "15");       // 0.25 .. 2.00
+    const core::ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");      // 0.5 .. 4.0
+    const core::ValveSize* faba15 = FindBuiltInSizeRecord("ARI", "FABA II", "15");  // 0.25 .. 2.00
     const core::ValveSize* tecofi = FindBuiltInSizeRecord("Tecofi", "RC2103 BA", "50");  // 5 .. 40
     ASSERT_TRUE(stad15 && faba15 && tecofi);
     EXPECT_EQ(GetSettingDecimals(stad15), 1);

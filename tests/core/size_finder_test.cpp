@@ -89,7 +89,8 @@ TEST(FindSizes, MinimumOpeningLeavesOutNearlyClosedSizes) {
     EXPECT_EQ(kept, open.size());
     EXPECT_LT(open.size(), all.size());
     filter.minOpening = 1.0;
-    for (const SizeMatch& match : FindSizes(core::BuiltInCatalogue, kFlow, kDp, kWaterDensity, filter)) {
+    for (const SizeMatch& match :
+         FindSizes(core::BuiltInCatalogue, kFlow, kDp, kWaterDensity, filter)) {
         EXPECT_EQ(match.opening, 1.0);
     }
 }

@@ -125,7 +125,7 @@ std::string Hex(std::size_t v) {
 
 // The expected message, or the part of it that matters, for the image's actual offsets.
 using Expected = std::function<std::string(const Places&)>;
-Expected Says(std::string text) {
+Expected Says(const std::string& text) {
     return [text](const Places&) { return text; };
 }
 

@@ -46,7 +46,8 @@ void ExpectSameCatalogue(const core::Catalogue& a, const core::Catalogue& b) {
                                   std::bit_cast<std::uint32_t>(core::KvFloat(&sb)[i]))
                             << where << " point " << i;
                     } else {
-                        ASSERT_EQ(core::KvU16(&sa)[i], core::KvU16(&sb)[i]) << where << " point " << i;
+                        ASSERT_EQ(core::KvU16(&sa)[i], core::KvU16(&sb)[i])
+                            << where << " point " << i;
                     }
                 }
             }
@@ -205,7 +206,8 @@ TEST(ValveCsv, ReadsWhatSpreadsheetsWrite) {
     EXPECT_EQ(dn15.kvFormat, 3);  // "1.20" asks for two decimals
     EXPECT_EQ(std::vector<int>(dn15.positions, dn15.positions + 3),
               (std::vector<int>{100, 200, 300}));
-    EXPECT_EQ(std::vector<int>(core::KvU16(&dn15), core::KvU16(&dn15) + 3), (std::vector<int>{50, 120, 250}));
+    EXPECT_EQ(std::vector<int>(core::KvU16(&dn15), core::KvU16(&dn15) + 3),
+              (std::vector<int>{50, 120, 250}));
     EXPECT_EQ(arrow.sizes[1].kvFormat, 1);
     EXPECT_STREQ(c.manufacturers[1].types[0].name, "Caf\xE9");
     EXPECT_EQ(read->Notes(0, 0, 0)->sources, (std::vector<std::string>{"sheet 3", "", ""}));
@@ -392,8 +394,10 @@ TEST(ValveData, TellsTheKindOfAFile) {
     EXPECT_EQ(doc::GuessCatalogueFileKind("a.Csv", "["), doc::CatalogueFileKind::Csv);
     EXPECT_EQ(doc::GuessCatalogueFileKind("a.json", ""), doc::CatalogueFileKind::Json);
     EXPECT_EQ(doc::GuessCatalogueFileKind("data", "\xEB\xBA\x01"), doc::CatalogueFileKind::Packed);
-    EXPECT_EQ(doc::GuessCatalogueFileKind("data", "\xEF\xBB\xBF \n[{"), doc::CatalogueFileKind::Json);
-    EXPECT_EQ(doc::GuessCatalogueFileKind("d.x/data", "manufacturer,"), doc::CatalogueFileKind::Csv);
+    EXPECT_EQ(doc::GuessCatalogueFileKind("data", "\xEF\xBB\xBF \n[{"),
+              doc::CatalogueFileKind::Json);
+    EXPECT_EQ(doc::GuessCatalogueFileKind("d.x/data", "manufacturer,"),
+              doc::CatalogueFileKind::Csv);
 }
 
 TEST(ValveData, MissingFileIsNamed) {

@@ -112,7 +112,7 @@ class ScopedSettings {
 // floats), for characteristics the built-in catalogue does not have.
 class OneSizeCatalogue {
   public:
-    OneSizeCatalogue(std::vector<std::uint16_t> positions, std::vector<double> kv,
+    OneSizeCatalogue(std::vector<std::uint16_t> positions, const std::vector<double>& kv,
                      bool floatKv = false)
         : m_positions(std::move(positions)) {
         for (double k : kv) {

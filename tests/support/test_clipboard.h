@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/services.h"
@@ -21,6 +22,15 @@ class TestClipboard final : public fw::Clipboard {
         }
         this->format = format;
         bytes.assign(data, data + size);
+        text.clear();
+        return true;
+    }
+    bool SetDataWithText(fw::ClipboardFormat format, const std::uint8_t* data, std::size_t size,
+                         const std::string& text) override {
+        if (!SetData(format, data, size)) {
+            return false;
+        }
+        this->text = text;
         return true;
     }
 
@@ -28,6 +38,7 @@ class TestClipboard final : public fw::Clipboard {
     int calls = 0;
     fw::ClipboardFormat format{};
     std::vector<std::uint8_t> bytes;
+    std::string text;  // the plain text offered beside the bytes, Windows-1252
 
   private:
     fw::Services m_previous;

@@ -817,8 +817,7 @@ TEST(FileNames, BytesSurviveTheRoundTripThroughQString) {
         "caf\xC3\xA9.vlv",
         "\xff\xfe.TSK",
         "\xC3",
-        "a\xC0\xAF"
-        "b",
+        std::string("a\xC0\xAF") + "b",
         "\xED\xA0\x80",
         "\xF4\x90\x80\x80",
         "\xF0\x9F\x98\x80 \x80",

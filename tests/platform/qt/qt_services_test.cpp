@@ -108,31 +108,35 @@ const char kSylk[] =
     "C;X2;K0.126000\r\n"
     "E\r\n";
 
-TEST(SylkToTabText, CellsBecomeRowsOfTabSeparatedFormattedText) {
-    const QString text =
-        qtp::SylkToTabText(reinterpret_cast<const std::uint8_t*>(kSylk), sizeof kSylk - 1);
-    const QString expected = QStringLiteral("Pelmora\n") + QString::fromUtf8("Vanne régl") +
-                             QChar(0x2013) +
-                             QStringLiteral(" A->B\nDN15/14\n\nPos\tKv\n35.5\t0.090\n1.3\t0.13\n");
-    EXPECT_EQ(text, expected);
-}
+// The plain text comes from the table's own strings, so the clipboard only decodes it.
+const char kTabText[] =
+    "Pelmora\nVanne r\xe9gl\x96 A->B\nDN15/14\n\nPos\tKv\n35.5\t0.090\n1.3\t0.126\n";
 
 TEST(QtClipboard, PutsTheExactSylkBytesAndTheTextTable) {
     TestApp();
     qtp::QtClipboard clipboard;
-    ASSERT_TRUE(clipboard.SetData(fw::ClipboardFormat::Sylk,
-                                  reinterpret_cast<const std::uint8_t*>(kSylk), sizeof kSylk - 1));
+    ASSERT_TRUE(clipboard.SetDataWithText(fw::ClipboardFormat::Sylk,
+                                          reinterpret_cast<const std::uint8_t*>(kSylk),
+                                          sizeof kSylk - 1, kTabText));
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     EXPECT_EQ(mime->data(QString::fromLatin1(qtp::kSylkMimeType)),
               QByteArray(kSylk, sizeof kSylk - 1));
-    EXPECT_TRUE(mime->text().startsWith(QStringLiteral("Pelmora\n")));
+    const QString expected = QStringLiteral("Pelmora\n") + QString::fromUtf8("Vanne régl") +
+                             QChar(0x2013) +
+                             QStringLiteral(" A->B\nDN15/14\n\nPos\tKv\n35.5\t0.090\n1.3\t0.126\n");
+    EXPECT_EQ(mime->text(), expected);
     EXPECT_FALSE(mime->hasHtml());
     for (const QString& format : mime->formats()) {
         EXPECT_TRUE(format == QString::fromLatin1(qtp::kSylkMimeType) ||
                     format.startsWith(QStringLiteral("text/plain")))
             << format.toStdString();
     }
+
+    // Bytes without text replace the earlier text too, so no stale table is left as text.
+    ASSERT_TRUE(clipboard.SetData(fw::ClipboardFormat::Sylk,
+                                  reinterpret_cast<const std::uint8_t*>(kSylk), sizeof kSylk - 1));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
 }
 
 }  // namespace
