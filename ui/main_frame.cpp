@@ -28,6 +28,7 @@
 #include "res/command_ids.h"
 #include "res/resources.h"
 #include "ui/bitmaps.h"
+#include "ui/project_controller.h"
 #include "ui/quentorix_app.h"
 #include "ui/tree_filter.h"
 #include "ui/valve_tree.h"
@@ -70,6 +71,7 @@ CMainFrame::CMainFrame(CQuentorixApp& app, CQuentorixDoc& doc) : m_app(app), m_d
 
 CMainFrame::~CMainFrame() {
     // The panes go first, while the views they show still exist.
+    m_pProject.reset();
     m_pActiveView = nullptr;
     m_bPanesCreated = false;
     if (m_pChartHost != nullptr) {
@@ -219,6 +221,7 @@ bool CMainFrame::OnCreateClient() {
     setCentralWidget(m_pSplitter);
 
     m_pActiveView = m_pTree;
+    m_pProject = std::make_unique<CProjectController>(*this, m_doc);
     m_bPanesCreated = true;
     return true;
 }
@@ -309,7 +312,7 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
             return fw::HandleCommand(code, ui,
                                      [&] { ActivatePane(id == res::ID_NEXT_PANE ? 1 : -1); });
         default:
-            return false;
+            return m_pProject != nullptr && m_pProject->OnCmdMsg(id, code, ui);
     }
 }
 
@@ -471,7 +474,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // The bar state is stored before anyone is asked whether the close may happen.
     SaveBarState();
-    if (!m_app.SaveModified()) {
+    if ((m_pProject != nullptr && !m_pProject->SaveModified()) || !m_app.SaveModified()) {
         event->ignore();
         return;
     }
