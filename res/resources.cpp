@@ -73,14 +73,14 @@ fw::Menu ContextMenu(int popup) {
 
 const std::vector<Accelerator>& Accelerators() {
     static const std::vector<Accelerator> table = {
-        {"Ctrl+N", res::ID_FILE_NEW},      {"Ctrl+O", res::ID_FILE_OPEN},
-        {"Ctrl+S", res::ID_FILE_SAVE},     {"Ctrl+P", res::ID_FILE_PRINT},
-        {"Ctrl+Z", res::ID_EDIT_UNDO},     {"Alt+Backspace", res::ID_EDIT_UNDO},
-        {"Ctrl+Y", res::ID_EDIT_REDO},     {"Ctrl+X", res::ID_EDIT_CUT},
-        {"Shift+Del", res::ID_EDIT_CUT},   {"Ctrl+C", res::ID_EDIT_COPY},
-        {"Ctrl+Ins", res::ID_EDIT_COPY},   {"Ctrl+V", res::ID_EDIT_PASTE},
-        {"Shift+Ins", res::ID_EDIT_PASTE}, {"F6", res::ID_NEXT_PANE},
-        {"Shift+F6", res::ID_PREV_PANE},   {"Ctrl+F", res::ID_FIND_VALVE},
+        {"Ctrl+N", res::ID_FILE_NEW},   {"Ctrl+O", res::ID_FILE_OPEN},
+        {"Ctrl+S", res::ID_FILE_SAVE},  {"Ctrl+P", res::ID_FILE_PRINT},
+        {"Ctrl+Z", res::ID_EDIT_UNDO},  {"Alt+Backspace", res::ID_EDIT_UNDO},
+        {"Ctrl+X", res::ID_EDIT_CUT},   {"Shift+Del", res::ID_EDIT_CUT},
+        {"Ctrl+C", res::ID_EDIT_COPY},  {"Ctrl+Ins", res::ID_EDIT_COPY},
+        {"Ctrl+V", res::ID_EDIT_PASTE}, {"Shift+Ins", res::ID_EDIT_PASTE},
+        {"F6", res::ID_NEXT_PANE},      {"Shift+F6", res::ID_PREV_PANE},
+        {"Ctrl+F", res::ID_FIND_VALVE}, {"Ctrl+Y", res::ID_EDIT_REDO},
     };
     return table;
 }

@@ -128,6 +128,8 @@ CProjectController::CProjectController(CMainFrame& frame, doc::CQuentorixDoc& do
 }
 
 CProjectController::~CProjectController() {
+    // The stack tells of its end, when the pane it would update is gone.
+    QObject::disconnect(&m_undo, nullptr, nullptr, nullptr);
     // The pane's table shows the model; it goes first.
     delete m_pDock;
 }
