@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -423,6 +424,28 @@ TEST_F(ProjectPaneTest, AFileThatIsNotAProjectChangesNothing) {
     ASSERT_EQ(boxTexts.size(), 2u);
     EXPECT_NE(boxTexts[1].indexOf(QStringLiteral("bad.json")), -1) << boxTexts[1].toStdString();
     EXPECT_EQ(Json(), json);
+}
+
+// Saved into another folder, a project still names its valve data file: the name, relative to
+// the project's folder, is made relative to the new one.
+TEST_F(ProjectPaneTest, SavingElsewhereKeepsTheValveDataFileFound) {
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("site/data")));
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("copy")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_FIXTURES_DIR "/own_valves.csv"),
+                            Path(QStringLiteral("site/data/own_valves.csv"))));
+    QFile file(Path(QStringLiteral("site/p.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "quentorix-project", "version": 1, "name": "n", "site": "s",
+        "engineer": "e", "date": "2024-05-17", "catalogue": "data/own_valves.csv",
+        "density": 1000, "tolerance_percent": {"low": -10, "high": 10}, "valves": []})");
+    file.close();
+    ASSERT_TRUE(project->OpenProject(Path(QStringLiteral("site/p.json"))));
+    ASSERT_TRUE(project->SaveProjectAs(Path(QStringLiteral("copy/p.json"))));
+    EXPECT_EQ(*project->GetProject()->Header().cataloguePath, "../site/data/own_valves.csv");
+    std::string error;
+    EXPECT_NE(doc::ReadProjectFile(Path(QStringLiteral("copy/p.json")).toStdString(), &error),
+              nullptr)
+        << error;
 }
 
 }  // namespace
