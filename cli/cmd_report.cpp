@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/text_escape.h"
+#include "document/project_csv.h"
 #include "document/project_file.h"
 #include "document/project_report.h"
 #ifdef QX_CLI_WITH_CHART
@@ -14,26 +15,6 @@
 
 namespace cli {
 namespace {
-
-// The columns of the JSON objects and the CSV file: the valve's own fields, then the computed.
-const char* const kColumns[] = {
-    "tag",
-    "location",
-    "manufacturer",
-    "type",
-    "size",
-    "design_flow_lh",
-    "design_dp_kpa",
-    "setting",
-    "measured_dp_kpa",
-    "note",
-    "kv_required",
-    "proposal",
-    "kv_at_setting",
-    "measured_flow_lh",
-    "deviation_percent",
-    "status",
-};
 
 // Each column's JSON value.
 std::vector<std::string> JsonValues(const doc::Project& project, int row) {
@@ -61,54 +42,11 @@ std::string ReportJson(const doc::Project& project) {
         const std::vector<std::string> values = JsonValues(project, row);
         JsonObject object;
         for (std::size_t c = 0; c < values.size(); ++c) {
-            object.Raw(kColumns[c], values[c]);
+            object.Raw(doc::kReportFields[c], values[c]);
         }
         out += (row ? ",\n  " : "\n  ") + object.Text(2);
     }
     return out + (project.ValveCount() == 0 ? "]\n" : "\n]\n");
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c == '"' ? "\"\"" : std::string(1, c);
-    }
-    return quoted + "\"";
-}
-
-std::string ReportCsv(const doc::Project& project) {
-    std::string out;
-    for (const char* column : kColumns) {
-        if (!out.empty()) {
-            out += ',';
-        }
-        out += column;
-    }
-    out += "\n";
-    for (int row = 0; row < project.ValveCount(); ++row) {
-        const doc::ProjectValve& v = project.Valve(row);
-        const doc::ValveComputation& c = project.Computed(row);
-        std::vector<std::string> values = JsonValues(project, row);
-        // Strings as text, absent values as empty fields.
-        const std::string strings[] = {v.tag, v.location, v.manufacturer, v.type, v.size};
-        for (std::size_t i = 0; i < 5; ++i) {
-            values[i] = strings[i];
-        }
-        values[9] = v.note;
-        values[15] = doc::StatusName(c.status);
-        std::string line;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i > 0) {
-                line += ',';
-            }
-            line += (values[i] == "null" && i != 9 && i > 4 ? std::string() : CsvField(values[i]));
-        }
-        out += line + "\n";
-    }
-    return out;
 }
 
 std::size_t Characters(const std::string& text) {
@@ -194,7 +132,7 @@ int RunReport(const Args& args) {
     if (format == "json") {
         out = ReportJson(*project);
     } else if (format == "csv") {
-        out = ReportCsv(*project);
+        out = doc::ProjectReportCsv(*project);
     } else if (format == "text") {
         out = ReportText(*project);
     }

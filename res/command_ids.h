@@ -24,6 +24,7 @@ enum : unsigned {
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,
     ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
 
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
@@ -47,6 +48,17 @@ enum : unsigned {
     ID_VIEW_BALANCING = 32800,
     ID_VIEW_GRID = 32810,
     ID_EXPORT_CHART = 32811,
+};
+
+// The balancing project's commands.
+enum : unsigned {
+    ID_PROJECT_NEW = 32820,
+    ID_PROJECT_OPEN = 32821,
+    ID_PROJECT_SAVE = 32822,
+    ID_PROJECT_SAVE_AS = 32823,
+    ID_PROJECT_EXPORT_REPORT = 32824,
+    ID_PROJECT_ADD_VALVE = 32825,
+    ID_PROJECT_REMOVE_VALVE = 32826,
 };
 
 // String table entry shown when a catalogue does not fit the packed file. Its text lives here,

@@ -33,6 +33,7 @@
 #include "ui/balancing_pane.h"
 #include "ui/bitmaps.h"
 #include "ui/chart_export.h"
+#include "ui/project_controller.h"
 #include "ui/quentorix_app.h"
 #include "ui/tree_filter.h"
 #include "ui/valve_tree.h"
@@ -86,6 +87,7 @@ CMainFrame::CMainFrame(CQuentorixApp& app, CQuentorixDoc& doc) : m_app(app), m_d
 
 CMainFrame::~CMainFrame() {
     // The panes go first, while the views they show still exist.
+    m_pProject.reset();
     m_pActiveView = nullptr;
     m_bPanesCreated = false;
     // The balancing pane leaves the document before the chart it draws on goes.
@@ -274,6 +276,7 @@ bool CMainFrame::OnCreateClient() {
     setCentralWidget(m_pSplitter);
 
     m_pActiveView = m_pTree;
+    m_pProject = std::make_unique<CProjectController>(*this, m_doc);
     m_bPanesCreated = true;
 
     // The pane joins the document's views only while it shows, after the three panes.
@@ -392,7 +395,7 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
             return fw::HandleCommand(code, ui,
                                      [&] { ActivatePane(id == res::ID_NEXT_PANE ? 1 : -1); });
         default:
-            return false;
+            return m_pProject != nullptr && m_pProject->OnCmdMsg(id, code, ui);
     }
 }
 
@@ -558,7 +561,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // The bar state is stored before anyone is asked whether the close may happen.
     SaveBarState();
-    if (!m_app.SaveModified()) {
+    if ((m_pProject != nullptr && !m_pProject->SaveModified()) || !m_app.SaveModified()) {
         event->ignore();
         return;
     }

@@ -11,6 +11,7 @@
 #include "framework/menu.h"
 
 class CQuentorixApp;
+class CProjectController;
 namespace doc {
 class CQuentorixDoc;
 }
@@ -78,6 +79,8 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     qtp::ViewHostWidget* ChartHost() const { return m_pChartHost; }
     qtp::ViewHostWidget* TableHost() const { return m_pTableHost; }
     QSplitter* Splitter() const { return m_pSplitter; }
+    // The balancing project and its pane, which shows only once a project is open.
+    CProjectController* Project() const { return m_pProject.get(); }
     QToolBar* ToolBar() const { return m_pToolBar; }
     QLabel* MessagePane() const { return m_pMessagePane; }
     // The balancing pane and the dock that shows it (View > Balancing).
@@ -128,6 +131,7 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     std::unique_ptr<CQuentorixView> m_pChart;
     std::unique_ptr<CValveTextView> m_pTable;
     fw::View* m_pActiveView = nullptr;
+    std::unique_ptr<CProjectController> m_pProject;
 
     std::multimap<unsigned, QAction*> m_menuActions;
     std::map<unsigned, QAction*> m_toolbarActions;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QUndoStack>
+#include <memory>
+
+#include "framework/command_target.h"
+
+class CMainFrame;
+class CProjectModel;
+class CProjectPane;
+class QDockWidget;
+namespace doc {
+class CQuentorixDoc;
+class Project;
+}  // namespace doc
+
+// The balancing project of the main window: at most one open, shown in a pane docked under
+// the chart, which appears with the first project. Carries out the File menu's project
+// commands, Add and Remove Valve, and Undo and Redo of project edits; shows the valve of the
+// selected row in the tree, the settings table and the chart. With no project it answers only
+// the commands that start one, so the window is what it is without projects.
+class CProjectController final : public fw::CommandTarget {
+  public:
+    CProjectController(CMainFrame& frame, doc::CQuentorixDoc& doc);
+    ~CProjectController() override;
+    CProjectController(const CProjectController&) = delete;
+    CProjectController& operator=(const CProjectController&) = delete;
+
+    bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
+
+    doc::Project* GetProject() const { return m_pProject.get(); }
+    // The project file's path; empty for a project never saved.
+    const QString& PathName() const { return m_strPath; }
+    // Whether the project holds edits that are not in its file.
+    bool IsModified() const;
+
+    // Asks whether unsaved edits may go: Save (true once saved), Discard (true), Cancel.
+    bool SaveModified();
+    // Each asks about unsaved edits first; a file that cannot be read is reported and changes
+    // nothing.
+    bool NewProject();
+    bool OpenProject(const QString& path);
+    // Saves to the project's file, asking for a name when it has none.
+    bool SaveProject();
+    bool SaveProjectAs(const QString& path);
+    // The commissioning report as CSV for a name ending in .csv, else as PDF on the program's
+    // page set-up. Written atomically; a failure is reported.
+    bool ExportReport(const QString& path);
+    // Adds a valve of the tree's size after the selected row (or at the end) and selects it.
+    bool AddValve();
+    void RemoveValve();
+    // Makes row the table's current row, which shows the valve in the other panes.
+    void SelectValve(int row);
+    // Selects the valve's size in the tree and the row nearest its setting (or, without one,
+    // the proposal) in the settings table and the chart.
+    void ShowValve(int row);
+
+    CProjectPane* Pane() const;
+    QDockWidget* Dock() const;
+    CProjectModel& Model() const { return *m_pModel; }
+    QUndoStack& UndoStack() { return m_undo; }
+
+  private:
+    void Install(std::unique_ptr<doc::Project> project, const QString& path);
+    void CreatePane();
+    void UpdateCaption();
+    bool Write(const QString& path);
+    // A file name from a file dialog run through the modal runner; empty when cancelled.
+    QString ChooseFile(bool save, const QString& caption, const QString& filter,
+                       const QString& suggested);
+    void ShowMessage(const QString& text);
+    void ShowStatus(const QString& text);
+
+    CMainFrame& m_frame;
+    doc::CQuentorixDoc& m_doc;
+    std::unique_ptr<doc::Project> m_pProject;
+    QString m_strPath;
+    QUndoStack m_undo;
+    std::unique_ptr<CProjectModel> m_pModel;
+    QPointer<QDockWidget> m_pDock;
+    QPointer<CProjectPane> m_pPane;
+};
