@@ -28,6 +28,7 @@
 #include "res/command_ids.h"
 #include "res/resources.h"
 #include "ui/bitmaps.h"
+#include "ui/catalogue_files.h"
 #include "ui/quentorix_app.h"
 #include "ui/tree_filter.h"
 #include "ui/valve_tree.h"
@@ -384,6 +385,9 @@ QAction* CMainFrame::ToolbarAction(unsigned id) const {
 void CMainFrame::UpdateTitle() {
     setWindowTitle(QString::fromStdString(m_doc.GetTitle()) + QStringLiteral(" - ") +
                    m_app.AppTitle());
+    if (m_pTreePane != nullptr) {
+        m_pTreePane->SetSource(CatalogueSourceText(m_doc), CatalogueSourceToolTip(m_doc));
+    }
 }
 
 void CMainFrame::SaveBarState() {
