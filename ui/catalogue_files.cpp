@@ -88,17 +88,17 @@ std::string MessageForFile(const std::string& message, const std::string& pathBy
 
 QString CatalogueSourceText(const doc::CQuentorixDoc& doc) {
     if (doc.GetCatalogueSource() == CatalogueSource::BuiltIn) {
-        return QStringLiteral("Built-in catalogue (illustrative values)");
+        return QStringLiteral("Built-in (illustrative)");
     }
-    return QStringLiteral("Catalogue from ") +
+    return QStringLiteral("File: ") +
            QFileInfo(qtp::DecodeFileName(doc.GetPathName())).fileName();
 }
 
 QString CatalogueSourceToolTip(const doc::CQuentorixDoc& doc) {
     if (doc.GetCatalogueSource() == CatalogueSource::BuiltIn) {
         return QStringLiteral(
-            "Most Kv tables of the built-in catalogue are illustrative. Open a file of your own "
-            "valve data (File > Open) to use the values of your data sheets.");
+            "The built-in catalogue: most of its Kv tables are illustrative. Open a file of your "
+            "own valve data (File > Open) to use the values of your data sheets.");
     }
     return QDir::toNativeSeparators(qtp::DecodeFileName(doc.GetPathName()));
 }

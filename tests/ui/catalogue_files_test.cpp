@@ -164,7 +164,7 @@ TEST_F(CatalogueFilesTest, OpenShowsTheFilesCatalogueInEveryPane) {
     const QStringList tree = {"Maker One", " Type A",    "  DN15", "  DN20",
                               "Maker Two", " Type B->C", "  DN25"};
     ASSERT_TRUE(Start());
-    EXPECT_EQ(SourceLine(), QStringLiteral("Built-in catalogue (illustrative values)"));
+    EXPECT_EQ(SourceLine(), QStringLiteral("Built-in (illustrative)"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frame->Tree()->setCurrentItem(frame->Tree()->topLevelItem(1)->child(0)->child(0));
@@ -174,7 +174,7 @@ TEST_F(CatalogueFilesTest, OpenShowsTheFilesCatalogueInEveryPane) {
         EXPECT_EQ(frame->windowTitle(),
                   QString::fromLatin1(c.name) + QStringLiteral(" - Quentorix"));
         EXPECT_EQ(TreeLines(), tree);
-        EXPECT_EQ(SourceLine(), QStringLiteral("Catalogue from ") + QString::fromLatin1(c.name));
+        EXPECT_EQ(SourceLine(), QStringLiteral("File: ") + QString::fromLatin1(c.name));
         EXPECT_EQ(frame->TreePane()->SourceLine()->toolTip(), path);
         EXPECT_EQ(doc->GetCatalogueSource(), c.source);
         EXPECT_EQ(SaveEnabled(), c.saves);
@@ -220,7 +220,7 @@ TEST_F(CatalogueFilesTest, ABrokenFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(frame->Table()->m_nRows, rows);
     EXPECT_EQ(doc->GetKv(2.0f), 3.5f);
     EXPECT_EQ(doc->GetPathName(), qtp::EncodeFileName(good));
-    EXPECT_EQ(SourceLine(), QStringLiteral("Catalogue from typed.csv"));
+    EXPECT_EQ(SourceLine(), QStringLiteral("File: typed.csv"));
     EXPECT_EQ(app->RecentFiles(), QStringList{good});
 
     // Given at start, the file is refused the same way and the program does not start.
@@ -249,7 +249,7 @@ TEST_F(CatalogueFilesTest, SaveAsCsvThenOpenGivesTheSameCatalogueAndNewGoesBack)
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Quentorix"));
     EXPECT_EQ(doc->m_pManufacturers, BuiltInCatalogue.manufacturers);
     EXPECT_EQ(frame->Tree()->topLevelItemCount(), BuiltInCatalogue.count);
-    EXPECT_EQ(SourceLine(), QStringLiteral("Built-in catalogue (illustrative values)"));
+    EXPECT_EQ(SourceLine(), QStringLiteral("Built-in (illustrative)"));
     EXPECT_FALSE(SaveEnabled());
 
     ASSERT_TRUE(Open(copy));
