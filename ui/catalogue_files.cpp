@@ -90,8 +90,7 @@ QString CatalogueSourceText(const doc::CQuentorixDoc& doc) {
     if (doc.GetCatalogueSource() == CatalogueSource::BuiltIn) {
         return QStringLiteral("Built-in (illustrative)");
     }
-    return QStringLiteral("File: ") +
-           QFileInfo(qtp::DecodeFileName(doc.GetPathName())).fileName();
+    return QStringLiteral("File: ") + QFileInfo(qtp::DecodeFileName(doc.GetPathName())).fileName();
 }
 
 QString CatalogueSourceToolTip(const doc::CQuentorixDoc& doc) {
