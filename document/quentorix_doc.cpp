@@ -1,12 +1,9 @@
 #include "document/quentorix_doc.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "core/kv_eval.h"
-#include "framework/file_kind.h"
 #include "framework/view.h"
 #include "res/command_ids.h"
 
@@ -59,39 +56,34 @@ bool CQuentorixDoc::OnNewDocument() {
         return false;
     }
     UseBuiltInCatalogue();
+    // The file's catalogue is no longer shown; its records go, and with them any Kv cached
+    // for their addresses.
+    if (m_pOpenedCatalogue != nullptr) {
+        m_pOpenedCatalogue.reset();
+        ClearKvCache();
+    }
+    m_source = CatalogueSource::BuiltIn;
     return true;
 }
 
-bool CQuentorixDoc::OnOpenDocument(const std::string& path) {
-    // Started with a file name, the document is opened without ever being new; give it the
-    // state of a new document first, so the views' initial update finds a selected size.
-    if (m_pManufacturers == nullptr) {
-        UseBuiltInCatalogue();
-    }
-    // A FIFO or a device would block the open; only a regular file counts as openable.
-    struct stat st {};
-    std::string reason;
-    const int fd = fw::OpenRegularFile(path, &st, &reason);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return fw::Document::OnOpenDocument(path);
-}
-
 void CQuentorixDoc::OnUpdateFileSave(fw::CmdUI* ui) {
-    ui->Enable(false);
+    ui->Enable(CanSaveToOwnFile());
 }
 
 bool CQuentorixDoc::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     switch (id) {
         case res::ID_FILE_SAVE:
-        case res::ID_FILE_SAVE_AS:
-            if (code == fw::CommandCode::Update && ui != nullptr) {
-                OnUpdateFileSave(ui);
+            if (code == fw::CommandCode::Update) {
+                if (ui != nullptr) {
+                    OnUpdateFileSave(ui);
+                }
                 return true;
             }
-            break;
+            if (!CanSaveToOwnFile()) {
+                return false;
+            }
+            OnFileSave();
+            return true;
         case res::ID_EDIT_COPY:
             return fw::HandleCommand(code, ui, [this] { OnEditCopy(); });
         default:
@@ -121,6 +113,7 @@ void CQuentorixDoc::UseBuiltInCatalogue() {
 
 void CQuentorixDoc::FreeLoadedCatalogue() {
     m_pLoadedCatalogue.reset();
+    m_pOpenedCatalogue.reset();
     m_pManufacturers = nullptr;
     m_nManufacturers = 0;
     m_nManufacturer = 0;

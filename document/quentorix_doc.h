@@ -6,7 +6,9 @@
 
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
+#include "document/owned_catalogue.h"
 #include "document/packed_reader.h"
+#include "document/valve_data.h"
 #include "framework/document.h"
 
 namespace fw {
@@ -22,6 +24,9 @@ enum : long {
     HINT_NEWROW = 2,   // only the selected row changed
 };
 
+// Where the catalogue on show comes from.
+enum class CatalogueSource { BuiltIn, PackedFile, CsvFile, JsonFile };
+
 // The one document: the current catalogue, the selected size, the row list of the settings
 // table and the selected row.
 class CQuentorixDoc : public fw::Document {
@@ -29,12 +34,27 @@ class CQuentorixDoc : public fw::Document {
     CQuentorixDoc();
     ~CQuentorixDoc() override;
 
+    // Back to the built-in catalogue, untitled, on its first size.
     bool OnNewDocument() override;
-    // Opening a file keeps catalogue and selection and reads nothing; a document that had no
-    // catalogue yet (started with a file name) attaches the built-in one as a new document does.
-    // Returns false, with path and title unchanged, when the file cannot be opened for reading.
+    // Reads a catalogue file (packed, CSV or JSON) and shows it from its first size; the
+    // document then stands for the file. A file that cannot be read or breaks a rule changes
+    // nothing (catalogue, selection, path, title) and leaves its one-line reason in
+    // LastOpenError(). A document that had no catalogue yet (started with a file name) attaches
+    // the built-in one first, so that its views always find a selected size.
     bool OnOpenDocument(const std::string& path) override;
+    // "PATH:LINE: what is wrong" of the last open that failed; empty after one that worked.
+    const std::string& LastOpenError() const { return m_strOpenError; }
+    CatalogueSource GetCatalogueSource() const { return m_source; }
+    // Writes the packed file of the current catalogue (and shows the re-read image).
     bool OnSaveDocument(const std::string& path) override;
+    // Writes the current catalogue as valve-data CSV, atomically; the sources read from a CSV
+    // file are written again. False with LastSaveError() set and a message box shown.
+    bool SaveValveCsv(const std::string& path);
+    // Saves in a format (packed or CSV), after which the document stands for the new file.
+    bool SaveCatalogueAs(const std::string& path, CatalogueFileKind kind);
+    // Whether Save can write the file the catalogue came from: a packed file or CSV.
+    bool CanSaveToOwnFile() const;
+    void OnFileSave();
     // Why the last save failed, e.g. "no space left on device"; empty after a save that worked.
     // The message box keeps its fixed text; the command-line tool names the reason.
     const std::string& LastSaveError() const { return m_strSaveError; }
@@ -86,8 +106,13 @@ class CQuentorixDoc : public fw::Document {
     // The catalogue read from the packed image, with every name and array its records point
     // to; m_pManufacturers points into it while it is the catalogue in use.
     std::unique_ptr<PackedCatalogue> m_pLoadedCatalogue;
+    // The catalogue of the file last opened, with its CSV notes; m_pManufacturers points into
+    // it while it is the catalogue in use.
+    std::unique_ptr<OwnedCatalogue> m_pOpenedCatalogue;
+    CatalogueSource m_source = CatalogueSource::BuiltIn;
     CByteBuffer m_buffer;
     std::string m_strSaveError;
+    std::string m_strOpenError;
 };
 
 }  // namespace doc

@@ -32,6 +32,7 @@
 #include "res/resources.h"
 #include "ui/balancing_pane.h"
 #include "ui/bitmaps.h"
+#include "ui/catalogue_files.h"
 #include "ui/chart_export.h"
 #include "ui/project_controller.h"
 #include "ui/quentorix_app.h"
@@ -474,6 +475,9 @@ QAction* CMainFrame::ToolbarAction(unsigned id) const {
 void CMainFrame::UpdateTitle() {
     setWindowTitle(QString::fromStdString(m_doc.GetTitle()) + QStringLiteral(" - ") +
                    m_app.AppTitle());
+    if (m_pTreePane != nullptr) {
+        m_pTreePane->SetSource(CatalogueSourceText(m_doc), CatalogueSourceToolTip(m_doc));
+    }
 }
 
 void CMainFrame::SaveBarState() {

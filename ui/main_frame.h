@@ -57,7 +57,8 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     void SetActiveView(fw::View* view);
     doc::CQuentorixDoc* GetActiveDocument() const { return &m_doc; }
 
-    // The frame's caption from the document's title and the program's title.
+    // The frame's caption from the document's title and the program's title, and the tree
+    // pane's line naming the catalogue on show.
     void UpdateTitle();
     // Fits the table pane to the table's width and gives the chart the rest.
     void OnSize();

@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cerrno>
+#include <optional>
 
 #include "document/quentorix_doc.h"
 #include "framework/file_kind.h"
@@ -21,6 +22,7 @@
 #include "res/resources.h"
 #include "ui/about_dialog.h"
 #include "ui/bitmaps.h"
+#include "ui/catalogue_files.h"
 #include "ui/main_frame.h"
 #include "ui/print_dialogs.h"
 #include "ui/valve_tree.h"
@@ -148,6 +150,7 @@ bool CQuentorixApp::ProcessShellCommand(const QString& file) {
         const QString path = QFileInfo(file).absoluteFilePath();
         const std::string bytes = qtp::EncodeFileName(path);
         if (!CanOpenForReading(path) || !m_pDocument->OnOpenDocument(bytes)) {
+            ReportOpenError(bytes);
             m_pMainFrame.reset();
             m_pDocument.reset();
             return false;
@@ -211,13 +214,91 @@ bool CQuentorixApp::OpenDocumentFile(const QString& file) {
         return true;
     }
     const std::string bytes = qtp::EncodeFileName(path);
-    if (!SaveModified() || !CanOpenForReading(path) || !m_pDocument->OnOpenDocument(bytes)) {
+    if (!SaveModified() || !CanOpenForReading(path)) {
+        return false;
+    }
+    if (!m_pDocument->OnOpenDocument(bytes)) {
+        ReportOpenError(bytes);
         return false;
     }
     m_pDocument->SetPathName(bytes);
     AddToRecentFileList(path);
     InitialUpdateFrame();
     return true;
+}
+
+void CQuentorixApp::ReportOpenError(const std::string& pathBytes) {
+    if (m_pDocument == nullptr || m_pDocument->LastOpenError().empty()) {
+        return;
+    }
+    fw::GetServices().messageBoxes->Show(MessageForFile(m_pDocument->LastOpenError(), pathBytes),
+                                         fw::MB_ICONEXCLAMATION);
+}
+
+CatalogueFileDialogs& CQuentorixApp::FileDialogs() {
+    if (m_pFileDialogs != nullptr) {
+        return *m_pFileDialogs;
+    }
+    if (m_pQtFileDialogs == nullptr) {
+        m_pQtFileDialogs = std::make_unique<QtCatalogueFileDialogs>();
+    }
+    return *m_pQtFileDialogs;
+}
+
+void CQuentorixApp::OnFileNew() {
+    if (m_pDocument == nullptr || m_pMainFrame == nullptr || !SaveModified() ||
+        !m_pDocument->OnNewDocument()) {
+        return;
+    }
+    InitialUpdateFrame();
+}
+
+void CQuentorixApp::OnFileOpen() {
+    if (m_pDocument == nullptr || m_pMainFrame == nullptr) {
+        return;
+    }
+    // The dialog starts where the file on show or the last one opened lies.
+    const QString current = !m_pDocument->GetPathName().empty()
+                                ? qtp::DecodeFileName(m_pDocument->GetPathName())
+                                : m_recentFiles.value(0);
+    const QString folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    const QString path = FileDialogs().GetOpenFileName(m_pMainFrame.get(), folder);
+    if (!path.isEmpty()) {
+        OpenDocumentFile(path);
+    }
+}
+
+void CQuentorixApp::OnFileSaveAs() {
+    if (m_pDocument == nullptr || m_pMainFrame == nullptr || m_pDocument->m_nManufacturers == 0) {
+        return;
+    }
+    const bool packed = m_pDocument->GetCatalogueSource() == doc::CatalogueSource::PackedFile;
+    const doc::CatalogueFileKind kind =
+        packed ? doc::CatalogueFileKind::Packed : doc::CatalogueFileKind::Csv;
+    // Offered: the file on show under its own name in the format it is in; the built-in
+    // catalogue (or a JSON file) as CSV beside the last file opened.
+    QString suggested;
+    if (!m_pDocument->GetPathName().empty()) {
+        const QFileInfo info(qtp::DecodeFileName(m_pDocument->GetPathName()));
+        suggested = info.dir().filePath(info.completeBaseName());
+    } else {
+        const QString folder =
+            m_recentFiles.isEmpty() ? QDir::homePath() : QFileInfo(m_recentFiles[0]).absolutePath();
+        suggested = QDir(folder).filePath(QStringLiteral("catalogue"));
+    }
+    suggested = WithExtensionFor(suggested, kind);
+    const std::optional<CatalogueFileDialogs::SaveChoice> choice =
+        FileDialogs().GetSaveFileName(m_pMainFrame.get(), suggested, kind);
+    if (!choice) {
+        return;
+    }
+    const QString path = QFileInfo(choice->path).absoluteFilePath();
+    // Failures have been reported by the save itself and leave the document as it was.
+    if (!m_pDocument->SaveCatalogueAs(qtp::EncodeFileName(path), choice->kind)) {
+        return;
+    }
+    AddToRecentFileList(path);
+    m_pMainFrame->UpdateTitle();
 }
 
 bool CQuentorixApp::SaveModified() {
@@ -251,6 +332,19 @@ bool CQuentorixApp::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
     switch (id) {
         case res::ID_APP_ABOUT:
             return fw::HandleCommand(code, ui, [this] { OnAppAbout(); });
+        case res::ID_FILE_NEW:
+            return fw::HandleCommand(code, ui, [this] { OnFileNew(); });
+        case res::ID_FILE_OPEN:
+            return fw::HandleCommand(code, ui, [this] { OnFileOpen(); });
+        case res::ID_FILE_SAVE_AS:
+            if (code == fw::CommandCode::Update) {
+                if (ui != nullptr) {
+                    ui->Enable(m_pDocument != nullptr && m_pDocument->m_nManufacturers > 0);
+                }
+                return true;
+            }
+            OnFileSaveAs();
+            return true;
         case res::ID_FILE_PRINT_SETUP:
             return fw::HandleCommand(code, ui, [this] { OnFilePrintSetup(); });
         case res::ID_APP_EXIT:

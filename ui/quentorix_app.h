@@ -8,6 +8,7 @@
 #include "framework/services.h"
 
 class CMainFrame;
+class CatalogueFileDialogs;
 class QtPrintDialogs;
 namespace doc {
 class CQuentorixDoc;
@@ -46,6 +47,8 @@ class CQuentorixApp final : public fw::CommandTarget {
 
     // Services to use instead of Qt's own, installed by InitInstance (tests answer message boxes).
     void SetServiceOverrides(const fw::Services& overrides) { m_serviceOverrides = overrides; }
+    // The Open and Save As dialogs to use instead of QFileDialog; null restores QFileDialog.
+    void SetFileDialogs(CatalogueFileDialogs* dialogs) { m_pFileDialogs = dialogs; }
 
     // Start-up with the command-line arguments after the program name. False ends the program.
     bool InitInstance(const QStringList& arguments);
@@ -55,10 +58,18 @@ class CQuentorixApp final : public fw::CommandTarget {
     // The setup of the program's printer; no menu item, button or accelerator sends it.
     void OnFilePrintSetup();
 
-    // The framework's open path: checks that the file can be read, reads nothing from it, and
-    // gives the document the path and title. A file that cannot be opened is reported and
-    // changes nothing. Returns whether the document now stands for the file.
+    // The open path of every way of opening: checks that the file can be read, has the
+    // document read its catalogue, and shows it under the file's title. A file that cannot be
+    // opened or breaks a rule is reported and changes nothing. Returns whether the document
+    // now stands for the file; the file already open is only brought to the front.
     bool OpenDocumentFile(const QString& path);
+    // File > New: the built-in catalogue again.
+    void OnFileNew();
+    // File > Open: asks for a catalogue file and opens it.
+    void OnFileOpen();
+    // File > Save As: asks for a file and a format (packed or CSV) and saves the catalogue
+    // there; the document then stands for that file.
+    void OnFileSaveAs();
     // Asks whether the document may close; the program never marks it modified.
     bool SaveModified();
 
@@ -79,11 +90,16 @@ class CQuentorixApp final : public fw::CommandTarget {
     void InitialUpdateFrame();
     // The framework's check that a file can be opened for reading; reports why not.
     bool CanOpenForReading(const QString& path);
+    // Shows why the document refused the file it was to open.
+    void ReportOpenError(const std::string& pathBytes);
+    CatalogueFileDialogs& FileDialogs();
 
     fw::Services m_serviceOverrides;
     std::unique_ptr<qtp::QtServices> m_services;
     std::unique_ptr<qtp::QtPrintServices> m_printServices;
     std::unique_ptr<QtPrintDialogs> m_printDialogs;
+    std::unique_ptr<CatalogueFileDialogs> m_pQtFileDialogs;
+    CatalogueFileDialogs* m_pFileDialogs = nullptr;
     DocTemplateStrings m_templateStrings;
     QStringList m_recentFiles;
     int m_nMaxMRU = 1;

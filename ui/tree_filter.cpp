@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -43,6 +44,23 @@ void SetHidden(QTreeWidgetItem* item, bool hidden) {
         item->setHidden(hidden);
     }
 }
+
+// A label that elides its text to its width instead of asking the pane to be as wide as it.
+class ElidedLabel final : public QLabel {
+  public:
+    explicit ElidedLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setTextFormat(Qt::PlainText);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect().adjusted(indent(), 0, 0, 0);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
 
 }  // namespace
 
@@ -260,6 +278,9 @@ int CTreePane::WidthToShow(const core::Catalogue& catalogue) const {
 
 CTreePane::CTreePane(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TreePane"));
+    m_pSource = new ElidedLabel(this);
+    m_pSource->setObjectName(QStringLiteral("CatalogueSource"));
+    m_pSource->setIndent(2);
     m_pField = new QLineEdit(this);
     m_pField->setObjectName(QStringLiteral("ValveFilter"));
     m_pField->setPlaceholderText(QStringLiteral("Filter valves"));
@@ -271,6 +292,7 @@ CTreePane::CTreePane(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    layout->addWidget(m_pSource);
     layout->addWidget(m_pField);
     layout->addWidget(m_pTree, 1);
     setFocusProxy(m_pTree);
@@ -278,6 +300,11 @@ CTreePane::CTreePane(QWidget* parent) : QWidget(parent) {
     m_pField->installEventFilter(this);
     connect(m_pField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_pFilter->Apply(text); });
+}
+
+void CTreePane::SetSource(const QString& text, const QString& toolTip) {
+    m_pSource->setText(text);
+    m_pSource->setToolTip(toolTip);
 }
 
 void CTreePane::FocusFilter() {

@@ -11,6 +11,7 @@ class CValveTree;
 namespace core {
 struct Catalogue;
 }
+class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -74,7 +75,8 @@ class FilterHighlightDelegate final : public QStyledItemDelegate {
     mutable QSize m_sizesDecoration;
 };
 
-// The tree pane: the filter field above the catalogue tree. Esc in the field clears it; Enter
+// The tree pane: a line naming the catalogue on show, then the filter field above the
+// catalogue tree. Esc in the field clears it; Enter
 // or Down moves into the tree, onto the current item when it is shown and else onto the first
 // match.
 class CTreePane final : public QWidget {
@@ -83,6 +85,9 @@ class CTreePane final : public QWidget {
 
     CValveTree* Tree() const { return m_pTree; }
     QLineEdit* FilterField() const { return m_pField; }
+    // The first line: which catalogue the tree shows, elided to the pane's width.
+    QLabel* SourceLine() const { return m_pSource; }
+    void SetSource(const QString& text, const QString& toolTip);
     TreeFilter& Filter() { return *m_pFilter; }
     // Puts the keyboard focus into the field with its text selected, to type over it.
     void FocusFilter();
@@ -96,6 +101,7 @@ class CTreePane final : public QWidget {
   private:
     void EnterTree();
 
+    QLabel* m_pSource = nullptr;
     QLineEdit* m_pField = nullptr;
     CValveTree* m_pTree = nullptr;
     TreeFilter* m_pFilter = nullptr;

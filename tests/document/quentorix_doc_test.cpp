@@ -6,12 +6,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "core/kv_eval.h"
+#include "document/valve_data.h"
 #include "res/command_ids.h"
 #include "tests/support/doc_test_support.h"
+#include "tests/support/packed_test_support.h"
 #include "tests/support/test_clipboard.h"
 
 using core::BuiltInCatalogue;
@@ -370,7 +373,7 @@ TEST(QuentorixDoc, RouteCmdToViewsAsksTheViewsInOrderSkippingOne) {
     }
 }
 
-TEST(QuentorixDoc, SaveAndSaveAsAreAlwaysDisabledAndCopyEnabled) {
+TEST(QuentorixDoc, SaveIsDisabledWithoutAFileOfItsOwnAndCopyEnabled) {
     DocWithViews f;
     auto query = [&](unsigned id) {
         fw::CmdUI ui(id);
@@ -385,60 +388,195 @@ TEST(QuentorixDoc, SaveAndSaveAsAreAlwaysDisabledAndCopyEnabled) {
             LoadedCatalogue::AttachTo(f.doc);
         }
         EXPECT_EQ(query(res::ID_FILE_SAVE), std::pair(true, false)) << state;
-        EXPECT_EQ(query(res::ID_FILE_SAVE_AS), std::pair(true, false)) << state;
         EXPECT_EQ(query(res::ID_EDIT_COPY), std::pair(true, true)) << state;
+        // Save As and New need a dialog or the frame: the application answers them.
+        EXPECT_EQ(query(res::ID_FILE_SAVE_AS), std::pair(false, true)) << "not the document's";
         EXPECT_EQ(query(res::ID_FILE_NEW), std::pair(false, true)) << "not the document's";
         EXPECT_FALSE(f.doc.IsModified());
     }
     EXPECT_FALSE(f.doc.OnCmdMsg(res::ID_FILE_SAVE, fw::CommandCode::Execute, nullptr));
 }
 
+// Two makers as a user types them: a size of three points, one of two, one of one.
+constexpr char kOwnCsv[] =
+    "manufacturer,type,size,position,kv,source\n"
+    "Alpha,X->Y,20,1,1.5,sheet A 2021\n"
+    "Alpha,X->Y,20,2,2.5,\n"
+    "Alpha,X->Y,20,3,4.25,\n"
+    "Alpha,X->Y,25,0.5,10.2,\n"
+    "Alpha,X->Y,25,1.5,20.5,\n"
+    "Beta,Plain,15,0,2.2,\n";
+
 class OpenDocument : public ::testing::Test {
   protected:
     OpenDocument()
-        : path(std::filesystem::temp_directory_path() /
-               ("qx_open_" + std::to_string(::getpid()) + ".qxc")) {
-        std::ofstream(path, std::ios::binary) << "not a catalogue at all";
+        : dir(std::filesystem::temp_directory_path() / ("qx_open_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir);
     }
-    ~OpenDocument() override { std::filesystem::remove(path); }
-    std::filesystem::path path;
+    ~OpenDocument() override { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::filesystem::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The document's whole visible state, to show that a refused file changed none of it.
+    struct State {
+        const Manufacturer* manufacturers;
+        int count, m, t, s, step, selRow, rows;
+        const ValveSize* size;
+        std::string path, title;
+        doc::CatalogueSource source;
+        bool operator==(const State&) const = default;
+    };
+    static State StateOf(const CQuentorixDoc& d) {
+        return {d.m_pManufacturers, d.m_nManufacturers, d.m_nManufacturer, d.m_nType,
+                d.m_nSize,          d.m_nStep,          d.m_nSelRow,       d.m_nRows,
+                d.m_pSize,          d.GetPathName(),    d.GetTitle(),      d.GetCatalogueSource()};
+    }
+    std::filesystem::path dir;
 };
 
 // Started with a file name, the document is opened without having been new.
-TEST_F(OpenDocument, AtStartUpAttachesTheBuiltInCatalogueAndReadsNothing) {
+TEST_F(OpenDocument, AtStartUpShowsTheFileFromItsFirstSize) {
+    const std::string path = Write("own.csv", kOwnCsv);
     CQuentorixDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(path.string()));
-    EXPECT_EQ(doc.m_nManufacturers, 17);
-    EXPECT_EQ(doc.m_pSize, &BuiltInCatalogue.manufacturers[0].types[0].sizes[0]);
+    ASSERT_TRUE(doc.OnOpenDocument(path)) << doc.LastOpenError();
+    EXPECT_EQ(doc.m_nManufacturers, 2);
+    EXPECT_STREQ(doc.m_pManufacturers[1].name, "Beta");
+    EXPECT_STREQ(doc.GetTypeName(0, 0, '-'), "X->Y");
+    EXPECT_STREQ(doc.m_pSize->name, "20");
     EXPECT_EQ(doc.m_nStep, 0);
     EXPECT_EQ(doc.m_nSelRow, -1);
-    EXPECT_EQ(doc.m_nRows, 7);
-    EXPECT_EQ(doc.GetPathName(), path.string());
-    EXPECT_EQ(doc.GetTitle(), path.filename().string());
+    EXPECT_EQ(doc.m_nRows, 3);
+    EXPECT_EQ(doc.GetKv(3.0f), 4.25f);
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.GetTitle(), "own.csv");
+    EXPECT_EQ(doc.GetCatalogueSource(), doc::CatalogueSource::CsvFile);
+    EXPECT_TRUE(doc.LastOpenError().empty());
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(OpenDocument, LaterKeepsCatalogueAndSelection) {
+TEST_F(OpenDocument, LaterReplacesCatalogueAndSelectionAndNewGoesBack) {
     DocWithViews f;
     f.Select(kStad15);
     f.doc.SetStep(20);
     f.SelectRowAt(1.25f);
-    const int selected = f.doc.m_nSelRow;
-    ASSERT_TRUE(f.doc.OnOpenDocument(path.string()));
-    EXPECT_EQ(f.doc.m_nSize, kStad15.s);
-    EXPECT_EQ(f.doc.m_nStep, 20);
-    EXPECT_EQ(f.doc.m_nRows, 71);
-    EXPECT_EQ(f.doc.m_nSelRow, selected);
-    EXPECT_EQ(f.doc.GetTitle(), path.filename().string());
+    ASSERT_TRUE(f.doc.OnOpenDocument(Write("own.csv", kOwnCsv)));
+    EXPECT_EQ(f.doc.m_nManufacturers, 2);
+    EXPECT_EQ(f.doc.m_nSize, 0);
+    EXPECT_EQ(f.doc.m_nStep, 0);
+    EXPECT_EQ(f.doc.m_nRows, 3);
+    EXPECT_EQ(f.doc.m_nSelRow, -1);
+    EXPECT_EQ(f.doc.GetTitle(), "own.csv");
+    f.doc.SelectSize(0, 0, 1, nullptr);
+    EXPECT_EQ(f.doc.GetKv(1.5f), 20.5f);
+    // The Kv cache must not answer for records that went with the previous file.
+    ASSERT_TRUE(f.doc.OnOpenDocument(Write("other.csv",
+                                           "manufacturer,type,size,position,kv\n"
+                                           "Gamma,G,32,0.5,7\nGamma,G,32,1.5,9\n")));
+    EXPECT_EQ(f.doc.m_nManufacturers, 1);
+    EXPECT_EQ(f.doc.GetKv(1.5f), 9.0f);
+
+    ASSERT_TRUE(f.doc.OnNewDocument());
+    EXPECT_EQ(f.doc.m_nManufacturers, 17);
+    EXPECT_EQ(f.doc.m_pManufacturers, BuiltInCatalogue.manufacturers);
+    EXPECT_EQ(f.doc.m_nRows, 7);
+    EXPECT_EQ(f.doc.GetTitle(), "Untitled");
+    EXPECT_EQ(f.doc.GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
+    EXPECT_EQ(f.doc.m_pOpenedCatalogue, nullptr);
+    EXPECT_FALSE(f.doc.CanSaveToOwnFile());
 }
 
-TEST_F(OpenDocument, AFileThatCannotBeOpenedChangesNothing) {
+// Each way a file can fail leaves the document exactly as it was, and says why in one line
+// that names the file (and the line at fault, for valve data).
+TEST_F(OpenDocument, AFileThatCannotBeReadOrBreaksARuleChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* bytes;  // null: not written
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing.csv", nullptr, "missing.csv: "},
+        {"descending.csv", "manufacturer,type,size,position,kv\nA,T,15,2,1\nA,T,15,1,2\n",
+         "descending.csv:3: "},
+        {"unknown_column.csv", "manufacturer,type,size,position,kv,colour\n",
+         "unknown_column.csv:1: "},
+        {"header_only.csv", "manufacturer,type,size,position,kv\n", "header_only.csv"},
+        {"garbage.TSK", "not a catalogue at all", "garbage.TSK: "},
+        {"broken.json", "[{\"name\": ", "broken.json"},
+    };
     DocWithViews f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(Write("own.csv", kOwnCsv)));
+    f.doc.SelectSize(1, 0, 0, nullptr);
     f.doc.SetStep(10);
-    EXPECT_FALSE(f.doc.OnOpenDocument((path.string() + ".missing")));
-    EXPECT_EQ(f.doc.GetTitle(), "Untitled");
-    EXPECT_EQ(f.doc.GetPathName(), "");
-    EXPECT_EQ(f.doc.m_nStep, 10);
+    for (const Case& c : cases) {
+        const std::string path =
+            c.bytes != nullptr ? Write(c.name, c.bytes) : (dir / c.name).string();
+        const State before = StateOf(f.doc);
+        const float kv = f.doc.GetKv(0.0f);
+        EXPECT_FALSE(f.doc.OnOpenDocument(path)) << c.name;
+        EXPECT_TRUE(StateOf(f.doc) == before) << c.name;
+        EXPECT_EQ(f.doc.GetKv(0.0f), kv) << c.name;
+        const std::string& error = f.doc.LastOpenError();
+        EXPECT_EQ(error.rfind((dir / c.said).string(), 0), 0u) << c.name << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST_F(OpenDocument, SaveWritesTheFileItCameFromInItsFormat) {
+    RecordingBoxes boxes;
+    DocWithViews f;
+    const std::string csv = Write("own.csv", kOwnCsv);
+    ASSERT_TRUE(f.doc.OnOpenDocument(csv));
+    ASSERT_TRUE(f.doc.CanSaveToOwnFile());
+    Write("own.csv", "spoilt");
+    ASSERT_TRUE(f.doc.OnCmdMsg(res::ID_FILE_SAVE, fw::CommandCode::Execute, nullptr));
+    const std::string saved = Read(csv);
+    EXPECT_NE(saved.find("sheet A 2021"), std::string::npos) << "sources are kept";
+    std::string error;
+    std::unique_ptr<doc::OwnedCatalogue> back = doc::ReadCatalogueFile(csv, &error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_TRUE(SameCatalogue(back->View(), {f.doc.m_pManufacturers, f.doc.m_nManufacturers}));
+
+    // Saved as a packed file, the document stands for it and Save writes the packed format.
+    const std::string packed = (dir / "own.TSK").string();
+    ASSERT_TRUE(f.doc.SaveCatalogueAs(packed, doc::CatalogueFileKind::Packed));
+    EXPECT_EQ(f.doc.GetTitle(), "own.TSK");
+    EXPECT_EQ(f.doc.GetCatalogueSource(), doc::CatalogueSource::PackedFile);
+    Write("own.TSK", "spoilt");
+    f.doc.OnFileSave();
+    back = doc::ReadCatalogueFile(packed, &error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_TRUE(SameCatalogue(back->View(), {f.doc.m_pManufacturers, f.doc.m_nManufacturers}));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // A JSON file is not written back: Save is off, Save As picks a format.
+    ASSERT_TRUE(f.doc.OnOpenDocument(Write("own.json", R"([{"name": "J", "types": [{"name": "T",
+        "shortName": "T", "sizes": [{"name": "10", "pointCount": 1, "kvFormat": 3,
+        "positions": [100], "kv": [1500]}]}]}])")))
+        << f.doc.LastOpenError();
+    EXPECT_EQ(f.doc.GetCatalogueSource(), doc::CatalogueSource::JsonFile);
+    EXPECT_FALSE(f.doc.CanSaveToOwnFile());
+}
+
+TEST_F(OpenDocument, ASaveThatFailsKeepsTheDocumentAndTheFileAndSaysWhy) {
+    RecordingBoxes boxes;
+    DocWithViews f;
+    const std::string csv = Write("own.csv", kOwnCsv);
+    ASSERT_TRUE(f.doc.OnOpenDocument(csv));
+    const std::string nowhere = (dir / "no_such_folder" / "x.csv").string();
+    EXPECT_FALSE(f.doc.SaveCatalogueAs(nowhere, doc::CatalogueFileKind::Csv));
+    EXPECT_EQ(f.doc.GetPathName(), csv);
+    EXPECT_EQ(f.doc.GetCatalogueSource(), doc::CatalogueSource::CsvFile);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first.rfind("Failed to save document.\n", 0), 0u);
+    EXPECT_FALSE(f.doc.LastSaveError().empty());
+    EXPECT_EQ(Read(csv), kOwnCsv);
 }
 
 }  // namespace

@@ -30,7 +30,10 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "document/byte_buffer.h"
+#include "document/packed_writer.h"
 #include "document/quentorix_doc.h"
+#include "document/valve_data_csv.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/file_names.h"
@@ -38,6 +41,7 @@
 #include "platform/qt/view_host.h"
 #include "res/command_ids.h"
 #include "res/resources.h"
+#include "tests/support/fake_file_dialogs.h"
 #include "tests/support/qt_test_app.h"
 #include "ui/bitmaps.h"
 #include "ui/quentorix_app.h"
@@ -79,6 +83,7 @@ class AppTest : public ::testing::Test {
         app.reset();
         app = std::make_unique<CQuentorixApp>();
         app->SetServiceOverrides(fw::Services{nullptr, &boxes, nullptr, nullptr});
+        app->SetFileDialogs(&dialogs);
         if (!app->InitInstance(arguments)) {
             return false;
         }
@@ -93,11 +98,23 @@ class AppTest : public ::testing::Test {
         frame = nullptr;
         doc = nullptr;
     }
+    // A catalogue file: the first maker of the built-in catalogue packed for a .TSK name,
+    // the whole built-in catalogue as valve-data CSV for any other.
+    static std::string CatalogueBytes(const QString& name) {
+        if (!name.endsWith(QStringLiteral(".TSK"))) {
+            return doc::WriteValveCsv(BuiltInCatalogue);
+        }
+        doc::CByteBuffer image;
+        doc::CPackedWriter writer;
+        EXPECT_TRUE(writer.Pack(core::Catalogue{BuiltInCatalogue.manufacturers, 1}, 3, 0, image));
+        return std::string(reinterpret_cast<const char*>(image.m_pData), image.m_nLength);
+    }
     QString NewFile(const QString& name) {
         const QString path = files.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a catalogue");
+        const std::string bytes = CatalogueBytes(name);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
         return path;
     }
     QTreeWidgetItem* SizeItem(int m, int t, int s) const {
@@ -121,6 +138,7 @@ class AppTest : public ::testing::Test {
 
     QTemporaryDir files;
     RecordingMessageBoxes boxes;
+    FakeFileDialogs dialogs;
     std::unique_ptr<CQuentorixApp> app;
     CMainFrame* frame = nullptr;
     CQuentorixDoc* doc = nullptr;
@@ -316,9 +334,9 @@ TEST_F(AppTest, CommandsNobodyHandlesAreDisabledEverywhere) {
     for (int i = 0; i < 4; ++i) {
         frame->OnInitMenuPopup(TopMenu(i));
     }
-    const unsigned disabled[] = {res::ID_FILE_NEW,     res::ID_FILE_OPEN,     res::ID_FILE_SAVE,
-                                 res::ID_FILE_SAVE_AS, res::ID_EDIT_UNDO,     res::ID_EDIT_CUT,
-                                 res::ID_EDIT_PASTE,   res::ID_FILE_MRU_FILE1};
+    // Save stays off while the built-in catalogue is shown: it has no file to go to.
+    const unsigned disabled[] = {res::ID_FILE_SAVE, res::ID_EDIT_UNDO, res::ID_EDIT_CUT,
+                                 res::ID_EDIT_PASTE, res::ID_FILE_MRU_FILE1};
     for (const unsigned id : disabled) {
         EXPECT_FALSE(frame->QueryCommand(id).m_bEnabled) << id;
         for (QAction* action : frame->MenuActions(id)) {
@@ -672,16 +690,17 @@ TEST_F(AppTest, DamagedSettingsFallBackToTheDefaults) {
     EXPECT_EQ(doc->m_nRows, 7);
 }
 
-TEST_F(AppTest, OpeningAFileChangesOnlyTheTitleAndTheRecentFile) {
+TEST_F(AppTest, OpeningAFileShowsItsCatalogueUnderItsTitleAndRemembersIt) {
     ASSERT_TRUE(Start());
     frame->Tree()->setCurrentItem(SizeItem(2, 0, 1));
-    const ValveSize* selected = doc->m_pSize;
     const QString first = NewFile(QStringLiteral("first.vlv"));
     const QString second = NewFile(QStringLiteral("second.TSK"));
 
     ASSERT_TRUE(app->OpenDocumentFile(first));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("first.vlv - Quentorix"));
-    EXPECT_EQ(doc->m_pSize, selected);
+    EXPECT_NE(doc->m_pManufacturers, BuiltInCatalogue.manufacturers) << "the file's own records";
+    EXPECT_EQ(doc->m_nManufacturers, 17);
+    EXPECT_EQ(doc->m_nSize, 0) << "from the first size";
     EXPECT_EQ(app->RecentFiles(), QStringList{first});
 
     // A drop takes the same path; the list keeps one file.
@@ -693,6 +712,8 @@ TEST_F(AppTest, OpeningAFileChangesOnlyTheTitleAndTheRecentFile) {
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame, &drop);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("second.TSK - Quentorix"));
+    EXPECT_EQ(doc->m_nManufacturers, 1);
+    EXPECT_EQ(frame->Tree()->topLevelItemCount(), 1);
     EXPECT_EQ(app->RecentFiles(), QStringList{second});
     frame->OnInitMenuPopup(TopMenu(0));
     QAction* recent = frame->MenuActions(res::ID_FILE_MRU_FILE1)[0];
@@ -797,7 +818,7 @@ TEST_F(AppTest, FilesThatAreNotRegularFilesAreRefusedWithoutBlocking) {
 // path and the recent list.
 TEST_F(AppTest, AFileNameThatIsNotUtf8OpensAndIsRemembered) {
     const std::string bytes = qtp::EncodeFileName(files.path()) + "/\xff\xfe.TSK";
-    std::ofstream(bytes) << "not a catalogue";
+    std::ofstream(bytes, std::ios::binary) << CatalogueBytes(QStringLiteral(".TSK"));
     const QString path = qtp::DecodeFileName(bytes);
     ASSERT_TRUE(Start({path}));
     EXPECT_EQ(doc->GetPathName(), bytes);
