@@ -102,7 +102,7 @@ ValveComputation ComputeValve(const ProjectValve& valve, double density, const T
 }
 
 const core::ValveSize* FindProjectSize(const core::Catalogue& catalogue, const ProjectValve& valve,
-                                 std::string* field, std::string* reason) {
+                                       std::string* field, std::string* reason) {
     const std::string maker = Encoded(valve.manufacturer, NameKind::Manufacturer);
     const core::Manufacturer* m = nullptr;
     for (int i = 0; i < catalogue.count && !maker.empty(); ++i) {

@@ -122,7 +122,7 @@ struct ProjectFault {
 // "DN"). On failure: null, with the field at fault ("manufacturer", "type" or "size") and the
 // reason (`no size "DN17" of TA STAD`).
 const core::ValveSize* FindProjectSize(const core::Catalogue& catalogue, const ProjectValve& valve,
-                                 std::string* field, std::string* reason);
+                                       std::string* field, std::string* reason);
 
 // Checks a valve's values and finds its size (setting pSize): the tag not empty, the design
 // flow and design Δp finite and above 0, the measured Δp finite and not negative, the setting

@@ -113,8 +113,9 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string*
     std::string reason;
     const int fd = OpenRegularFile(path, &st, &reason);
     if (fd < 0) {
-        *error = path + ": " +
-                 (errno != 0 ? std::string("cannot open the file: ") + std::strerror(errno) : reason);
+        *error =
+            path + ": " +
+            (errno != 0 ? std::string("cannot open the file: ") + std::strerror(errno) : reason);
         return false;
     }
     bytes->clear();

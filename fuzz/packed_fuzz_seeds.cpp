@@ -15,8 +15,8 @@ using core::Manufacturer;
 using core::ValveSize;
 using core::ValveType;
 using doc::CByteBuffer;
-using doc::Crc16;
 using doc::CPackedWriter;
+using doc::Crc16;
 
 namespace {
 

@@ -64,7 +64,10 @@ TEST(Project, ComputesEveryColumnOfTheFixtureWithTheBalancingCalculations) {
         {"V-04", "ARI", "Astra", "25", S::kLow, 1},
         {"V-05", "Danfoss", "MSV", "15", S::kLow, 0},  // out of range
         {"V-06", "Oventrop", "Hydroctrl", "15", S::kNotMeasured, 1},
-        {"V-07", "Comap", "750 A\xAD" "B", "15", S::kNotSet, 1},
+        {"V-07", "Comap",
+         "750 A\xAD"
+         "B",
+         "15", S::kNotSet, 1},
         {"V-08", "Heimeier", "Strato A", "15", S::kWithin, 0},  // one table point
         {"V-09", "TA", "STAD", "25", S::kHigh, 1},
         {"V-10", "TA", "STAF", "65", S::kWithin, 0},  // no design Δp
