@@ -9,7 +9,6 @@
 #include "cli/catalogue_listing.h"
 #include "cli/cli_error.h"
 #include "cli/cp1252.h"
-#include "cli/number_format.h"
 #include "core/flow.h"
 #include "core/kv_eval.h"
 #include "core/setting_solver.h"
@@ -99,52 +98,12 @@ float TakeSetting(const Args& args, const SizeRef& ref) {
     return position;
 }
 
-std::string FormatSignificant(double value, int digits) {
-    if (value == 0.0 || !std::isfinite(value)) {
-        return FormatFixed(value, 0);
-    }
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int decimals = std::clamp(digits - 1 - magnitude, 0, 9);
-    return FormatFixed(value, decimals);
-}
-
 std::string FormatFlow(double flowLh, core::UnitSystem units) {
-    const core::FlowUnit unit = core::DefaultFlowUnit(units);
-    return FormatSignificant(core::FlowFromLitresPerHour(flowLh, unit), 4) + " " +
-           core::UnitSymbol(unit);
+    return core::FormatFlow(flowLh, core::DefaultFlowUnit(units));
 }
 
 std::string FormatPressureDrop(double dpKpa, core::UnitSystem units) {
-    const core::PressureUnit unit = core::DefaultPressureUnit(units);
-    return FormatSignificant(core::PressureFromKiloPascal(dpKpa, unit), 4) + " " +
-           core::UnitSymbol(unit);
-}
-
-std::string FormatDensity(double density) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6g kg/m\xC2\xB3", density);
-    return text;
-}
-
-std::string FormatKvCv(const core::ValveSize* size, double kv) {
-    const int decimals = core::GetKvDecimals(size);
-    // Rounded like the desktop table, which shows the Kv as a 32-bit float.
-    return FormatFixed(static_cast<float>(kv), decimals) + " (Cv " +
-           FormatFixed(core::CvFromKv(kv), decimals) + ")";
-}
-
-std::string FormatSolvedSetting(const core::ValveSize* size, float setting) {
-    return FormatFixed(setting, core::GetSettingDecimals(size) + 1);
-}
-
-std::string FormatHandwheelSetting(const core::ValveSize* size, float setting) {
-    return FormatFixed(setting, core::GetSettingDecimals(size));
-}
-
-std::string FormatDeviation(double percent) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%+.1f %%", percent);
-    return text;
+    return core::FormatPressureDrop(dpKpa, core::DefaultPressureUnit(units));
 }
 
 std::string AlignedLines(const std::vector<std::pair<std::string, std::string>>& lines) {

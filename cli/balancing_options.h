@@ -6,6 +6,7 @@
 
 #include "cli/args.h"
 #include "cli/size_selection.h"
+#include "core/number_format.h"
 #include "core/units.h"
 
 // What the balancing commands (flow, setting, dp, select) share: reading their quantities from
@@ -28,20 +29,19 @@ double TakeDensity(const Args& args);
 // --setting: a plain decimal position between the size's first and last table position.
 float TakeSetting(const Args& args, const SizeRef& ref);
 
-// value with `digits` significant digits and no exponent ("379.5", "0.1054", "1235").
-std::string FormatSignificant(double value, int digits);
 // A flow or pressure drop for people, in the unit system's unit: "379.5 l/h", "1.450 psi".
 std::string FormatFlow(double flowLh, core::UnitSystem units);
 std::string FormatPressureDrop(double dpKpa, core::UnitSystem units);
-// "1028.4 kg/m³".
-std::string FormatDensity(double density);
-// Kv with the size's decimals and Cv beside it: "1.90 (Cv 2.20)".
-std::string FormatKvCv(const core::ValveSize* size, double kv);
-// A solved setting, one decimal finer than the handwheel, and one read on the handwheel.
-std::string FormatSolvedSetting(const core::ValveSize* size, float setting);
-std::string FormatHandwheelSetting(const core::ValveSize* size, float setting);
-// "+1.3 %", "-0.4 %".
-std::string FormatDeviation(double percent);
+
+// The number formats the desktop program shares.
+using core::FormatDensity;
+using core::FormatDeviation;
+using core::FormatExact;
+using core::FormatFixed;
+using core::FormatHandwheelSetting;
+using core::FormatKvCv;
+using core::FormatSignificant;
+using core::FormatSolvedSetting;
 
 // Lines "label   value" with the values aligned, labels measured in characters, not bytes.
 std::string AlignedLines(const std::vector<std::pair<std::string, std::string>>& lines);

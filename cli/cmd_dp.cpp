@@ -1,7 +1,6 @@
 #include "cli/balancing_options.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
-#include "cli/number_format.h"
 #include "cli/output.h"
 #include "cli/size_selection.h"
 #include "core/flow.h"

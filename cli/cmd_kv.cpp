@@ -4,11 +4,13 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/cp1252.h"
-#include "cli/number_format.h"
 #include "cli/output.h"
 #include "cli/size_selection.h"
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 
+using core::FormatExact;
+using core::FormatFixed;
 using core::GetKv;
 using core::GetKvDecimals;
 using core::GetPositionDecimals;

@@ -1,20 +1,12 @@
 #include "document/settings_table.h"
 
-#include <array>
-#include <cstdio>
-
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 #include "document/quentorix_doc.h"
 
 namespace doc {
 
 namespace {
-
-std::string FormatNumber(double value, int decimals) {
-    std::array<char, 80> text{};
-    std::snprintf(text.data(), text.size(), "%1.*f", decimals, value);
-    return text.data();
-}
 
 std::string NameOrEmpty(const char* name) {
     return name != nullptr ? std::string(name) : std::string();
@@ -84,11 +76,11 @@ double SettingsTable::KvExact(int row) const {
 }
 
 std::string SettingsTable::PositionText(int row) const {
-    return FormatNumber(Position(row), m_nPositionDecimals);
+    return core::FormatFixed(Position(row), m_nPositionDecimals);
 }
 
 std::string SettingsTable::KvText(int row) const {
-    return FormatNumber(Kv(row), m_nKvDecimals);
+    return core::FormatFixed(Kv(row), m_nKvDecimals);
 }
 
 std::string SettingsTable::TabText() const {

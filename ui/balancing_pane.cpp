@@ -22,6 +22,7 @@
 
 #include "core/flow.h"
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 #include "document/quentorix_doc.h"
 #include "framework/view.h"
 #include "platform/qt/cp1252.h"
@@ -54,27 +55,19 @@ QString Utf8(const char* text) {
 }
 
 QString Fixed(double value, int decimals) {
-    return QString::asprintf("%1.*f", decimals, value);
+    return QString::fromStdString(core::FormatFixed(value, decimals));
 }
 
-// At least `digits` significant digits, never in exponent notation.
 QString Significant(double value, int digits) {
-    if (value == 0.0 || !std::isfinite(value)) {
-        return Fixed(value, 0);
-    }
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    return Fixed(value, std::clamp(digits - 1 - magnitude, 0, 9));
+    return QString::fromStdString(core::FormatSignificant(value, digits));
 }
 
 QString KvCvText(const core::ValveSize* size, double kv) {
-    const int decimals = core::GetKvDecimals(size);
-    // Rounded as the table rounds its Kv, through a 32-bit float.
-    return Fixed(static_cast<float>(kv), decimals) + QStringLiteral(" (Cv ") +
-           Fixed(core::CvFromKv(kv), decimals) + QStringLiteral(")");
+    return QString::fromStdString(core::FormatKvCv(size, kv));
 }
 
 QString DeviationText(double percent) {
-    return QString::asprintf("%+.1f %%", percent);
+    return QString::fromStdString(core::FormatDeviation(percent));
 }
 
 // A decimal number as a setting is written: digits with an optional point, nothing else.
@@ -494,13 +487,11 @@ void CBalancingPane::ComputeMeasured() {
 
 QString CBalancingPane::FlowText(double flowLh) const {
     const auto unit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
-    return Significant(core::FlowFromLitresPerHour(flowLh, unit), 4) + ' ' +
-           Utf8(core::UnitSymbol(unit));
+    return QString::fromStdString(core::FormatFlow(flowLh, unit));
 }
 
 QString CBalancingPane::DpText(double dpKpa, core::PressureUnit unit) const {
-    return Significant(core::PressureFromKiloPascal(dpKpa, unit), 4) + ' ' +
-           Utf8(core::UnitSymbol(unit));
+    return QString::fromStdString(core::FormatPressureDrop(dpKpa, unit));
 }
 
 void CBalancingPane::ShowDesign() {

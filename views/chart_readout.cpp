@@ -1,8 +1,7 @@
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 #include "document/quentorix_doc.h"
 #include "views/chart_view.h"
 
@@ -11,12 +10,6 @@ namespace {
 // The pointer lies between the table's rows, so its numbers get the decimals the table shows
 // at its finest step.
 constexpr int kFinestStep = 100;
-
-std::string FormatNumber(double value, int decimals) {
-    std::array<char, 80> text{};
-    std::snprintf(text.data(), text.size(), "%1.*f", decimals, value);
-    return text.data();
-}
 
 }  // namespace
 
@@ -47,5 +40,5 @@ std::string CQuentorixView::ReadoutAt(fw::Point client) const {
     const int posDecimals = core::GetRowPositionDecimals(pDoc->GetPositionDecimals(), kFinestStep);
     const int kvDecimals =
         core::GetTableKvDecimals(pDoc->GetKvDecimals(), kFinestStep, pDoc->GetLastKv());
-    return "Pos " + FormatNumber(p, posDecimals) + "  Kv " + FormatNumber(kv, kvDecimals);
+    return "Pos " + core::FormatFixed(p, posDecimals) + "  Kv " + core::FormatFixed(kv, kvDecimals);
 }

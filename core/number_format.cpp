@@ -1,0 +1,67 @@
+#include "core/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/flow.h"
+#include "core/kv_eval.h"
+#include "core/setting_solver.h"
+
+namespace core {
+
+std::string FormatFixed(double value, int decimals) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%1.*f", decimals, value);
+    return text;
+}
+
+std::string FormatExact(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string FormatSignificant(double value, int digits) {
+    if (value == 0.0 || !std::isfinite(value)) {
+        return FormatFixed(value, 0);
+    }
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    return FormatFixed(value, std::clamp(digits - 1 - magnitude, 0, 9));
+}
+
+std::string FormatFlow(double flowLh, FlowUnit unit) {
+    return FormatSignificant(FlowFromLitresPerHour(flowLh, unit), 4) + " " + UnitSymbol(unit);
+}
+
+std::string FormatPressureDrop(double dpKpa, PressureUnit unit) {
+    return FormatSignificant(PressureFromKiloPascal(dpKpa, unit), 4) + " " + UnitSymbol(unit);
+}
+
+std::string FormatDensity(double density) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g kg/m\xC2\xB3", density);
+    return text;
+}
+
+std::string FormatKvCv(const ValveSize* size, double kv) {
+    const int decimals = GetKvDecimals(size);
+    return FormatFixed(static_cast<float>(kv), decimals) + " (Cv " +
+           FormatFixed(CvFromKv(kv), decimals) + ")";
+}
+
+std::string FormatSolvedSetting(const ValveSize* size, float setting) {
+    return FormatFixed(setting, GetSettingDecimals(size) + 1);
+}
+
+std::string FormatHandwheelSetting(const ValveSize* size, float setting) {
+    return FormatFixed(setting, GetSettingDecimals(size));
+}
+
+std::string FormatDeviation(double percent) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%+.1f %%", percent);
+    return text;
+}
+
+}  // namespace core
