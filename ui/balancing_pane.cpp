@@ -193,7 +193,7 @@ CBalancingPane::CBalancingPane(QWidget* parent)
         }
         return box;
     };
-    const auto withUnit = [this](QLineEdit* field, QWidget* unit) {
+    const auto withUnit = [](QLineEdit* field, QWidget* unit) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(field, 1);
@@ -350,10 +350,8 @@ bool CBalancingPane::IsActive() const {
 }
 
 void CBalancingPane::OnDocUpdate(long hint) {
-    if (hint == doc::HINT_NEWSIZE) {
-        // Another size: the list of fitting sizes stays, since it answers the design inputs.
-        FollowSelectedRow();
-    } else if (hint == doc::HINT_NEWROW || hint == doc::HINT_NEWSTEP) {
+    // Another size keeps the list of fitting sizes, since it answers the design inputs.
+    if (hint == doc::HINT_NEWSIZE || hint == doc::HINT_NEWROW || hint == doc::HINT_NEWSTEP) {
         FollowSelectedRow();
     }
     Recompute();

@@ -395,7 +395,7 @@ bool CProjectController::AddValve() {
     }
     const int row = current >= 0 ? current + 1 : m_pProject->ValveCount();
     QString why;
-    if (!m_pModel->AddValve(row, std::move(valve), &why)) {
+    if (!m_pModel->AddValve(row, valve, &why)) {
         return false;
     }
     m_pPane->Table()->setFocus(Qt::OtherFocusReason);

@@ -300,10 +300,11 @@ bool CProjectModel::setData(const QModelIndex& index, const QVariant& value, int
     const QString what = QStringLiteral("Edit %1 of %2")
                              .arg(QString::fromUtf8(doc::ReportHeading(column)),
                                   FromUtf8(m_pProject->Valve(row).tag));
-    return EditValve(row, std::move(valve), what, &why);
+    return EditValve(row, valve, what, &why);
 }
 
-bool CProjectModel::EditValve(int row, doc::ProjectValve valve, const QString& what, QString* why) {
+bool CProjectModel::EditValve(int row, const doc::ProjectValve& valve, const QString& what,
+                              QString* why) {
     if (m_pProject == nullptr || row < 0 || row >= m_pProject->ValveCount()) {
         return false;
     }
@@ -323,7 +324,7 @@ bool CProjectModel::EditValve(int row, doc::ProjectValve valve, const QString& w
     return true;
 }
 
-bool CProjectModel::AddValve(int row, doc::ProjectValve valve, QString* why) {
+bool CProjectModel::AddValve(int row, const doc::ProjectValve& valve, QString* why) {
     if (m_pProject == nullptr) {
         return false;
     }

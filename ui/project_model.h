@@ -37,8 +37,8 @@ class CProjectModel final : public QAbstractTableModel {
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // Edits that can be undone; each returns false with why (nothing changed) when refused.
-    bool EditValve(int row, doc::ProjectValve valve, const QString& what, QString* why);
-    bool AddValve(int row, doc::ProjectValve valve, QString* why);
+    bool EditValve(int row, const doc::ProjectValve& valve, const QString& what, QString* why);
+    bool AddValve(int row, const doc::ProjectValve& valve, QString* why);
     void DeleteValve(int row);
 
     // The same edits without an undo record, for the undo stack's commands.
