@@ -1,6 +1,7 @@
 #include "core/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,9 +12,23 @@
 namespace core {
 
 std::string FormatFixed(double value, int decimals) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%1.*f", decimals, value);
+    std::string text;
+    AppendFixed(text, value, decimals);
     return text;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+    // to_chars rounds exactly as printf's "%1.*f" does in the C locale, at a fraction of the
+    // cost; values too long for the buffer (beyond any Kv or position) fall back to printf.
+    char text[80];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (result.ec == std::errc()) {
+        out.append(text, result.ptr);
+        return;
+    }
+    const int length = std::snprintf(text, sizeof text, "%1.*f", decimals, value);
+    out.append(text, static_cast<std::size_t>(std::clamp(length, 0, int{sizeof text} - 1)));
 }
 
 std::string FormatExact(double value) {

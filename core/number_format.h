@@ -12,6 +12,8 @@ namespace core {
 
 // value with the given decimals, as the settings table prints it ("%1.*f").
 std::string FormatFixed(double value, int decimals);
+// The same appended to out, without a string of its own: for texts of thousands of rows.
+void AppendFixed(std::string& out, double value, int decimals);
 
 // value with every digit a double holds ("%.17g").
 std::string FormatExact(double value);

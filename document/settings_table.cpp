@@ -86,8 +86,14 @@ std::string SettingsTable::KvText(int row) const {
 std::string SettingsTable::TabText() const {
     std::string out = m_strManufacturer + "\n" + m_strType + "\n" + m_strSize + "\n\n" +
                       kPositionCaption + "\t" + kKvCaption + "\n";
+    // Appended in place into a reserved string: Copy makes this text for up to thousands of
+    // rows, beside the SYLK text.
+    out.reserve(out.size() + static_cast<std::size_t>(m_nRows) * 24);
     for (int row = 0; row < m_nRows; ++row) {
-        out += PositionText(row) + "\t" + KvText(row) + "\n";
+        core::AppendFixed(out, Position(row), m_nPositionDecimals);
+        out += '\t';
+        core::AppendFixed(out, Kv(row), m_nKvDecimals);
+        out += '\n';
     }
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/units.h"
 
 namespace core {
@@ -30,6 +32,21 @@ TEST(NumberFormat, ReadsAsPeopleWriteIt) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.got, c.want);
+    }
+}
+
+// The fast path must print what "%1.*f" prints, halves and float-rounded values included, or
+// the table, the clipboard and the command line would disagree in the last digit.
+TEST(NumberFormat, FixedPrintsAsPrintfDoes) {
+    const double values[] = {0.0,   0.005,  0.015,   0.125,  0.375,     1.0 / 3.0,
+                             2.675, 0.327f, 1.61f,   1234.5, 65535.0,   1e-7,
+                             -0.5,  -2.345, 889.45f, 195.1f, 0.0000004, 16.18f};
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 6; ++decimals) {
+            char want[80];
+            std::snprintf(want, sizeof want, "%1.*f", decimals, value);
+            EXPECT_EQ(FormatFixed(value, decimals), want) << value << " " << decimals;
+        }
     }
 }
 
