@@ -258,11 +258,12 @@ class Solver {
             m_result.highestKv = std::max(m_result.highestKv, kvs[k]);
         }
         for (int k = 0; k + 1 < count; ++k) {
-            SolvePiece(bounds[k], kvs[k] - m_kv, bounds[k + 1], kvs[k + 1] - m_kv);
+            SolvePiece(q, a, b, bounds[k], kvs[k] - m_kv, bounds[k + 1], kvs[k + 1] - m_kv);
         }
     }
 
-    void SolvePiece(float lo, double fLo, float hi, double fHi) {
+    void SolvePiece(const Polynomial& q, float a, float b, float lo, double fLo, float hi,
+                    double fHi) {
         if (fLo == 0.0) {
             m_result.settings.push_back(lo);
         }
@@ -274,6 +275,7 @@ class Solver {
         }
         std::uint32_t loBits = Bits(lo);
         std::uint32_t hiBits = Bits(hi);
+        NarrowWithPolynomial(q, a, b, loBits, fLo, hiBits, fHi);
         while (hiBits - loBits > 1) {
             const std::uint32_t midBits = loBits + (hiBits - loBits) / 2;
             const double fMid = Kv(m_size, FromBits(midBits)) - m_kv;
@@ -292,6 +294,64 @@ class Solver {
         const bool takeLo = std::fabs(fLo) <= std::fabs(fHi);
         m_result.settings.push_back(
             BestNeighbour(FromBits(takeLo ? loBits : hiBits), std::fabs(takeLo ? fLo : fHi)));
+    }
+
+    // Most of the bracket is cut away on the interval's polynomial, which costs a fraction of an
+    // evaluation: it finds the crossing to within a few floats, and a galloping search on the
+    // real evaluation then brackets it again, so the result depends on GetKv's values alone.
+    void NarrowWithPolynomial(const Polynomial& q, float a, float b, std::uint32_t& loBits,
+                              double& fLo, std::uint32_t& hiBits, double& fHi) const {
+        const double width = static_cast<double>(b) - a;
+        const auto g = [&](std::uint32_t bits) {
+            return q((static_cast<double>(FromBits(bits)) - a) / width) - m_kv;
+        };
+        const bool loNegative = fLo < 0.0;
+        std::uint32_t l = loBits;
+        std::uint32_t h = hiBits;
+        while (h - l > 1) {
+            const std::uint32_t mid = l + (h - l) / 2;
+            if ((g(mid) < 0.0) == loNegative) {
+                l = mid;
+            } else {
+                h = mid;
+            }
+        }
+        const auto f = [&](std::uint32_t bits) { return Kv(m_size, FromBits(bits)) - m_kv; };
+        const double fl = f(l);
+        if ((fl < 0.0) == loNegative && fl != 0.0) {
+            // The crossing lies above l: gallop up until the sign changes.
+            std::uint32_t from = l;
+            double fFrom = fl;
+            for (std::uint32_t step = 1;; step *= 2) {
+                const std::uint32_t to = hiBits - from > step ? from + step : hiBits;
+                const double fTo = to == hiBits ? fHi : f(to);
+                if ((fTo < 0.0) != loNegative || fTo == 0.0 || to == hiBits) {
+                    loBits = from;
+                    fLo = fFrom;
+                    hiBits = to;
+                    fHi = fTo;
+                    return;
+                }
+                from = to;
+                fFrom = fTo;
+            }
+        }
+        // The crossing lies at or below l: gallop down until the sign is fLo's again.
+        std::uint32_t from = l;
+        double fFrom = fl;
+        for (std::uint32_t step = 1;; step *= 2) {
+            const std::uint32_t to = from - loBits > step ? from - step : loBits;
+            const double fTo = to == loBits ? fLo : f(to);
+            if (((fTo < 0.0) == loNegative && fTo != 0.0) || to == loBits) {
+                loBits = to;
+                fLo = fTo;
+                hiBits = from;
+                fHi = fFrom;
+                return;
+            }
+            from = to;
+            fFrom = fTo;
+        }
     }
 
     // The evaluation's rounding can make the curve not quite monotone at float resolution, so
