@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSessionManager>
@@ -176,6 +177,21 @@ void CMainFrame::CreateBalancingDock() {
     addDockWidget(Qt::RightDockWidgetArea, m_pBalancingDock);
     // Hidden on the first start; the bar state shows it again where the user left it.
     m_pBalancingDock->hide();
+}
+
+void CMainFrame::MakeRoomForBalancingDock() {
+    // The docked pane would take its width from the chart; a window that is not maximised
+    // grows by it instead, as far as the screen allows.
+    if (isMaximized() || isFullScreen() || m_pBalancingDock->isFloating()) {
+        return;
+    }
+    int width = this->width() + m_pBalancingDock->sizeHint().width();
+    if (const QScreen* s = screen()) {
+        width = std::min(width, s->availableGeometry().width());
+    }
+    if (width > this->width()) {
+        resize(width, height());
+    }
 }
 
 void CMainFrame::SelectSizeInTree(int nManufacturer, int nType, int nSize) {
@@ -382,7 +398,11 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
                 return false;
             }
             if (execute) {
-                m_pBalancingDock->setVisible(m_pBalancingDock->isHidden());
+                const bool show = m_pBalancingDock->isHidden();
+                if (show) {
+                    MakeRoomForBalancingDock();
+                }
+                m_pBalancingDock->setVisible(show);
             } else if (ui != nullptr) {
                 ui->Enable(true);
                 ui->SetCheck(m_pBalancingDock->isHidden() ? 0 : 1);
