@@ -5,10 +5,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
+#include "bench/bench_app.h"
 #include "document/quentorix_doc.h"
 #include "ui/balancing_pane.h"
 #include "views/chart_view.h"
@@ -16,21 +14,7 @@
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "ui_balancing_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        QStandardPaths::setTestModeEnabled(true);
-        auto* a = new QApplication(argc, argv);
-        static QTemporaryDir settings;
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-        return a;
-    }();
-    return *app;
+    return BenchApp("ui_balancing_bench", BenchScreen::Offscreen);
 }
 
 // Alternates between two sizes of one type, as a user going down the tree does.

@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QString>
 #include <memory>
 #include <vector>
 
+#include "bench/bench_app.h"
 #include "document/quentorix_doc.h"
 #include "ui/tree_filter.h"
 #include "ui/valve_tree.h"
@@ -19,18 +19,7 @@
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "ui_filter_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        QStandardPaths::setTestModeEnabled(true);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return BenchApp("ui_filter_bench", BenchScreen::DisplayIfAny);
 }
 
 // The tree pane on the built-in catalogue, shown at the size it has in the window.

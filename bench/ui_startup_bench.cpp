@@ -9,9 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/bench_app.h"
 #include "document/quentorix_doc.h"
 #include "platform/qt/view_host.h"
 #include "res/command_ids.h"
@@ -54,23 +52,7 @@ double PeakRssMegabytes() {
 }
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "ui_startup_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        QStandardPaths::setTestModeEnabled(true);
-        auto* a = new QApplication(argc, argv);
-        // Settings in a folder of their own, never the user's.
-        static QTemporaryDir settings;
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-        return a;
-    }();
-    return *app;
+    return BenchApp("ui_startup_bench", BenchScreen::DisplayIfAny);
 }
 
 // Notices the first paint of the chart pane, the last of the window's panes to be drawn.

@@ -9,6 +9,7 @@
 #include "cli/catalogue_listing.h"
 #include "cli/cli_error.h"
 #include "cli/cp1252.h"
+#include "cli/output.h"
 #include "core/flow.h"
 #include "core/kv_eval.h"
 #include "core/setting_solver.h"
@@ -98,6 +99,15 @@ float TakeSetting(const Args& args, const SizeRef& ref) {
     return position;
 }
 
+DesignPoint TakeDesignPoint(const Args& args) {
+    DesignPoint point{};
+    point.units = TakeUnitSystem(args);
+    point.flowLh = TakeFlow(args, "--flow", point.units, core::ZeroIs::kRefused);
+    point.dpKpa = TakePressureDrop(args, "--dp", point.units, core::ZeroIs::kRefused);
+    point.density = TakeDensity(args);
+    return point;
+}
+
 std::string FormatFlow(double flowLh, core::UnitSystem units) {
     return core::FormatFlow(flowLh, core::DefaultFlowUnit(units));
 }
@@ -167,6 +177,12 @@ std::string JsonObject::Text(int indent) const {
                m_members[i].second;
     }
     return out + "\n" + outer + "}";
+}
+
+void WriteSizeAnswer(const Args& args, const SizeRef& ref, const JsonObject& json,
+                     const std::vector<std::pair<std::string, std::string>>& lines) {
+    WriteOutput("", args.Has("--json") ? json.Text() + "\n"
+                                       : DescribeSize(ref) + "\n" + AlignedLines(lines));
 }
 
 }  // namespace cli

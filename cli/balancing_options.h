@@ -29,6 +29,16 @@ double TakeDensity(const Args& args);
 // --setting: a plain decimal position between the size's first and last table position.
 float TakeSetting(const Args& args, const SizeRef& ref);
 
+// The design point of setting and select: --units, then --flow and --dp (neither may be zero),
+// then --density.
+struct DesignPoint {
+    core::UnitSystem units;
+    double flowLh;
+    double dpKpa;
+    double density;
+};
+DesignPoint TakeDesignPoint(const Args& args);
+
 // A flow or pressure drop for people, in the unit system's unit: "379.5 l/h", "1.450 psi".
 std::string FormatFlow(double flowLh, core::UnitSystem units);
 std::string FormatPressureDrop(double dpKpa, core::UnitSystem units);
@@ -67,5 +77,10 @@ class JsonObject {
   private:
     std::vector<std::pair<std::string, std::string>> m_members;
 };
+
+// The answer of a command about one size: the JSON object (with its newline) under --json,
+// otherwise the size's description over the aligned lines.
+void WriteSizeAnswer(const Args& args, const SizeRef& ref, const JsonObject& json,
+                     const std::vector<std::pair<std::string, std::string>>& lines);
 
 }  // namespace cli

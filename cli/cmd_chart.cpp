@@ -1,6 +1,4 @@
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QtGlobal>
 #include <algorithm>
 #include <cctype>
@@ -12,6 +10,7 @@
 #include "cli/cli_error.h"
 #include "cli/cmd_chart_pdf.h"
 #include "cli/commands.h"
+#include "cli/gui_application.h"
 #include "cli/output.h"
 #include "cli/size_selection.h"
 #include "platform/qt/chart_file.h"
@@ -34,25 +33,6 @@ int ParseCount(const std::string& option, const std::string& text, int min, int 
                          " to " + std::to_string(max) + ", not \"" + text + "\"");
     }
     return value;
-}
-
-// The chart draws with Qt's fonts and painting; no display is needed for it.
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    static int argc = 1;
-    static char name[] = "quentorix-cli";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's notes about the environment (no runtime folder, and the like) are not the tool's
-    // messages; stderr carries only what went wrong with the command.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtFatalMsg) {
-            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        }
-    });
-    static QGuiApplication app(argc, argv);
 }
 
 int RunChart(const Args& args) {

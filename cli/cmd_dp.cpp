@@ -1,7 +1,6 @@
 #include "cli/balancing_options.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
-#include "cli/output.h"
 #include "cli/size_selection.h"
 #include "core/flow.h"
 #include "core/kv_eval.h"
@@ -24,26 +23,21 @@ int RunDp(const Args& args) {
     }
     const double dp = core::PressureDropFromFlow(kv, flow, density);
 
-    if (args.Has("--json")) {
-        WriteOutput("", JsonObject()
-                                .SizeNames(ref)
-                                .Number("density", density)
-                                .Setting("setting", setting)
-                                .Number("kv", kv)
-                                .Number("flow_lh", flow)
-                                .Number("dp_kpa", dp)
-                                .Text() +
-                            "\n");
-        return kExitOk;
-    }
-    WriteOutput("", DescribeSize(ref) + "\n" +
-                        AlignedLines({
-                            {"setting", args.Value("--setting", "")},
-                            {"Kv", FormatKvCv(ref.pSize, kv)},
-                            {"flow", FormatFlow(flow, units)},
-                            {"density", FormatDensity(density)},
-                            {"\xCE\x94p", FormatPressureDrop(dp, units)},
-                        }));
+    WriteSizeAnswer(args, ref,
+                    JsonObject()
+                        .SizeNames(ref)
+                        .Number("density", density)
+                        .Setting("setting", setting)
+                        .Number("kv", kv)
+                        .Number("flow_lh", flow)
+                        .Number("dp_kpa", dp),
+                    {
+                        {"setting", args.Value("--setting", "")},
+                        {"Kv", FormatKvCv(ref.pSize, kv)},
+                        {"flow", FormatFlow(flow, units)},
+                        {"density", FormatDensity(density)},
+                        {"\xCE\x94p", FormatPressureDrop(dp, units)},
+                    });
     return kExitOk;
 }
 

@@ -1,7 +1,6 @@
 #include "cli/balancing_options.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
-#include "cli/output.h"
 #include "cli/size_selection.h"
 #include "core/flow.h"
 #include "core/kv_eval.h"
@@ -19,27 +18,22 @@ int RunFlow(const Args& args) {
     const double kv = core::GetKv(ref.pSize, setting, core::kHalfWindow);
     const double flow = core::FlowFromKv(kv, dp, density);
 
-    if (args.Has("--json")) {
-        WriteOutput("", JsonObject()
-                                .SizeNames(ref)
-                                .Number("density", density)
-                                .Setting("setting", setting)
-                                .Number("kv", kv)
-                                .Number("cv", core::CvFromKv(kv))
-                                .Number("dp_kpa", dp)
-                                .Number("flow_lh", flow)
-                                .Text() +
-                            "\n");
-        return kExitOk;
-    }
-    WriteOutput("", DescribeSize(ref) + "\n" +
-                        AlignedLines({
-                            {"setting", args.Value("--setting", "")},
-                            {"Kv", FormatKvCv(ref.pSize, kv)},
-                            {"\xCE\x94p", FormatPressureDrop(dp, units)},
-                            {"density", FormatDensity(density)},
-                            {"flow", FormatFlow(flow, units)},
-                        }));
+    WriteSizeAnswer(args, ref,
+                    JsonObject()
+                        .SizeNames(ref)
+                        .Number("density", density)
+                        .Setting("setting", setting)
+                        .Number("kv", kv)
+                        .Number("cv", core::CvFromKv(kv))
+                        .Number("dp_kpa", dp)
+                        .Number("flow_lh", flow),
+                    {
+                        {"setting", args.Value("--setting", "")},
+                        {"Kv", FormatKvCv(ref.pSize, kv)},
+                        {"\xCE\x94p", FormatPressureDrop(dp, units)},
+                        {"density", FormatDensity(density)},
+                        {"flow", FormatFlow(flow, units)},
+                    });
     return kExitOk;
 }
 

@@ -155,20 +155,18 @@ std::string SelectJson(const core::Catalogue& catalogue,
 int RunSelect(const Args& args) {
     const core::Catalogue& catalogue = args.catalogue;
     core::SizeFilter filter = TakeSizeFilter(catalogue, args.positional);
-    const core::UnitSystem units = TakeUnitSystem(args);
-    const double flow = TakeFlow(args, "--flow", units, core::ZeroIs::kRefused);
-    const double dp = TakePressureDrop(args, "--dp", units, core::ZeroIs::kRefused);
-    const double density = TakeDensity(args);
+    const DesignPoint d = TakeDesignPoint(args);
     filter.minOpening = TakeMinOpening(args);
     const std::string format = args.Value("--format", "text");
     if (format != "text" && format != "csv" && format != "json") {
         throw UsageError("unknown format \"" + format + "\"; formats: text, csv, json");
     }
     const std::vector<core::SizeMatch> matches =
-        core::FindSizes(catalogue, flow, dp, density, filter);
-    WriteOutput("", format == "json"  ? SelectJson(catalogue, matches)
-                    : format == "csv" ? SelectCsv(catalogue, matches)
-                                      : SelectText(catalogue, matches, flow, dp, density, units));
+        core::FindSizes(catalogue, d.flowLh, d.dpKpa, d.density, filter);
+    WriteOutput("", format == "json" ? SelectJson(catalogue, matches)
+                    : format == "csv"
+                        ? SelectCsv(catalogue, matches)
+                        : SelectText(catalogue, matches, d.flowLh, d.dpKpa, d.density, d.units));
     return kExitOk;
 }
 

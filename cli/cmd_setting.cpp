@@ -66,13 +66,12 @@ std::string SettingText(const SizeRef& ref, double flow, double dp, double densi
 
 int RunSetting(const Args& args) {
     const SizeRef ref = TakeOnlySize(args);
-    const core::UnitSystem units = TakeUnitSystem(args);
-    const double flow = TakeFlow(args, "--flow", units, core::ZeroIs::kRefused);
-    const double dp = TakePressureDrop(args, "--dp", units, core::ZeroIs::kRefused);
-    const double density = TakeDensity(args);
-    const core::SettingProposal proposal = core::ProposeSetting(ref.pSize, flow, dp, density);
-    WriteOutput("", args.Has("--json") ? SettingJson(ref, flow, dp, density, proposal)
-                                       : SettingText(ref, flow, dp, density, units, proposal));
+    const DesignPoint d = TakeDesignPoint(args);
+    const core::SettingProposal proposal =
+        core::ProposeSetting(ref.pSize, d.flowLh, d.dpKpa, d.density);
+    WriteOutput("", args.Has("--json")
+                        ? SettingJson(ref, d.flowLh, d.dpKpa, d.density, proposal)
+                        : SettingText(ref, d.flowLh, d.dpKpa, d.density, d.units, proposal));
     return kExitOk;
 }
 

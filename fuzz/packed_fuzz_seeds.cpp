@@ -8,6 +8,7 @@
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
 #include "document/packed_writer.h"
+#include "tests/support/crafted_images.h"
 
 using core::BuiltInCatalogue;
 using core::Catalogue;
@@ -16,7 +17,6 @@ using core::ValveSize;
 using core::ValveType;
 using doc::CByteBuffer;
 using doc::CPackedWriter;
-using doc::Crc16;
 
 namespace {
 
@@ -61,62 +61,6 @@ Bytes SmallImage() {
     return Pack(Catalogue{makers, 2}, 1);
 }
 
-void Put16(Bytes& b, std::size_t at, unsigned value) {
-    b[at] = static_cast<std::uint8_t>(value >> 8);
-    b[at + 1] = static_cast<std::uint8_t>(value);
-}
-
-// 255 makers sharing one table of 255 types sharing one table of 255 sizes of the given points.
-Bytes SharedTables(std::uint8_t points) {
-    Bytes b(10 + 9 * 255 + 1);
-    const std::size_t counts = b.size() - 1;
-    const auto ref = [&](std::size_t at, std::size_t offset) {
-        b[at] = 1;
-        Put16(b, at + 1, static_cast<unsigned>(offset));
-    };
-    const std::size_t types = b.size();
-    const std::size_t sizes = types + 2550;
-    const std::size_t arrays = sizes + 2805;
-    const std::size_t name = arrays + 1020;
-    b.resize(name + 2);
-    b[name] = 'x';
-    b[counts] = 255;
-    for (std::size_t m = 0; m < 255; ++m) {
-        ref(10 + 9 * m, name);
-        ref(10 + 9 * m + 3, types);
-        ref(10 + 9 * m + 6, counts);
-    }
-    for (std::size_t t = 0; t < 255; ++t) {
-        ref(types + 10 * t, name);
-        ref(types + 10 * t + 3, name);
-        ref(types + 10 * t + 6, sizes);
-        b[types + 10 * t + 9] = 255;
-    }
-    for (std::size_t s = 0; s < 255; ++s) {
-        ref(sizes + 11 * s, name);
-        ref(sizes + 11 * s + 3, arrays);
-        ref(sizes + 11 * s + 6, arrays + 510);
-        b[sizes + 11 * s + 9] = points;
-        b[sizes + 11 * s + 10] = 3;
-    }
-    for (std::size_t i = 0; i < 255; ++i) {
-        Put16(b, arrays + 2 * i, static_cast<unsigned>(i));
-        Put16(b, arrays + 510 + 2 * i, 1);
-    }
-    b.push_back(0);
-    b.push_back(0);
-    b.resize((b.size() + 63) / 64 * 64);
-    Put16(b, 0, 0xEBBA);
-    Put16(b, 2, static_cast<unsigned>(b.size()));
-    b[6] = 10;
-    b[7] = 3;
-    b[9] = 255;
-    const unsigned crc = Crc16(b.data() + 6, b.size() - 8);
-    Put16(b, 4, crc);
-    Put16(b, b.size() - 2, crc);
-    return b;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +85,7 @@ int main(int argc, char** argv) {
                     Write(folder, "truncated.qxp", truncated) &&
                     Write(folder, "bad_crc.qxp", badCrc) &&
                     Write(folder, "unpadded.qxp", unpadded) &&
-                    Write(folder, "shared_memory.qxp", SharedTables(255)) &&
-                    Write(folder, "shared_sizes.qxp", SharedTables(1));
+                    Write(folder, "shared_memory.qxp", SharedTablesImage(255)) &&
+                    Write(folder, "shared_sizes.qxp", SharedTablesImage(1));
     return ok ? 0 : 1;
 }

@@ -3,52 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
+#include "settings_home.h"
 
 namespace {
 
 const std::string kFixture = std::string(QX_FIXTURES_DIR) + "/project_building.json";
-
-// Sets an environment variable for a scope; the tool started meanwhile inherits it.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-// The desktop program's settings, in a folder of the test's own.
-class SettingsHome {
-  public:
-    explicit SettingsHome(const std::string& conf) : m_env("XDG_CONFIG_HOME", m_folder.Path()) {
-        std::filesystem::create_directories(m_folder.Path() + "/Pelmora");
-        WriteTextFile(m_folder.Path() + "/Pelmora/Quentorix.conf", conf);
-    }
-
-  private:
-    TempFolder m_folder;
-    ScopedEnv m_env;
-};
 
 std::string Command(const std::string& command) {
     std::string out;

@@ -30,17 +30,22 @@ struct QuantityCase {
     const char* error;  // the whole message, or null when accepted
 };
 
-class FlowParsing : public testing::TestWithParam<QuantityCase> {};
-
-TEST_P(FlowParsing, ReadsOrRefuses) {
-    const QuantityCase& c = GetParam();
-    const ParsedQuantity q = ParseFlow(c.text, FlowUnit::kLitresPerHour, ZeroIs::kRefused);
+// The value when the case is accepted, the whole message when it is refused.
+void ExpectReadOrRefused(const QuantityCase& c, const ParsedQuantity& q) {
     if (c.error == nullptr) {
         ASSERT_TRUE(q.ok()) << q.error;
         EXPECT_DOUBLE_EQ(q.value, c.expected);
     } else {
         EXPECT_EQ(q.error, c.error);
     }
+}
+
+class FlowParsing : public testing::TestWithParam<QuantityCase> {};
+
+TEST_P(FlowParsing, ReadsOrRefuses) {
+    const QuantityCase& c = GetParam();
+    const ParsedQuantity q = ParseFlow(c.text, FlowUnit::kLitresPerHour, ZeroIs::kRefused);
+    ExpectReadOrRefused(c, q);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,12 +84,7 @@ class PressureParsing : public testing::TestWithParam<QuantityCase> {};
 TEST_P(PressureParsing, ReadsOrRefuses) {
     const QuantityCase& c = GetParam();
     const ParsedQuantity q = ParsePressure(c.text, PressureUnit::kKiloPascal, ZeroIs::kRefused);
-    if (c.error == nullptr) {
-        ASSERT_TRUE(q.ok()) << q.error;
-        EXPECT_DOUBLE_EQ(q.value, c.expected);
-    } else {
-        EXPECT_EQ(q.error, c.error);
-    }
+    ExpectReadOrRefused(c, q);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -68,3 +68,17 @@ class DocWithViews {
     doc::CQuentorixDoc doc;
     TestView tree, chart, table;
 };
+
+// The built-in catalogue with a view over the host at cx x cy, initially updated, on the size
+// named: what the window shows once the user has picked that size.
+inline void OpenOnBuiltInSize(doc::CQuentorixDoc& doc, fw::View& view, fw::ViewHost& host, int cx,
+                              int cy, const char* manufacturer, const char* type,
+                              const char* size) {
+    doc.OnNewDocument();
+    view.Attach(&doc, &host);
+    view.OnCreate();
+    view.OnSize(cx, cy);
+    doc.SendInitialUpdate();
+    const SizeIndex index = FindBuiltInSize(manufacturer, type, size);
+    doc.SelectSize(index.m, index.t, index.s, nullptr);
+}

@@ -23,9 +23,9 @@
 #include "platform/qt/file_names.h"
 #include "platform/qt/settings_profile.h"
 #include "res/command_ids.h"
+#include "tests/support/desktop_app_test.h"
 #include "tests/support/fake_file_dialogs.h"
 #include "tests/support/packed_test_support.h"
-#include "tests/support/qt_test_app.h"
 #include "ui/main_frame.h"
 #include "ui/quentorix_app.h"
 #include "ui/tree_filter.h"
@@ -58,39 +58,8 @@ constexpr char kTypedJson[] = R"([
    {"name": "25", "pointCount": 2, "kvFormat": 3, "positions": [100, 300], "kv": [400, 900]}]}]}
 ])";
 
-class RecordingMessageBoxes final : public fw::MessageBoxes {
-  public:
-    int Show(const std::string& text, unsigned) override {
-        texts.push_back(text);
-        return 1;
-    }
-    std::vector<std::string> texts;
-};
-
-class CatalogueFilesTest : public ::testing::Test {
+class CatalogueFilesTest : public DesktopAppTest {
   protected:
-    void SetUp() override {
-        TestApp();
-        qtp::AppSettings().clear();
-        ASSERT_TRUE(files.isValid());
-    }
-    void TearDown() override {
-        app.reset();
-        qtp::AppSettings().clear();
-    }
-
-    bool Start(const QStringList& arguments = {}) {
-        app.reset();
-        app = std::make_unique<CQuentorixApp>();
-        app->SetServiceOverrides(fw::Services{nullptr, &boxes, nullptr, nullptr});
-        app->SetFileDialogs(&dialogs);
-        if (!app->InitInstance(arguments)) {
-            return false;
-        }
-        frame = app->GetMainFrame();
-        doc = app->GetDocument();
-        return QTest::qWaitForWindowExposed(frame);
-    }
     QString Write(const QString& name, const std::string& bytes) {
         const QString path = files.filePath(name);
         QFile file(path);
@@ -137,13 +106,6 @@ class CatalogueFilesTest : public ::testing::Test {
     }
     QString SourceLine() const { return frame->TreePane()->SourceLine()->text(); }
     bool SaveEnabled() { return frame->QueryCommand(res::ID_FILE_SAVE).m_bEnabled; }
-
-    QTemporaryDir files;
-    RecordingMessageBoxes boxes;
-    FakeFileDialogs dialogs;
-    std::unique_ptr<CQuentorixApp> app;
-    CMainFrame* frame = nullptr;
-    doc::CQuentorixDoc* doc = nullptr;
 };
 
 // Whatever the format, the tree, the document, the chart and the table show the values typed.

@@ -19,7 +19,7 @@
 #include "platform/qt/settings_profile.h"
 #include "platform/qt/view_host.h"
 #include "res/command_ids.h"
-#include "tests/support/qt_test_app.h"
+#include "tests/support/desktop_app_test.h"
 #include "ui/main_frame.h"
 #include "ui/modal_runner.h"
 #include "ui/quentorix_app.h"
@@ -27,39 +27,22 @@
 
 namespace {
 
-class RecordingMessageBoxes final : public fw::MessageBoxes {
-  public:
-    int Show(const std::string& text, unsigned) override {
-        texts.push_back(text);
-        return 1;
-    }
-    std::vector<std::string> texts;
-};
-
 // The desktop program on a size with a cursor row and the grid on, and the command-line tool
 // to compare its files with.
-class ChartExport : public ::testing::Test {
+class ChartExport : public DesktopAppTest {
   protected:
     void SetUp() override {
-        TestApp();
-        qtp::AppSettings().clear();
-        ASSERT_TRUE(files.isValid());
-        app = std::make_unique<CQuentorixApp>();
-        app->SetServiceOverrides(fw::Services{nullptr, &boxes, nullptr, nullptr});
-        ASSERT_TRUE(app->InitInstance({}));
-        frame = app->GetMainFrame();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        DesktopAppTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(Start({}, Fakes::Boxes));
         frame->resize(900, 600);
         QApplication::processEvents();
         app->GetDocument()->SelectSize(0, 0, 2, nullptr);
         app->GetDocument()->SelectRow(3);
         ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_GRID));
     }
-    void TearDown() override {
-        app.reset();
-        qtp::AppSettings().clear();
-    }
-
     std::string Path(const char* name) const { return files.filePath(name).toStdString(); }
 
     QByteArray Cli(const QStringList& options, const char* name) const {
@@ -83,11 +66,6 @@ class ChartExport : public ::testing::Test {
         EXPECT_TRUE(text.waitForFinished(30000));
         return text.readAllStandardOutput();
     }
-
-    QTemporaryDir files;
-    RecordingMessageBoxes boxes;
-    std::unique_ptr<CQuentorixApp> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(ChartExport, PicturesAreTheCommandLineToolsBytesForThePanesSize) {

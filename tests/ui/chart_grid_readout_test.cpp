@@ -30,13 +30,7 @@ class ScaledChart {
   public:
     explicit ScaledChart(const char* size) : host(kWidth, kHeight) {
         TestApp();
-        doc.OnNewDocument();
-        view.Attach(&doc, &host);
-        view.OnCreate();
-        view.OnSize(kWidth, kHeight);
-        doc.SendInitialUpdate();
-        const SizeIndex i = FindBuiltInSize("TA", "STAD", size);
-        doc.SelectSize(i.m, i.t, i.s, nullptr);
+        OpenOnBuiltInSize(doc, view, host, kWidth, kHeight, "TA", "STAD", size);
         plotW = view.CalcPositionScale(view.m_cxPlotMax, u);
         plotH = view.CalcKvScale(view.m_cyPlotMax, v, s);
         yBase = view.m_cyClient - view.m_cyBelowAxis;

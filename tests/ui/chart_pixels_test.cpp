@@ -18,13 +18,7 @@ class ImageChart : public ::testing::Test {
   protected:
     ImageChart() : host(640, 480) {
         TestApp();
-        doc.OnNewDocument();
-        view.Attach(&doc, &host);
-        view.OnCreate();
-        view.OnSize(640, 480);
-        doc.SendInitialUpdate();
-        const SizeIndex stad = FindBuiltInSize("TA", "STAD", "15");
-        doc.SelectSize(stad.m, stad.t, stad.s, nullptr);
+        OpenOnBuiltInSize(doc, view, host, 640, 480, "TA", "STAD", "15");
     }
 
     // Repaints what the view asked for, as the window system would.

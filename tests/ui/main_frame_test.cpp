@@ -41,8 +41,8 @@
 #include "platform/qt/view_host.h"
 #include "res/command_ids.h"
 #include "res/resources.h"
+#include "tests/support/desktop_app_test.h"
 #include "tests/support/fake_file_dialogs.h"
-#include "tests/support/qt_test_app.h"
 #include "ui/bitmaps.h"
 #include "ui/quentorix_app.h"
 #include "ui/tree_filter.h"
@@ -54,43 +54,11 @@ using core::BuiltInCatalogue;
 using core::Manufacturer;
 using core::ValveSize;
 using core::ValveType;
-using doc::CQuentorixDoc;
 
 namespace {
 
-class RecordingMessageBoxes final : public fw::MessageBoxes {
-  public:
-    int Show(const std::string& text, unsigned) override {
-        texts.push_back(text);
-        return 1;
-    }
-    std::vector<std::string> texts;
-};
-
-class AppTest : public ::testing::Test {
+class AppTest : public DesktopAppTest {
   protected:
-    void SetUp() override {
-        TestApp();
-        qtp::AppSettings().clear();
-        ASSERT_TRUE(files.isValid());
-    }
-    void TearDown() override {
-        app.reset();
-        qtp::AppSettings().clear();
-    }
-
-    bool Start(const QStringList& arguments = {}) {
-        app.reset();
-        app = std::make_unique<CQuentorixApp>();
-        app->SetServiceOverrides(fw::Services{nullptr, &boxes, nullptr, nullptr});
-        app->SetFileDialogs(&dialogs);
-        if (!app->InitInstance(arguments)) {
-            return false;
-        }
-        frame = app->GetMainFrame();
-        doc = app->GetDocument();
-        return QTest::qWaitForWindowExposed(frame);
-    }
     // Closes the frame as the user would, then lets the application go.
     void Close() {
         frame->close();
@@ -135,13 +103,6 @@ class AppTest : public ::testing::Test {
         return nullptr;
     }
     QMenu* TopMenu(int index) const { return frame->menuBar()->actions().at(index)->menu(); }
-
-    QTemporaryDir files;
-    RecordingMessageBoxes boxes;
-    FakeFileDialogs dialogs;
-    std::unique_ptr<CQuentorixApp> app;
-    CMainFrame* frame = nullptr;
-    CQuentorixDoc* doc = nullptr;
 };
 
 TEST_F(AppTest, StartsOnTheFirstSizeUntitledWithTheTreeActive) {

@@ -27,7 +27,7 @@
 #include "platform/qt/cp1252.h"
 #include "platform/qt/settings_profile.h"
 #include "res/command_ids.h"
-#include "tests/support/qt_test_app.h"
+#include "tests/support/desktop_app_test.h"
 #include "ui/main_frame.h"
 #include "ui/modal_runner.h"
 #include "ui/project_controller.h"
@@ -51,22 +51,16 @@ std::unique_ptr<doc::Project> ReadFixture() {
     return project;
 }
 
-class ProjectPaneTest : public ::testing::Test {
+class ProjectPaneTest : public DesktopAppTest {
   protected:
     void SetUp() override {
-        TestApp();
-        qtp::AppSettings().clear();
-        ASSERT_TRUE(files.isValid());
-        app = std::make_unique<CQuentorixApp>();
-        ASSERT_TRUE(app->InitInstance({}));
-        frame = app->GetMainFrame();
-        doc = app->GetDocument();
+        DesktopAppTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // Real dialogs, answered by Answering()'s modal runner.
+        ASSERT_TRUE(Start({}, Fakes::None));
         project = frame->Project();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    }
-    void TearDown() override {
-        app.reset();
-        qtp::AppSettings().clear();
     }
 
     void Open() {
@@ -112,10 +106,6 @@ class ProjectPaneTest : public ::testing::Test {
         });
     }
 
-    QTemporaryDir files;
-    std::unique_ptr<CQuentorixApp> app;
-    CMainFrame* frame = nullptr;
-    doc::CQuentorixDoc* doc = nullptr;
     CProjectController* project = nullptr;
     std::deque<QString> fileAnswers;
     std::deque<QMessageBox::StandardButton> boxAnswers;

@@ -16,13 +16,7 @@ namespace {
 class ChartOverlay : public ::testing::Test {
   protected:
     ChartOverlay() : settings(profile, print) {
-        doc.OnNewDocument();
-        view.Attach(&doc, &host);
-        view.OnCreate();
-        view.OnSize(640, 480);
-        doc.SendInitialUpdate();
-        const SizeIndex stad = FindBuiltInSize("TA", "STAD", "15");
-        doc.SelectSize(stad.m, stad.t, stad.s, nullptr);
+        OpenOnBuiltInSize(doc, view, host, 640, 480, "TA", "STAD", "15");
     }
     RecordingDC Draw() {
         RecordingDC dc;
