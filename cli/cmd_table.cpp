@@ -8,6 +8,7 @@
 #include "cli/output.h"
 #include "cli/size_selection.h"
 #include "cli/table_sylk.h"
+#include "cli/text_escape.h"
 #include "document/settings_table.h"
 
 using doc::SettingsTable;
@@ -46,9 +47,10 @@ std::string TextTable(const SettingsTable& table) {
         kvWidth = std::max(kvWidth, kvs.back().size());
     }
     const std::string caption = SettingsTable::kPositionCaption;
-    std::string out = Cp1252ToUtf8(table.ManufacturerLine()) + "\n" +
-                      Cp1252ToUtf8(table.TypeLine()) + "\n" + Cp1252ToUtf8(table.SizeLine()) +
-                      "\n\n";
+    // Names from a file may hold control characters; shown as escapes they cannot forge lines.
+    std::string out = EscapeControls(Cp1252ToUtf8(table.ManufacturerLine())) + "\n" +
+                      EscapeControls(Cp1252ToUtf8(table.TypeLine())) + "\n" +
+                      EscapeControls(Cp1252ToUtf8(table.SizeLine())) + "\n\n";
     out += caption + std::string(positionWidth + 1 - caption.size(), ' ') +
            SettingsTable::kKvCaption + "\n";
     for (std::size_t row = 0; row < positions.size(); ++row) {

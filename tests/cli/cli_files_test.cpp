@@ -15,6 +15,8 @@
 #include "cli/signal_cleanup.h"
 #include "cli/text_escape.h"
 #include "cli_runner.h"
+#include "document/byte_buffer.h"
+#include "document/packed_writer.h"
 #include "framework/atomic_file.h"
 
 namespace {
@@ -54,6 +56,30 @@ TEST(TextEscape, ANameFromAFileCannotForgeListingLines) {
               "M\\r\n"
               "  T\\x1b]0;title\\x07\n"
               "    DN15\\n    DN99 (1 point, kvFormat 3) (1 point, kvFormat 3)\n");
+}
+
+// The table's title lines come from the catalogue too: a packed file from outside may carry
+// names with control characters, which the text table shows escaped.
+TEST(TextEscape, TheTableTitleOfAFileCannotForgeLines) {
+    static const std::uint16_t positions[] = {100, 200};
+    static const std::uint16_t kv[] = {5, 9};
+    const core::ValveSize sizes[] = {{"15\x1b[2J", positions, kv, 2, 3}};
+    const core::ValveType types[] = {{"T\nforged", "T", sizes, 1}};
+    const std::int32_t count = 1;
+    const core::Manufacturer makers[] = {{"M\r", types, &count}};
+    doc::CPackedWriter writer;
+    doc::CByteBuffer image;
+    ASSERT_TRUE(writer.Pack(core::Catalogue{makers, 1}, 3, 0, image));
+    TempFolder dir;
+    const std::string path = dir.Path() + "/names.TSK";
+    fw::AtomicFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(image.WriteTo(file));
+    ASSERT_TRUE(file.Commit());
+
+    const CliRun run = RunCli({"table", "--catalogue", path, "--index", "0,0,0"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("\n\n")), "M\\r\nT\\nforged\nDN15\\x1b[2J");
 }
 
 TEST(CliErrors, AnArgumentWithControlCharactersStaysOnOneLine) {
