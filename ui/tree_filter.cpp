@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -255,7 +256,13 @@ int CTreePane::WidthToShow(const core::Catalogue& catalogue) const {
     int widest = 0;
     // As the tree shows them: manufacturers at the top, types one step in with their arrow,
     // sizes two steps in with their prefix.
+    // Names repeat across types ("DN15" in most of them), and each is measured once per depth.
+    QSet<QString> measured[3];
     const auto measure = [&](const QString& text, int depth) {
+        if (measured[depth].contains(text)) {
+            return;
+        }
+        measured[depth].insert(text);
         option.text = text;
         const QSize size =
             style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_pTree);
