@@ -43,11 +43,28 @@ constexpr UnitSpelling kDensitySpellings[] = {
     {"kg/m\xC2\xB3", 0},
 };
 
+// The text as typed, but with control characters shown as "\x0A": a message that repeats the
+// input must stay on one line, whatever a pasted field or a script's argument held.
+std::string Shown(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xF]);
+        } else {
+            shown.append(1, c);
+        }
+    }
+    return shown;
+}
+
 // Appended rather than concatenated: GCC 12 warns falsely about "\"" + std::string(...).
 std::string Quoted(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
+    quoted.append(1, '"').append(Shown(text)).append(1, '"');
     return quoted;
 }
 
@@ -133,7 +150,7 @@ NumberAndUnit SplitQuantity(std::string_view given) {
     }
     const std::string_view unit(parsed.ptr, static_cast<std::size_t>(end - parsed.ptr));
     result.unit = FoldUnit(unit);
-    result.unitAsGiven = std::string(Trim(unit));
+    result.unitAsGiven = Shown(Trim(unit));
     return result;
 }
 

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs them for the given number of seconds in all
-# (default 60): two thirds to the packed-file reader, one third to the valve-data CSV reader,
-# each on a fresh copy of its seed corpus. Exits non-zero on any crash, leak
-# or sanitizer finding; the input that caused it is kept under build-fuzz/artifacts/. With
-# QX_FUZZ_CORPUS set, the packed reader's corpus lives in that folder and is kept, e.g. to
-# measure coverage.
+# (default 60): half to the packed-file reader, a quarter to the valve-data CSV reader, 15 % to
+# the project-file reader and the rest to the quantity readers, at least a second each, each on
+# a fresh copy of its seed corpus. Exits non-zero on any crash, leak or sanitizer finding; the
+# input that caused it is kept under build-fuzz/artifacts/. With QX_FUZZ_CORPUS set, the packed
+# reader's corpus lives in that folder and is kept, e.g. to measure coverage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-csv_seconds=$((seconds / 3 > 0 ? seconds / 3 : 1))
-packed_seconds=$((seconds - csv_seconds > 0 ? seconds - csv_seconds : 1))
+share() { # percent of the total, at least one second
+    local s=$((seconds * $1 / 100))
+    echo $((s > 0 ? s : 1))
+}
+csv_seconds=$(share 25)
+project_seconds=$(share 15)
+quantity_seconds=$(share 10)
+# libFuzzer overruns each run by about a second: the packed reader gives up the overrun of the
+# two runs that came after it, so that the whole takes as long as with two targets.
+packed_seconds=$((seconds - csv_seconds - project_seconds - quantity_seconds - 2))
+packed_seconds=$((packed_seconds > 0 ? packed_seconds : 1))
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz: clang++ not found, skipped (tools/setup.sh installs it with QX_WITH_FUZZ=1)"
@@ -27,7 +36,7 @@ fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON -DQX_BUILD_GUI=OFF \
     -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz --target packed_reader_fuzz packed_fuzz_seeds valve_csv_fuzz \
-    -j"$(nproc)"
+    project_json_fuzz quantity_fuzz -j"$(nproc)"
 
 corpus=${QX_FUZZ_CORPUS:-$work/corpus}
 mkdir -p "$corpus" build-fuzz/artifacts
@@ -43,3 +52,17 @@ echo "fuzz: valve_csv_fuzz for ${csv_seconds}s"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
     build-fuzz/fuzz/valve_csv_fuzz -max_total_time="$csv_seconds" -max_len=65536 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work/csv"
+
+mkdir -p "$work/project"
+cp fuzz/project_json_seeds/* tests/fixtures/project_building.json "$work/project/"
+echo "fuzz: project_json_fuzz for ${project_seconds}s"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+    build-fuzz/fuzz/project_json_fuzz -max_total_time="$project_seconds" -max_len=65536 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work/project"
+
+mkdir -p "$work/quantity"
+cp fuzz/quantity_seeds/* "$work/quantity/"
+echo "fuzz: quantity_fuzz for ${quantity_seconds}s"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+    build-fuzz/fuzz/quantity_fuzz -max_total_time="$quantity_seconds" -max_len=256 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work/quantity"

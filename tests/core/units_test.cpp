@@ -160,6 +160,18 @@ TEST(Units, DensityRange) {
     }
 }
 
+// The message repeats the text, so a line break typed or pasted into it must not split the
+// message that a caller prints on one line.
+TEST(Units, ControlCharactersShownInTheMessage) {
+    using namespace std::string_literals;
+    EXPECT_EQ(ParseFlow("3\n00", FlowUnit::kLitresPerHour, ZeroIs::kRefused).error,
+              "\"3\\x0A00\": unknown unit \"\\x0A00\"; units: l/h, l/s, l/min, m3/h, gpm");
+    EXPECT_EQ(ParsePressure(" \0\n4psi "s, PressureUnit::kKiloPascal, ZeroIs::kAllowed).error,
+              "\" \\x00\\x0A4psi \" has no number");
+    EXPECT_EQ(ParseDensity("1000\r\x7F").error,
+              "\"1000\\x0D\\x7F\": unknown unit \"\\x0D\\x7F\"; units: kg/m3");
+}
+
 TEST(Units, SymbolsForPeople) {
     EXPECT_STREQ(UnitSymbol(FlowUnit::kCubicMetresPerHour), "m\xC2\xB3/h");
     EXPECT_STREQ(UnitSymbol(FlowUnit::kUsGallonsPerMinute), "gpm");
