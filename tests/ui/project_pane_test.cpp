@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -455,7 +456,7 @@ class ProjectPropertiesTest : public ProjectPaneTest {
     // showed before and said after.
     ScopedModalRunner Typing(const PropertiesInput& input,
                              std::function<void(CProjectPropertiesDialog&)> before = {}) {
-        return ScopedModalRunner([this, input, before](QDialog& dialog) {
+        return ScopedModalRunner([this, input, before = std::move(before)](QDialog& dialog) {
             auto* properties = dynamic_cast<CProjectPropertiesDialog*>(&dialog);
             if (properties == nullptr) {
                 return int{QDialog::Rejected};
