@@ -59,6 +59,7 @@ enum : unsigned {
     ID_PROJECT_EXPORT_REPORT = 32824,
     ID_PROJECT_ADD_VALVE = 32825,
     ID_PROJECT_REMOVE_VALVE = 32826,
+    ID_PROJECT_PROPERTIES = 32827,
 };
 
 // String table entry shown when a catalogue does not fit the packed file. Its text lives here,

@@ -29,22 +29,13 @@
 #include "platform/qt/pdf_page.h"
 #include "platform/qt/settings_profile.h"
 #include "res/command_ids.h"
+#include "ui/density_presets.h"
 #include "views/chart_view.h"
 
 namespace {
 
 constexpr int kFlowUnits = 5;
 constexpr int kPressureUnits = 7;
-
-struct DensityPreset {
-    const char* name;
-    double density;
-};
-// Densities of the fluids engineers meet most; Kv itself is defined for 1000 kg/m³.
-constexpr DensityPreset kPresets[] = {
-    {"Water (Kv)", 1000.0},      {"Water 10 \u00B0C", 999.7},    {"Water 50 \u00B0C", 988.0},
-    {"Water 80 \u00B0C", 971.8}, {"30 % PG 20 \u00B0C", 1028.4},
-};
 
 const QString kDensityTip = QStringLiteral(
     "Only the density of the fluid is corrected for, not its viscosity: Kv is measured with "
@@ -209,7 +200,7 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     m_pDp = new QLineEdit(design);
     m_pDpUnit = unitBox(false);
     m_pPresets = new QComboBox(design);
-    for (const DensityPreset& preset : kPresets) {
+    for (const DensityPreset& preset : kDensityPresets) {
         m_pPresets->addItem(Utf8(preset.name), preset.density);
     }
     m_pPresets->addItem(QStringLiteral("Other"), std::numeric_limits<double>::quiet_NaN());

@@ -32,6 +32,7 @@
 #include "ui/modal_runner.h"
 #include "ui/project_model.h"
 #include "ui/project_pane.h"
+#include "ui/project_properties_dialog.h"
 #include "ui/valve_tree.h"
 
 namespace {
@@ -372,6 +373,23 @@ bool CProjectController::ExportReport(const QString& path) {
     return true;
 }
 
+bool CProjectController::EditProperties() {
+    if (m_pProject == nullptr) {
+        return false;
+    }
+    CProjectPropertiesDialog dialog(m_pProject->Header(), &m_frame);
+    if (RunModal(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    const int steps = m_undo.index();
+    QString why;
+    if (!m_pModel->EditHeader(dialog.Header(), &why)) {
+        ShowMessage(QStringLiteral("The project properties cannot be changed.\n") + why);
+        return false;
+    }
+    return m_undo.index() != steps;
+}
+
 bool CProjectController::AddValve() {
     if (m_pProject == nullptr || m_doc.m_pSize == nullptr || m_doc.m_nManufacturers == 0) {
         return false;
@@ -486,6 +504,8 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
                 SaveProjectAs(
                     ChooseFile(true, QStringLiteral("Save Project As"), kProjectFilter, suggested));
             });
+        case res::ID_PROJECT_PROPERTIES:
+            return command(open, [this] { EditProperties(); });
         case res::ID_PROJECT_EXPORT_REPORT:
             return command(open, [this] {
                 const QString base =

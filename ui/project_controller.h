@@ -48,6 +48,9 @@ class CProjectController final : public fw::CommandTarget {
     // The commissioning report as CSV for a name ending in .csv, else as PDF on the program's
     // page set-up. Written atomically; a failure is reported.
     bool ExportReport(const QString& path);
+    // Edits the project's header in the properties dialog (through the modal runner); the
+    // change is one step of undo. False when cancelled or nothing changed.
+    bool EditProperties();
     // Adds a valve of the tree's size after the selected row (or at the end) and selects it.
     bool AddValve();
     void RemoveValve();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -119,6 +120,64 @@ class InsertCommand final : public ValveCommand {
 
     doc::ProjectValve m_valve;
     bool m_bRemove;  // the command removes the valve, and its undo puts it back
+};
+
+// The header's fields that the properties edit; the catalogue's path and the unknown members
+// are not among them, so that undo keeps a path that a save elsewhere has rebased.
+struct HeaderFields {
+    std::string name;
+    std::string site;
+    std::string engineer;
+    std::string date;
+    double density = 0.0;
+    doc::Tolerance tolerance;
+
+    static HeaderFields Of(const doc::ProjectHeader& header) {
+        return {header.name, header.site,    header.engineer,
+                header.date, header.density, header.tolerance};
+    }
+    void Into(doc::ProjectHeader* header) const {
+        header->name = name;
+        header->site = site;
+        header->engineer = engineer;
+        header->date = date;
+        header->density = density;
+        header->tolerance = tolerance;
+    }
+    bool operator==(const HeaderFields& other) const {
+        return name == other.name && site == other.site && engineer == other.engineer &&
+               date == other.date && density == other.density &&
+               tolerance.lowPercent == other.tolerance.lowPercent &&
+               tolerance.highPercent == other.tolerance.highPercent;
+    }
+};
+
+class HeaderCommand final : public QUndoCommand {
+  public:
+    HeaderCommand(CProjectModel& model, HeaderFields before, HeaderFields after)
+        : QUndoCommand(QStringLiteral("Project Properties")),
+          m_model(model),
+          m_before(std::move(before)),
+          m_after(std::move(after)) {}
+    void undo() override { Apply(m_before); }
+    void redo() override {
+        if (m_bDone) {
+            Apply(m_after);
+        }
+        m_bDone = true;
+    }
+
+  private:
+    void Apply(const HeaderFields& fields) {
+        doc::ProjectHeader header = m_model.GetProject()->Header();
+        fields.Into(&header);
+        m_model.ApplyHeader(header, nullptr);
+    }
+
+    CProjectModel& m_model;
+    HeaderFields m_before;
+    HeaderFields m_after;
+    bool m_bDone = false;
 };
 
 }  // namespace
@@ -353,6 +412,46 @@ void CProjectModel::DeleteValve(int row) {
         m_pUndo->push(
             new InsertCommand(*this, row, std::move(valve), true, QStringLiteral("Remove Valve")));
     }
+}
+
+bool CProjectModel::EditHeader(const doc::ProjectHeader& header, QString* why) {
+    if (m_pProject == nullptr) {
+        return false;
+    }
+    HeaderFields before = HeaderFields::Of(m_pProject->Header());
+    HeaderFields after = HeaderFields::Of(header);
+    if (after == before) {
+        return true;
+    }
+    doc::ProjectHeader edited = m_pProject->Header();
+    after.Into(&edited);
+    doc::ProjectFault fault;
+    if (!ApplyHeader(edited, &fault)) {
+        *why = ProjectFaultText(fault);
+        if (m_fnRefused) {
+            m_fnRefused(*why);
+        }
+        return false;
+    }
+    if (m_pUndo != nullptr) {
+        m_pUndo->push(new HeaderCommand(*this, std::move(before), std::move(after)));
+    }
+    return true;
+}
+
+bool CProjectModel::ApplyHeader(const doc::ProjectHeader& header, doc::ProjectFault* fault) {
+    doc::ProjectFault ignored;
+    if (m_pProject == nullptr ||
+        !m_pProject->SetHeader(header, fault != nullptr ? fault : &ignored)) {
+        return false;
+    }
+    // The density and the tolerance enter every computed column.
+    if (m_pProject->ValveCount() > 0) {
+        emit dataChanged(index(0, 0),
+                         index(m_pProject->ValveCount() - 1, doc::kReportColumnCount - 1));
+    }
+    Changed(-1);
+    return true;
 }
 
 bool CProjectModel::ReplaceRow(int row, const doc::ProjectValve& valve, doc::ProjectFault* fault) {

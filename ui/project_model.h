@@ -41,7 +41,13 @@ class CProjectModel final : public QAbstractTableModel {
     bool AddValve(int row, const doc::ProjectValve& valve, QString* why);
     void DeleteValve(int row);
 
+    // Takes the name, site, engineer, date, density and tolerance of header (the rest of the
+    // project's header stays), recomputing every row; one step of undo. Unchanged values add no
+    // step. Refused: false with why, nothing changed.
+    bool EditHeader(const doc::ProjectHeader& header, QString* why);
+
     // The same edits without an undo record, for the undo stack's commands.
+    bool ApplyHeader(const doc::ProjectHeader& header, doc::ProjectFault* fault);
     bool ReplaceRow(int row, const doc::ProjectValve& valve, doc::ProjectFault* fault);
     bool InsertRow(int row, const doc::ProjectValve& valve, doc::ProjectFault* fault);
     void RemoveRow(int row);

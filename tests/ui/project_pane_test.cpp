@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -15,8 +16,10 @@
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -33,6 +36,7 @@
 #include "ui/project_controller.h"
 #include "ui/project_model.h"
 #include "ui/project_pane.h"
+#include "ui/project_properties_dialog.h"
 #include "ui/quentorix_app.h"
 #include "ui/valve_tree.h"
 #include "views/chart_view.h"
@@ -436,6 +440,180 @@ TEST_F(ProjectPaneTest, SavingElsewhereKeepsTheValveDataFileFound) {
     EXPECT_NE(doc::ReadProjectFile(Path(QStringLiteral("copy/p.json")).toStdString(), &error),
               nullptr)
         << error;
+}
+
+// The texts typed into the properties dialog; a null field is left as the dialog shows it.
+struct PropertiesInput {
+    const char* name = nullptr;
+    const char* density = nullptr;
+    const char* low = nullptr;
+    const char* high = nullptr;
+};
+
+class ProjectPropertiesTest : public ProjectPaneTest {
+  protected:
+    // Answers the properties dialog: types input, presses OK, and records what the dialog
+    // showed before and said after.
+    ScopedModalRunner Typing(const PropertiesInput& input,
+                             std::function<void(CProjectPropertiesDialog&)> before = {}) {
+        return ScopedModalRunner([this, input, before = std::move(before)](QDialog& dialog) {
+            auto* properties = dynamic_cast<CProjectPropertiesDialog*>(&dialog);
+            if (properties == nullptr) {
+                return int{QDialog::Rejected};
+            }
+            if (before) {
+                before(*properties);
+            }
+            for (auto [text, field] : {std::pair{input.name, properties->NameField()},
+                                       std::pair{input.density, properties->DensityField()},
+                                       std::pair{input.low, properties->LowField()},
+                                       std::pair{input.high, properties->HighField()}}) {
+                if (text != nullptr) {
+                    field->setText(QString::fromUtf8(text));
+                }
+            }
+            properties->accept();
+            message = properties->Message()->text();
+            return properties->result();
+        });
+    }
+
+    // The fixture with the header the dialog is to make.
+    static std::unique_ptr<doc::Project> Expected(double density, double low, double high) {
+        std::unique_ptr<doc::Project> expected = ReadFixture();
+        doc::ProjectHeader header = expected->Header();
+        header.density = density;
+        header.tolerance = {low, high};
+        doc::ProjectFault fault;
+        EXPECT_TRUE(expected->SetHeader(header, &fault)) << fault.reason;
+        return expected;
+    }
+    void ExpectCells(const doc::Project& expected) const {
+        for (int row = 0; row < expected.ValveCount(); ++row) {
+            for (int c = 0; c < doc::kReportColumnCount; ++c) {
+                EXPECT_EQ(Cell(row, static_cast<ReportColumn>(c)).toStdString(),
+                          doc::ReportCell(expected, row, static_cast<ReportColumn>(c)))
+                    << row << "," << c;
+            }
+        }
+    }
+
+    QString message;
+};
+
+// The dialog shows the header as it is; a new density and tolerance recompute every row as the
+// project computes them, in one step that Undo takes back whole and Redo makes again.
+TEST_F(ProjectPropertiesTest, NewDensityAndToleranceRecomputeAndUndoRestores) {
+    EXPECT_FALSE(frame->QueryCommand(res::ID_PROJECT_PROPERTIES).m_bEnabled);
+    Open();
+    EXPECT_TRUE(frame->QueryCommand(res::ID_PROJECT_PROPERTIES).m_bEnabled);
+    const std::string original = Json();
+    QString shownName;
+    QString shownCatalogue;
+    QString shownLow;
+    {
+        // The preset sets the density field; the tolerance is typed with a comma and a "%".
+        const ScopedModalRunner runner =
+            Typing({"School, heating", nullptr, "-2,5 %", "3"}, [&](CProjectPropertiesDialog& d) {
+                shownName = d.NameField()->text();
+                shownCatalogue = d.CatalogueLabel()->text();
+                shownLow = d.LowField()->text();
+                const int glycol = d.DensityPresets()->findData(1028.4);
+                ASSERT_GE(glycol, 0);
+                emit d.DensityPresets()->activated(glycol);
+            });
+        ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_PROPERTIES));
+    }
+    EXPECT_EQ(shownName, QStringLiteral("Riverside school, heating"));
+    EXPECT_EQ(shownCatalogue, QStringLiteral("built-in catalogue"));
+    EXPECT_EQ(shownLow, QStringLiteral("-10"));
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+
+    const std::unique_ptr<doc::Project> expected = Expected(1028.4, -2.5, 3.0);
+    EXPECT_EQ(project->GetProject()->Header().name, "School, heating");
+    ExpectCells(*expected);
+    // The narrower band turns valves that were within into low or high ones.
+    EXPECT_LT(expected->Totals().within, ReadFixture()->Totals().within);
+    EXPECT_NE(project->Dock()->windowTitle().indexOf(QStringLiteral("School, heating")), -1);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(project->UndoStack().count(), 1);
+
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_EQ(Json(), original);
+    ExpectCells(*ReadFixture());
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_NE(project->Dock()->windowTitle().indexOf(QStringLiteral("Riverside")), -1);
+
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_REDO));
+    ExpectCells(*expected);
+    EXPECT_EQ(project->GetProject()->Header().name, "School, heating");
+}
+
+// Values the project refuses keep the dialog open with the reason, and change nothing.
+TEST_F(ProjectPropertiesTest, RefusedValuesAreShownAndChangeNothing) {
+    Open();
+    struct Case {
+        PropertiesInput input;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"Renamed", "3000", nullptr, nullptr}, "3000"},
+        {{"Renamed", "499", nullptr, nullptr}, "499"},
+        {{"Renamed", "heavy", nullptr, nullptr}, "heavy"},
+        {{"Renamed", nullptr, "5", nullptr}, "above 0"},
+        {{"Renamed", nullptr, nullptr, "-1"}, "below 0"},
+        {{"Renamed", nullptr, "low", nullptr}, "is not a number"},
+        {{"Renamed", nullptr, nullptr, "inf"}, "is not a number"},
+    };
+    const std::string json = Json();
+    for (const Case& c : cases) {
+        const ScopedModalRunner runner = Typing(c.input);
+        EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_PROPERTIES));
+        EXPECT_NE(message.indexOf(QString::fromUtf8(c.reason)), -1)
+            << c.reason << ": " << message.toStdString();
+        EXPECT_EQ(Json(), json) << c.reason;
+        EXPECT_EQ(project->UndoStack().count(), 0) << c.reason;
+        EXPECT_FALSE(project->IsModified()) << c.reason;
+    }
+    // OK on the values as shown is no edit at all.
+    const ScopedModalRunner runner = Typing({});
+    EXPECT_FALSE(project->EditProperties());
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_EQ(project->UndoStack().count(), 0);
+}
+
+// The saved file carries the new header and keeps the members the program does not know.
+TEST_F(ProjectPropertiesTest, SavingWritesTheNewHeaderAndKeepsUnknownMembers) {
+    Open();
+    {
+        const ScopedModalRunner runner = Typing({"Annex", "988", "-7", "12"});
+        ASSERT_TRUE(project->EditProperties());
+    }
+    const QString path = Path(QStringLiteral("annex.json"));
+    ASSERT_TRUE(project->SaveProjectAs(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char* kept : {"\"client\"", "\"instrument\"", "\"basis\""}) {
+        EXPECT_TRUE(text.contains(kept)) << kept;
+    }
+    std::string error;
+    const std::unique_ptr<doc::Project> saved = doc::ReadProjectFile(path.toStdString(), &error);
+    ASSERT_NE(saved, nullptr) << error;
+    const doc::ProjectHeader& header = saved->Header();
+    EXPECT_EQ(header.name, "Annex");
+    EXPECT_EQ(header.site, "12 Mill Lane");
+    EXPECT_EQ(header.date, "2024-05-17");
+    EXPECT_EQ(header.density, 988.0);
+    EXPECT_EQ(header.tolerance.lowPercent, -7.0);
+    EXPECT_EQ(header.tolerance.highPercent, 12.0);
+    // Nothing else of the file changed.
+    const std::unique_ptr<doc::Project> expected = Expected(988.0, -7.0, 12.0);
+    doc::ProjectHeader renamed = expected->Header();
+    renamed.name = "Annex";
+    doc::ProjectFault fault;
+    ASSERT_TRUE(expected->SetHeader(renamed, &fault));
+    EXPECT_EQ(doc::ProjectJson(*saved), doc::ProjectJson(*expected));
 }
 
 }  // namespace
