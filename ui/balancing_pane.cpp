@@ -694,14 +694,7 @@ void CBalancingPane::OnDensityPreset(int index) {
 }
 
 void CBalancingPane::MatchPresetToDensity() {
-    const core::ParsedQuantity q = core::ParseDensity(m_pDensity->text().toStdString());
-    int index = m_pPresets->count() - 1;
-    for (int i = 0; q.ok() && i < m_pPresets->count() - 1; ++i) {
-        if (m_pPresets->itemData(i).toDouble() == q.value) {
-            index = i;
-            break;
-        }
-    }
+    const int index = PresetIndexForDensity(*m_pPresets, m_pDensity->text());
     const QSignalBlocker block(m_pPresets);
     m_pPresets->setCurrentIndex(index);
 }

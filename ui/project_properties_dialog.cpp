@@ -131,14 +131,7 @@ CProjectPropertiesDialog::CProjectPropertiesDialog(const doc::ProjectHeader& hea
 }
 
 void CProjectPropertiesDialog::MatchPresetToDensity() {
-    const core::ParsedQuantity q = core::ParseDensity(m_pDensity->text().toStdString());
-    int index = m_pPresets->count() - 1;
-    for (int i = 0; q.ok() && i < m_pPresets->count() - 1; ++i) {
-        if (m_pPresets->itemData(i).toDouble() == q.value) {
-            index = i;
-            break;
-        }
-    }
+    const int index = PresetIndexForDensity(*m_pPresets, m_pDensity->text());
     m_pPresets->setCurrentIndex(index);
 }
 
