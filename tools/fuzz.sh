@@ -38,31 +38,22 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON -DQX_BUI
 cmake --build build-fuzz --target packed_reader_fuzz packed_fuzz_seeds valve_csv_fuzz \
     project_json_fuzz quantity_fuzz -j"$(nproc)"
 
+# run_fuzzer NAME SECONDS MAX_LEN CORPUS: one target on its corpus; a finding fails the script.
+run_fuzzer() {
+    echo "fuzz: $1 for ${2}s"
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+        "build-fuzz/fuzz/$1" -max_total_time="$2" -max_len="$3" \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$4"
+}
+
 corpus=${QX_FUZZ_CORPUS:-$work/corpus}
-mkdir -p "$corpus" build-fuzz/artifacts
+mkdir -p "$corpus" build-fuzz/artifacts "$work/csv" "$work/project" "$work/quantity"
 build-fuzz/fuzz/packed_fuzz_seeds "$corpus"
-echo "fuzz: packed_reader_fuzz for ${packed_seconds}s"
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-    build-fuzz/fuzz/packed_reader_fuzz -max_total_time="$packed_seconds" -max_len=34816 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$corpus"
-
-mkdir -p "$work/csv"
 cp fuzz/valve_csv_seeds/* "$work/csv/"
-echo "fuzz: valve_csv_fuzz for ${csv_seconds}s"
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-    build-fuzz/fuzz/valve_csv_fuzz -max_total_time="$csv_seconds" -max_len=65536 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work/csv"
-
-mkdir -p "$work/project"
 cp fuzz/project_json_seeds/* tests/fixtures/project_building.json "$work/project/"
-echo "fuzz: project_json_fuzz for ${project_seconds}s"
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-    build-fuzz/fuzz/project_json_fuzz -max_total_time="$project_seconds" -max_len=65536 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work/project"
-
-mkdir -p "$work/quantity"
 cp fuzz/quantity_seeds/* "$work/quantity/"
-echo "fuzz: quantity_fuzz for ${quantity_seconds}s"
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-    build-fuzz/fuzz/quantity_fuzz -max_total_time="$quantity_seconds" -max_len=256 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work/quantity"
+
+run_fuzzer packed_reader_fuzz "$packed_seconds" 34816 "$corpus"
+run_fuzzer valve_csv_fuzz "$csv_seconds" 65536 "$work/csv"
+run_fuzzer project_json_fuzz "$project_seconds" 65536 "$work/project"
+run_fuzzer quantity_fuzz "$quantity_seconds" 256 "$work/quantity"
