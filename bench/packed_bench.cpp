@@ -5,8 +5,8 @@
 
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
-#include "document/packed_reader.h"
-#include "document/packed_writer.h"
+#include "document/packed/packed_reader.h"
+#include "document/packed/packed_writer.h"
 
 using core::BuiltInCatalogue;
 using doc::CByteBuffer;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "document/project.h"
-#include "document/project_file.h"
+#include "document/project/project.h"
+#include "document/project/project_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "bench/bench_app.h"
 #include "document/quentorix_doc.h"
-#include "ui/balancing_pane.h"
+#include "ui/balancing/balancing_pane.h"
 #include "views/chart_view.h"
 
 namespace {

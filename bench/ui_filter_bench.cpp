@@ -13,8 +13,8 @@
 
 #include "bench/bench_app.h"
 #include "document/quentorix_doc.h"
-#include "ui/tree_filter.h"
-#include "ui/valve_tree.h"
+#include "ui/catalogue/tree_filter.h"
+#include "ui/catalogue/valve_tree.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
-#include "document/packed_writer.h"
-#include "document/valve_data_csv.h"
+#include "document/packed/packed_writer.h"
+#include "document/valve_data/valve_data_csv.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "cli/cli_error.h"
 #include "document/quentorix_doc.h"
-#include "document/valve_data.h"
+#include "document/valve_data/valve_data.h"
 
 namespace cli {
 

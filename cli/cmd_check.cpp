@@ -4,8 +4,8 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/text_escape.h"
-#include "document/project_file.h"
-#include "document/project_report.h"
+#include "document/project/project_file.h"
+#include "document/project/project_report.h"
 
 namespace cli {
 namespace {

@@ -4,8 +4,8 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "document/valve_data.h"
-#include "document/valve_data_csv.h"
+#include "document/valve_data/valve_data.h"
+#include "document/valve_data/valve_data_csv.h"
 
 namespace cli {
 namespace {

@@ -5,10 +5,10 @@
 #include "cli/commands.h"
 #include "cli/stderr_message_boxes.h"
 #include "document/byte_buffer.h"
-#include "document/packed_format.h"
-#include "document/packed_writer.h"
+#include "document/packed/packed_format.h"
+#include "document/packed/packed_writer.h"
 #include "document/quentorix_doc.h"
-#include "document/valve_data.h"
+#include "document/valve_data/valve_data.h"
 
 namespace cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "cli/output.h"
 #include "cli/stderr_message_boxes.h"
 #include "cli/text_escape.h"
-#include "document/packed_reader.h"
+#include "document/packed/packed_reader.h"
 #include "document/quentorix_doc.h"
 #include "framework/services.h"
 

@@ -6,9 +6,9 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/text_escape.h"
-#include "document/project_csv.h"
-#include "document/project_file.h"
-#include "document/project_report.h"
+#include "document/project/project_csv.h"
+#include "document/project/project_file.h"
+#include "document/project/project_report.h"
 #ifdef QX_CLI_WITH_CHART
 #include "cli/cmd_report_pdf.h"
 #endif

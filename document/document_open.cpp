@@ -5,8 +5,8 @@
 
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
-#include "document/valve_data.h"
-#include "document/valve_data_csv.h"
+#include "document/valve_data/valve_data.h"
+#include "document/valve_data/valve_data_csv.h"
 #include "framework/atomic_file.h"
 #include "framework/file_kind.h"
 #include "framework/services.h"

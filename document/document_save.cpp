@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "document/byte_buffer.h"
-#include "document/packed_reader.h"
-#include "document/packed_writer.h"
+#include "document/packed/packed_reader.h"
+#include "document/packed/packed_writer.h"
 #include "document/quentorix_doc.h"
 #include "framework/atomic_file.h"
 #include "framework/services.h"

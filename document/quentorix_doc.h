@@ -6,9 +6,9 @@
 
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
-#include "document/owned_catalogue.h"
-#include "document/packed_reader.h"
-#include "document/valve_data.h"
+#include "document/packed/packed_reader.h"
+#include "document/valve_data/owned_catalogue.h"
+#include "document/valve_data/valve_data.h"
 #include "framework/document.h"
 
 namespace fw {

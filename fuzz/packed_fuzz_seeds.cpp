@@ -7,7 +7,7 @@
 
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
-#include "document/packed_writer.h"
+#include "document/packed/packed_writer.h"
 #include "tests/support/crafted_images.h"
 
 using core::BuiltInCatalogue;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "document/byte_buffer.h"
-#include "document/packed_format.h"
-#include "document/packed_reader.h"
+#include "document/packed/packed_format.h"
+#include "document/packed/packed_reader.h"
 
 namespace packed = doc::packed;
 using core::Catalogue;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "document/json.h"
-#include "document/project_file.h"
+#include "document/project/project_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/valve_data_csv.h"
+#include "document/valve_data/valve_data_csv.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "res/resources.h"
 #include "ui/about_dialog.h"
 #include "ui/bitmaps.h"
-#include "ui/catalogue_files.h"
+#include "ui/catalogue/catalogue_files.h"
+#include "ui/catalogue/valve_tree.h"
 #include "ui/main_frame.h"
-#include "ui/print_dialogs.h"
-#include "ui/valve_tree.h"
+#include "ui/print/print_dialogs.h"
 
 using doc::CQuentorixDoc;
 

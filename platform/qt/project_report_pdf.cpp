@@ -10,8 +10,8 @@
 #include <array>
 #include <vector>
 
-#include "document/project.h"
-#include "document/project_report.h"
+#include "document/project/project.h"
+#include "document/project/project_report.h"
 #include "platform/qt/paper_setting.h"
 #include "platform/qt/settings_profile.h"
 

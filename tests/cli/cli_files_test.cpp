@@ -16,7 +16,7 @@
 #include "cli/text_escape.h"
 #include "cli_runner.h"
 #include "document/byte_buffer.h"
-#include "document/packed_writer.h"
+#include "document/packed/packed_writer.h"
 #include "framework/atomic_file.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "cli_runner.h"
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
-#include "document/packed_writer.h"
+#include "document/packed/packed_writer.h"
 
 using core::BuiltInCatalogue;
 using doc::CByteBuffer;

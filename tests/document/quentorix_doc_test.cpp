@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/kv_eval.h"
-#include "document/valve_data.h"
+#include "document/valve_data/valve_data.h"
 #include "res/command_ids.h"
 #include "tests/support/doc_test_support.h"
 #include "tests/support/packed_test_support.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/catalogue_files.h"
+#include "ui/catalogue/catalogue_files.h"
 
 // Answers File > Open and File > Save As as told, and records what they offered. Without an
 // answer both are cancelled, so that no test ever waits on a modal dialog.

@@ -11,7 +11,7 @@
 
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
-#include "document/packed_writer.h"
+#include "document/packed/packed_writer.h"
 #include "framework/services.h"
 
 // A catalogue built in a test: every string and array lives as long as the object, and records

@@ -31,9 +31,9 @@
 
 #include "core/catalogue.h"
 #include "document/byte_buffer.h"
-#include "document/packed_writer.h"
+#include "document/packed/packed_writer.h"
 #include "document/quentorix_doc.h"
-#include "document/valve_data_csv.h"
+#include "document/valve_data/valve_data_csv.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/file_names.h"
@@ -44,9 +44,9 @@
 #include "tests/support/desktop_app_test.h"
 #include "tests/support/fake_file_dialogs.h"
 #include "ui/bitmaps.h"
+#include "ui/catalogue/tree_filter.h"
+#include "ui/catalogue/valve_tree.h"
 #include "ui/quentorix_app.h"
-#include "ui/tree_filter.h"
-#include "ui/valve_tree.h"
 #include "views/chart_view.h"
 #include "views/valve_text_view.h"
 

@@ -1,0 +1,416 @@
+#include "document/packed/packed_writer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "document/byte_buffer.h"
+#include "document/packed/packed_format.h"
+#include "document/quentorix_doc.h"
+#include "framework/services.h"
+#include "res/command_ids.h"
+
+using core::Catalogue;
+using core::KvFloat;
+using core::KvU16;
+using core::Manufacturer;
+using core::ValveSize;
+using core::ValveType;
+
+namespace doc {
+
+namespace {
+
+int TypeCountOf(const Manufacturer& m) {
+    return *m.typeCount;
+}
+
+// Frees everything the writer holds when Pack returns, on either path.
+template <typename F>
+class OnExit {
+  public:
+    explicit OnExit(F f) : m_f(f) {}
+    ~OnExit() { m_f(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+  private:
+    F m_f;
+};
+
+}  // namespace
+
+bool CPackedWriter::Pack(CQuentorixDoc* pDoc) {
+    return Pack(Catalogue{pDoc->m_pManufacturers, pDoc->m_nManufacturers}, pDoc->m_nHalfWindow,
+                pDoc->m_nManufacturer, pDoc->m_buffer);
+}
+
+bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selectedManufacturer,
+                         CByteBuffer& out) {
+    OnExit release([this] { Release(); });
+    out.Free();
+    m_catalogue = catalogue;
+    m_nHalfWindow = halfWindow;
+    m_nSelected = selectedManufacturer;
+    m_nTotal = 0;
+    m_nNeeded = 0;
+
+    int nTypes = 0;
+    int nSizes = 0;
+    if (const char* problem = CheckCatalogue(&nTypes, &nSizes)) {
+        fw::GetServices().messageBoxes->Show(problem, fw::MB_ICONINFORMATION);
+        return false;
+    }
+
+    const int n = m_catalogue.count;
+    m_chunks.reserve(static_cast<std::size_t>(4 + 2 * n + 3 * nTypes + 3 * nSizes));
+    m_manufacturerEntries.resize(static_cast<std::size_t>(n));
+    m_typeEntries.resize(static_cast<std::size_t>(nTypes));
+    m_sizeEntries.resize(static_cast<std::size_t>(nSizes));
+    Plan();
+
+    if (!LayOut()) {
+        // The chunks exceed the 32,768 bytes that 15-bit offsets can reach.
+        fw::GetServices().messageBoxes->Show(res::kTooMuchDataText, fw::MB_ICONINFORMATION);
+        return false;
+    }
+    Emit(out);
+    return true;
+}
+
+// Counts the records and refuses what the format cannot carry: counts above one byte, and the
+// absent names, arrays and point counts that would make planning read through null pointers.
+const char* CPackedWriter::CheckCatalogue(int* pTypes, int* pSizes) const {
+    const Catalogue& c = m_catalogue;
+    if (c.count < 0 || (c.count > 0 && c.manufacturers == nullptr)) {
+        return kUnpackableEntryMessage;
+    }
+    if (c.count > packed::kMaxCount) {
+        return kTooManyEntriesMessage;
+    }
+    const char* tooMany = nullptr;
+    for (int i = 0; i < c.count; ++i) {
+        const Manufacturer& m = c.manufacturers[i];
+        if (m.name == nullptr || m.typeCount == nullptr || *m.typeCount < 0 ||
+            (*m.typeCount > 0 && m.types == nullptr)) {
+            return kUnpackableEntryMessage;
+        }
+        if (*m.typeCount > packed::kMaxCount) {
+            tooMany = kTooManyEntriesMessage;
+            continue;
+        }
+        *pTypes += *m.typeCount;
+        for (int j = 0; j < *m.typeCount; ++j) {
+            const ValveType& t = m.types[j];
+            if (t.name == nullptr || t.shortName == nullptr || t.sizeCount < 0 ||
+                (t.sizeCount > 0 && t.sizes == nullptr)) {
+                return kUnpackableEntryMessage;
+            }
+            if (t.sizeCount > packed::kMaxCount) {
+                tooMany = kTooManyEntriesMessage;
+                continue;
+            }
+            *pSizes += t.sizeCount;
+            for (int k = 0; k < t.sizeCount; ++k) {
+                const ValveSize& s = t.sizes[k];
+                if (s.name == nullptr || s.positions == nullptr || s.kv == nullptr ||
+                    s.pointCount < 1 || s.kvFormat < 0 || s.kvFormat > 4) {
+                    return kUnpackableEntryMessage;
+                }
+                if (s.pointCount > packed::kMaxCount) {
+                    tooMany = kTooManyEntriesMessage;
+                }
+            }
+        }
+    }
+    return tooMany;
+}
+
+void CPackedWriter::Plan() {
+    const int n = m_catalogue.count;
+    AppendChunk(CHUNK_NONE, 0, nullptr);
+    AppendChunk(CHUNK_HEADER, packed::kHeaderSize, nullptr);
+    AppendChunk(CHUNK_MANUFACTURER_TABLE, packed::kManufacturerRecordSize * n,
+                m_manufacturerEntries.data());
+    m_nTypeCountChunk = AppendChunk(CHUNK_TYPE_COUNTS, n, nullptr);
+
+    TypeEntry* nextType = m_typeEntries.data();
+    SizeEntry* nextSize = m_sizeEntries.data();
+    for (int i = 0; i < n; ++i) {
+        const Manufacturer& m = m_catalogue.manufacturers[i];
+        ManufacturerEntry& me = m_manufacturerEntries[static_cast<std::size_t>(i)];
+        me.manufacturer = &m;
+        me.types = nextType;
+        for (int j = 0; j < TypeCountOf(m); ++j) {
+            const ValveType& t = m.types[j];
+            TypeEntry& te = *nextType++;
+            te.type = &t;
+            te.sizes = nextSize;
+            for (int k = 0; k < t.sizeCount; ++k) {
+                const ValveSize& s = t.sizes[k];
+                SizeEntry& se = *nextSize++;
+                se.size = &s;
+                se.nameChunk = AddString(s.name, CHUNK_SIZE_NAME);
+                se.positionsChunk = AddPositions(s.positions, s.pointCount, &se.positionsStart);
+                se.kvChunk = s.kvFormat != 0 ? AddKvU16(KvU16(&s), s.pointCount)
+                                             : AddKvFloat(KvFloat(&s), s.pointCount);
+            }
+            te.nameChunk = AddString(t.name, CHUNK_NAME);
+            te.shortNameChunk = AddString(t.shortName, CHUNK_NAME);
+            te.sizeTableChunk = AddSizeTable(te.sizes, t.sizeCount);
+        }
+        // Manufacturer names are not searched; a later type of the same name still finds it.
+        me.nameChunk = AppendChunk(CHUNK_NAME, static_cast<int>(std::strlen(m.name)) + 1, m.name);
+        me.typeTableChunk =
+            AppendChunk(CHUNK_TYPE_TABLE, packed::kTypeRecordSize * TypeCountOf(m), me.types);
+    }
+}
+
+int CPackedWriter::AppendChunk(int kind, int size, const void* data) {
+    // The list was reserved at the most chunks planning can make, so it never moves.
+    assert(m_chunks.size() < m_chunks.capacity());
+    Chunk& c = m_chunks.emplace_back();
+    c.kind = kind;
+    c.size = size;
+    c.data = data;
+    if (kind != CHUNK_NONE) {
+        c.offset = 0;
+    }
+    return static_cast<int>(m_chunks.size()) - 1;
+}
+
+int CPackedWriter::AddString(const char* text, int kind) {
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        const Chunk& c = m_chunks[i];
+        if (c.kind == kind && std::strcmp(static_cast<const char*>(c.data), text) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return AppendChunk(kind, static_cast<int>(std::strlen(text)) + 1, text);
+}
+
+int CPackedWriter::AddKvU16(const std::uint16_t* values, int n) {
+    return AddKvArray(CHUNK_KV_U16, values, n);
+}
+
+int CPackedWriter::AddKvFloat(const float* values, int n) {
+    return AddKvArray(CHUNK_KV_FLOAT, values, n);
+}
+
+// Values compare as their type does, so floats match as numbers and not as bit patterns.
+template <typename T>
+int CPackedWriter::AddKvArray(int kind, const T* values, int n) {
+    constexpr int width = static_cast<int>(sizeof(T));
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        Chunk& c = m_chunks[i];
+        if (c.kind != kind) {
+            continue;
+        }
+        const int m = c.size / width;
+        if (std::equal(values, values + std::min(n, m), static_cast<const T*>(c.data))) {
+            // The longer array takes the chunk over, which keeps its place in the file.
+            if (n > m) {
+                c.data = values;
+                c.size = width * n;
+            }
+            return static_cast<int>(i);
+        }
+    }
+    return AppendChunk(kind, width * n, values);
+}
+
+int CPackedWriter::AddSizeTable(const SizeEntry* entries, int n) {
+    const auto same = [](const SizeEntry& a, const SizeEntry& b) {
+        return a.nameChunk == b.nameChunk && a.positionsChunk == b.positionsChunk &&
+               a.positionsStart == b.positionsStart && a.kvChunk == b.kvChunk &&
+               a.size->pointCount == b.size->pointCount && a.size->kvFormat == b.size->kvFormat;
+    };
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        Chunk& c = m_chunks[i];
+        if (c.kind != CHUNK_SIZE_TABLE) {
+            continue;
+        }
+        const int m = c.size / packed::kSizeRecordSize;
+        const auto* v = static_cast<const SizeEntry*>(c.data);
+        if (std::equal(entries, entries + std::min(n, m), v, same)) {
+            if (n > m) {
+                c.data = entries;
+                c.size = packed::kSizeRecordSize * n;
+            }
+            return static_cast<int>(i);
+        }
+    }
+    return AppendChunk(CHUNK_SIZE_TABLE, packed::kSizeRecordSize * n, entries);
+}
+
+// A positions chunk holds values v[0..m) at coordinates B..B+m. Merging a run that begins
+// earlier lowers B, so the coordinates already handed out to other sizes keep their values.
+int CPackedWriter::AddPositions(const std::uint16_t* src, int n, int* pStart) {
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        Chunk& c = m_chunks[i];
+        if (c.kind != CHUNK_POSITIONS) {
+            continue;
+        }
+        const auto* v = static_cast<const std::uint16_t*>(c.data);
+        const int m = c.size / 2;
+        const int b = c.base;
+        int start = b;
+        int srcFrom = 0;
+        int runFrom = 0;
+        if (v[0] > src[0]) {
+            const std::uint16_t* j = std::find_if(src, src + n, [&](auto x) { return x >= v[0]; });
+            if (j == src + n || *j != v[0]) {
+                continue;
+            }
+            srcFrom = static_cast<int>(j - src);
+            start = b - srcFrom;
+        } else if (v[0] < src[0]) {
+            const std::uint16_t* k = std::find_if(v, v + m, [&](auto x) { return x >= src[0]; });
+            if (k == v + m || *k != src[0]) {
+                continue;
+            }
+            runFrom = static_cast<int>(k - v);
+            start = b + runFrom;
+        }
+        const int common = std::min(n - srcFrom, m - runFrom);
+        if (!std::equal(src + srcFrom, src + srcFrom + common, v + runFrom)) {
+            continue;
+        }
+
+        if (b <= start && start + n <= b + m) {
+            // The run already holds src.
+        } else if (start <= b && start + n >= b + m) {
+            c.data = src;
+            c.owned.reset();
+            c.size = 2 * n;
+            c.base = start;
+        } else {
+            const int lo = std::min(b, start);
+            const int hi = std::max(b + m, start + n);
+            auto block = std::make_unique<std::uint16_t[]>(static_cast<std::size_t>(hi - lo));
+            // The two agree wherever they overlap, so each coordinate may come from either.
+            for (int x = lo; x < hi; ++x) {
+                block[static_cast<std::size_t>(x - lo)] =
+                    (x >= b && x < b + m) ? v[x - b] : src[x - start];
+            }
+            c.data = block.get();
+            c.owned = std::move(block);
+            c.size = 2 * (hi - lo);
+            c.base = lo;
+        }
+        *pStart = start;
+        return static_cast<int>(i);
+    }
+    *pStart = 0;
+    return AppendChunk(CHUNK_POSITIONS, 2 * n, src);
+}
+
+bool CPackedWriter::LayOut() {
+    int total = 0;
+    for (std::size_t i = 1; i < m_chunks.size(); ++i) {
+        m_chunks[i].offset = total;
+        total += m_chunks[i].size;
+    }
+    // The whole total is counted, so that a refusal can say how much the catalogue needs.
+    m_nNeeded = total;
+    if (total > packed::kMaxChunkTotal) {
+        return false;
+    }
+    m_nTotal = total;
+    return true;
+}
+
+int CPackedWriter::OffsetOf(int chunk) const {
+    return m_chunks[static_cast<std::size_t>(chunk)].offset;
+}
+
+void CPackedWriter::Emit(CByteBuffer& out) const {
+    const int n = m_catalogue.count;
+    // Room for the trailer's two bytes as well: a total just below a multiple of 1,024 would
+    // otherwise grow the buffer by a whole step for them.
+    out.Allocate(static_cast<std::uint32_t>((m_nTotal + 2 + packed::kFileAlign - 1) /
+                                            packed::kFileAlign * packed::kFileAlign));
+    for (std::size_t i = 1; i < m_chunks.size(); ++i) {
+        const Chunk& c = m_chunks[i];
+        switch (c.kind) {
+            case CHUNK_HEADER:
+                out.AppendU16(packed::kMagic);
+                out.Skip(4);
+                out.AppendByte(packed::kHeaderSize);
+                out.AppendByte(static_cast<unsigned>(m_nHalfWindow));
+                out.AppendByte(static_cast<unsigned>(m_nSelected));
+                out.AppendByte(static_cast<unsigned>(n));
+                break;
+            case CHUNK_MANUFACTURER_TABLE:
+                for (int k = 0; k < n; ++k) {
+                    const ManufacturerEntry& me =
+                        m_manufacturerEntries[static_cast<std::size_t>(k)];
+                    out.AppendRef(OffsetOf(me.nameChunk));
+                    out.AppendRef(OffsetOf(me.typeTableChunk));
+                    out.AppendRef(OffsetOf(m_nTypeCountChunk) + k);
+                }
+                break;
+            case CHUNK_TYPE_COUNTS:
+                for (int k = 0; k < n; ++k) {
+                    out.AppendByte(
+                        static_cast<unsigned>(TypeCountOf(m_catalogue.manufacturers[k])));
+                }
+                break;
+            case CHUNK_NAME:
+            case CHUNK_SIZE_NAME:
+                out.AppendString(static_cast<const char*>(c.data));
+                break;
+            case CHUNK_POSITIONS:
+            case CHUNK_KV_U16:
+                out.AppendU16Array(static_cast<const std::uint16_t*>(c.data), c.size / 2);
+                break;
+            case CHUNK_KV_FLOAT:
+                out.AppendFloatArray(static_cast<const float*>(c.data), c.size / 4);
+                break;
+            case CHUNK_SIZE_TABLE: {
+                const auto* entries = static_cast<const SizeEntry*>(c.data);
+                for (int k = 0; k < c.size / packed::kSizeRecordSize; ++k) {
+                    const SizeEntry& se = entries[k];
+                    const Chunk& positions = m_chunks[static_cast<std::size_t>(se.positionsChunk)];
+                    out.AppendRef(OffsetOf(se.nameChunk));
+                    out.AppendRef(positions.offset + 2 * (se.positionsStart - positions.base));
+                    out.AppendRef(OffsetOf(se.kvChunk));
+                    out.AppendByte(static_cast<unsigned>(se.size->pointCount));
+                    out.AppendByte(static_cast<unsigned>(se.size->kvFormat));
+                }
+                break;
+            }
+            case CHUNK_TYPE_TABLE: {
+                const auto* entries = static_cast<const TypeEntry*>(c.data);
+                for (int k = 0; k < c.size / packed::kTypeRecordSize; ++k) {
+                    const TypeEntry& te = entries[k];
+                    out.AppendRef(OffsetOf(te.nameChunk));
+                    out.AppendRef(OffsetOf(te.shortNameChunk));
+                    out.AppendRef(OffsetOf(te.sizeTableChunk));
+                    out.AppendByte(static_cast<unsigned>(te.type->sizeCount));
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    out.AppendU16(0);
+    out.AlignTo(0, packed::kImageAlignBits);
+    const std::uint32_t length = out.m_nLength;
+    out.PutU16(packed::kLengthOffset, length);
+    out.PutCrc(packed::kCrcOffset, packed::kHeaderSizeOffset, length - 8);
+    // The second copy lies after the stretch the CRC covers, like the first.
+    out.PutCrc(length - 2, packed::kHeaderSizeOffset, length - 8);
+    out.AlignTo(0, packed::kFileAlignBits);
+}
+
+void CPackedWriter::Release() {
+    m_chunks = std::vector<Chunk>();
+    m_sizeEntries = std::vector<SizeEntry>();
+    m_typeEntries = std::vector<TypeEntry>();
+    m_manufacturerEntries = std::vector<ManufacturerEntry>();
+}
+
+}  // namespace doc

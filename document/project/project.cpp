@@ -1,0 +1,342 @@
+#include "document/project/project.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "core/flow.h"
+#include "core/kv_eval.h"
+#include "core/units.h"
+#include "document/valve_data/owned_catalogue.h"
+#include "document/valve_data/valve_names.h"
+
+namespace doc {
+namespace {
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    quoted += OneLine(text);
+    return quoted += "\"";
+}
+
+// The catalogue name a project name stands for, in the catalogue's bytes; nothing matches a
+// name Windows-1252 cannot hold.
+std::string Encoded(const std::string& utf8, NameKind kind) {
+    std::string bytes;
+    std::string why;
+    return EncodeName(utf8, kind, &bytes, &why) ? bytes : std::string();
+}
+
+bool Fail(ProjectFault* fault, const std::string& path, const std::string& reason) {
+    fault->path = path;
+    fault->reason = reason;
+    fault->line = 0;
+    return false;
+}
+
+std::string ValvePath(int row, const std::string& field) {
+    return "valves[" + std::to_string(row) + "]" + (field.empty() ? "" : "." + field);
+}
+
+// "TA STAD DN15", for messages.
+std::string SizeName(const ProjectValve& valve) {
+    const std::string size = valve.size.rfind("DN", 0) == 0 ? valve.size : "DN" + valve.size;
+    return valve.manufacturer + " " + valve.type + " " + size;
+}
+
+}  // namespace
+
+const char* StatusName(ValveStatus status) {
+    switch (status) {
+        case ValveStatus::kNotSet:
+            return "not set";
+        case ValveStatus::kNotMeasured:
+            return "not measured";
+        case ValveStatus::kWithin:
+            return "within";
+        case ValveStatus::kLow:
+            return "low";
+        case ValveStatus::kHigh:
+            return "high";
+    }
+    return "not set";
+}
+
+ValveComputation ComputeValve(const ProjectValve& valve, double density, const Tolerance& tolerance,
+                              const ValveComputation* previous) {
+    ValveComputation c;
+    const core::ValveSize* size = valve.pSize;
+    if (valve.designDpKpa) {
+        c.solvedSize = size;
+        c.solvedFlowLh = valve.designFlowLh;
+        c.solvedDpKpa = *valve.designDpKpa;
+        c.solvedDensity = density;
+        if (previous != nullptr && previous->solved && previous->solvedSize == size &&
+            previous->solvedFlowLh == valve.designFlowLh &&
+            previous->solvedDpKpa == *valve.designDpKpa && previous->solvedDensity == density) {
+            c.solved = previous->solved;
+        } else {
+            c.solved = core::ProposeSetting(size, valve.designFlowLh, *valve.designDpKpa, density);
+        }
+        c.kvRequired = c.solved->kvRequired;
+        if (c.solved->found()) {
+            c.proposal = c.solved->proposalRounded;
+        }
+    }
+    if (!valve.setting) {
+        c.status = ValveStatus::kNotSet;
+        return c;
+    }
+    c.kvAtSetting = core::GetKvUncached(size, *valve.setting, core::kHalfWindow);
+    if (!valve.measuredDpKpa) {
+        c.status = ValveStatus::kNotMeasured;
+        return c;
+    }
+    c.measuredFlowLh = core::FlowFromKv(*c.kvAtSetting, *valve.measuredDpKpa, density);
+    const double deviation = (*c.measuredFlowLh - valve.designFlowLh) / valve.designFlowLh * 100.0;
+    c.deviationPercent = deviation;
+    c.status = deviation < tolerance.lowPercent    ? ValveStatus::kLow
+               : deviation > tolerance.highPercent ? ValveStatus::kHigh
+                                                   : ValveStatus::kWithin;
+    return c;
+}
+
+const core::ValveSize* FindProjectSize(const core::Catalogue& catalogue, const ProjectValve& valve,
+                                       std::string* field, std::string* reason) {
+    const std::string maker = Encoded(valve.manufacturer, NameKind::Manufacturer);
+    const core::Manufacturer* m = nullptr;
+    for (int i = 0; i < catalogue.count && !maker.empty(); ++i) {
+        if (maker == catalogue.manufacturers[i].name) {
+            m = &catalogue.manufacturers[i];
+            break;
+        }
+    }
+    if (m == nullptr) {
+        *field = "manufacturer";
+        *reason = "no manufacturer " + Quoted(valve.manufacturer);
+        return nullptr;
+    }
+    const std::string type = Encoded(valve.type, NameKind::Type);
+    const core::ValveType* t = nullptr;
+    for (int i = 0; i < *m->typeCount && !type.empty(); ++i) {
+        if (type == m->types[i].name) {
+            t = &m->types[i];
+            break;
+        }
+    }
+    if (t == nullptr) {
+        *field = "type";
+        *reason = "no type " + Quoted(valve.type) + " of " + OneLine(valve.manufacturer);
+        return nullptr;
+    }
+    const std::string& given = valve.size;
+    const std::string size =
+        Encoded(given.rfind("DN", 0) == 0 ? given.substr(2) : given, NameKind::Size);
+    const std::string exact = Encoded(given, NameKind::Size);
+    for (int i = 0; i < t->sizeCount; ++i) {
+        const char* name = t->sizes[i].name;
+        if ((!size.empty() && size == name) || (!exact.empty() && exact == name)) {
+            return &t->sizes[i];
+        }
+    }
+    *field = "size";
+    *reason = "no size " + Quoted(given) + " of " + OneLine(valve.manufacturer) + " " +
+              OneLine(DecodeName(t->name, NameKind::Type));
+    return nullptr;
+}
+
+bool CheckProjectValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFault* fault) {
+    if (valve->tag.empty()) {
+        return Fail(fault, "tag", "the tag is empty");
+    }
+    const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
+    if (!positive(valve->designFlowLh)) {
+        return Fail(fault, "design_flow_lh",
+                    "design flow " + JsonDouble(valve->designFlowLh) + " l/h is not above 0");
+    }
+    if (valve->designDpKpa && !positive(*valve->designDpKpa)) {
+        return Fail(fault, "design_dp_kpa",
+                    "design \xCE\x94p " + JsonDouble(*valve->designDpKpa) + " kPa is not above 0");
+    }
+    if (valve->measuredDpKpa &&
+        !(std::isfinite(*valve->measuredDpKpa) && *valve->measuredDpKpa >= 0)) {
+        return Fail(fault, "measured_dp_kpa",
+                    "measured \xCE\x94p " + JsonDouble(*valve->measuredDpKpa) + " kPa is negative");
+    }
+    std::string field;
+    std::string reason;
+    const core::ValveSize* size = FindProjectSize(catalogue, *valve, &field, &reason);
+    if (size == nullptr) {
+        return Fail(fault, field, reason);
+    }
+    if (valve->setting) {
+        // The handwheel cannot be set beyond the table, and the characteristic is not
+        // extrapolated: a setting outside it is a typing error, not a measurement.
+        const float first = core::FirstSetting(size);
+        const float last = core::LastSetting(size);
+        const float s = *valve->setting;
+        if (!(s >= first && s <= last)) {
+            return Fail(fault, "setting",
+                        "setting " + JsonFloat(s) + " is outside " + JsonFloat(first) + " to " +
+                            JsonFloat(last) + " of " + OneLine(SizeName(*valve)));
+        }
+    }
+    valve->pSize = size;
+    return true;
+}
+
+bool CheckProjectHeader(const ProjectHeader& header, ProjectFault* fault) {
+    if (!(header.density >= core::kMinDensity && header.density <= core::kMaxDensity)) {
+        return Fail(
+            fault, "density",
+            "density " + JsonDouble(header.density) + " kg/m\xC2\xB3 is outside 500 to 2000");
+    }
+    const Tolerance& t = header.tolerance;
+    if (!std::isfinite(t.lowPercent) || t.lowPercent > 0) {
+        return Fail(fault, "tolerance_percent.low",
+                    "the low bound " + JsonDouble(t.lowPercent) + " % is above 0");
+    }
+    if (!std::isfinite(t.highPercent) || t.highPercent < 0) {
+        return Fail(fault, "tolerance_percent.high",
+                    "the high bound " + JsonDouble(t.highPercent) + " % is below 0");
+    }
+    return true;
+}
+
+Project::Project() : m_catalogue(core::BuiltInCatalogue) {}
+
+Project::Project(ProjectHeader header, std::shared_ptr<const OwnedCatalogue> catalogue)
+    : m_header(std::move(header)),
+      m_catalogueOwner(std::move(catalogue)),
+      m_catalogue(m_catalogueOwner ? m_catalogueOwner->View() : core::BuiltInCatalogue) {}
+
+Project::~Project() = default;
+Project::Project(Project&&) noexcept = default;
+Project& Project::operator=(Project&&) noexcept = default;
+
+bool Project::SetHeader(ProjectHeader header, ProjectFault* fault) {
+    if (!CheckProjectHeader(header, fault)) {
+        return false;
+    }
+    m_header = std::move(header);
+    Recompute();
+    return true;
+}
+
+int Project::FindTag(const std::string& tag) const {
+    for (std::size_t i = 0; i < m_valves.size(); ++i) {
+        if (m_valves[i].tag == tag) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool Project::CheckEdit(int row, ProjectValve* valve, int replacedRow, ProjectFault* fault) const {
+    if (!CheckProjectValve(m_catalogue, valve, fault)) {
+        fault->path = ValvePath(row, fault->path);
+        return false;
+    }
+    const int other = FindTag(valve->tag);
+    if (other >= 0 && other != replacedRow) {
+        return Fail(fault, ValvePath(row, "tag"),
+                    "the tag " + Quoted(valve->tag) + " is already that of valves[" +
+                        std::to_string(other) + "]");
+    }
+    return true;
+}
+
+bool Project::SetValves(std::vector<ProjectValve> valves, ProjectFault* fault) {
+    std::unordered_map<std::string, int> tags;
+    tags.reserve(valves.size());
+    for (std::size_t i = 0; i < valves.size(); ++i) {
+        const int row = static_cast<int>(i);
+        if (!CheckProjectValve(m_catalogue, &valves[i], fault)) {
+            fault->path = ValvePath(row, fault->path);
+            return false;
+        }
+        const auto [at, inserted] = tags.emplace(valves[i].tag, row);
+        if (!inserted) {
+            return Fail(fault, ValvePath(row, "tag"),
+                        "the tag " + Quoted(valves[i].tag) + " is already that of valves[" +
+                            std::to_string(at->second) + "]");
+        }
+    }
+    m_valves = std::move(valves);
+    Recompute();
+    return true;
+}
+
+bool Project::InsertValve(int row, ProjectValve valve, ProjectFault* fault) {
+    if (row < 0 || row > ValveCount()) {
+        return Fail(fault, ValvePath(row, ""), "no such row");
+    }
+    if (!CheckEdit(row, &valve, -1, fault)) {
+        return false;
+    }
+    const ValveComputation computed = ComputeValve(valve, m_header.density, m_header.tolerance);
+    m_valves.insert(m_valves.begin() + row, std::move(valve));
+    m_computed.insert(m_computed.begin() + row, computed);
+    return true;
+}
+
+bool Project::ReplaceValve(int row, ProjectValve valve, ProjectFault* fault) {
+    if (row < 0 || row >= ValveCount()) {
+        return Fail(fault, ValvePath(row, ""), "no such row");
+    }
+    if (!CheckEdit(row, &valve, row, fault)) {
+        return false;
+    }
+    m_valves[static_cast<std::size_t>(row)] = std::move(valve);
+    RecomputeValve(row);
+    return true;
+}
+
+void Project::RemoveValve(int row) {
+    if (row < 0 || row >= ValveCount()) {
+        return;
+    }
+    m_valves.erase(m_valves.begin() + row);
+    m_computed.erase(m_computed.begin() + row);
+}
+
+void Project::Recompute() {
+    m_computed.resize(m_valves.size());
+    for (std::size_t i = 0; i < m_valves.size(); ++i) {
+        m_computed[i] =
+            ComputeValve(m_valves[i], m_header.density, m_header.tolerance, &m_computed[i]);
+    }
+}
+
+void Project::RecomputeValve(int row) {
+    const auto i = static_cast<std::size_t>(row);
+    m_computed.at(i) =
+        ComputeValve(m_valves.at(i), m_header.density, m_header.tolerance, &m_computed.at(i));
+}
+
+ProjectTotals Project::Totals() const {
+    ProjectTotals totals;
+    totals.valves = ValveCount();
+    for (const ValveComputation& c : m_computed) {
+        switch (c.status) {
+            case ValveStatus::kNotSet:
+                ++totals.notSet;
+                break;
+            case ValveStatus::kNotMeasured:
+                ++totals.notMeasured;
+                break;
+            case ValveStatus::kWithin:
+                ++totals.within;
+                break;
+            case ValveStatus::kLow:
+                ++totals.low;
+                break;
+            case ValveStatus::kHigh:
+                ++totals.high;
+                break;
+        }
+    }
+    return totals;
+}
+
+}  // namespace doc

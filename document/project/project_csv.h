@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "document/project/project.h"
+
+// The computed table of a project as CSV, the file the command line's `report --format csv`
+// writes and the desktop's Export Report writes: one header line, then one line per valve with
+// its own fields and the computed ones. Numbers as every digit a double (or the setting's
+// float) holds, a point as the decimal separator, empty where a value cannot be computed.
+
+namespace doc {
+
+// The field names in order: tag, location, manufacturer, type, size, design_flow_lh,
+// design_dp_kpa, setting, measured_dp_kpa, note, then kv_required, proposal, kv_at_setting,
+// measured_flow_lh, deviation_percent, status. The JSON report uses the same names.
+inline constexpr int kReportFieldCount = 16;
+extern const char* const kReportFields[kReportFieldCount];
+
+std::string ProjectReportCsv(const Project& project);
+
+}  // namespace doc

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/project/project.h"
+
+// The commissioning report's table as text for people: the same cells in the command line's
+// text table, the PDF report and the desktop's project pane. Flows in l/h and pressure drops in
+// kPa with four significant digits, Kv with the size's decimals, settings as the handwheel
+// reads them, "-" where a value cannot be computed. The decimal separator is always a point.
+
+namespace doc {
+
+enum class ReportColumn {
+    kTag,
+    kLocation,
+    kValve,
+    kDesignFlow,
+    kDesignDp,
+    kKvRequired,
+    kProposal,
+    kSetting,
+    kKvAtSetting,
+    kMeasuredDp,
+    kMeasuredFlow,
+    kDeviation,
+    kStatus,
+    kNote,
+};
+inline constexpr int kReportColumnCount = 14;
+
+// "Design flow l/h", "Status", ...
+const char* ReportHeading(ReportColumn column);
+// Whether the column holds numbers, which are aligned to the right.
+bool IsNumericColumn(ReportColumn column);
+
+// The text of one cell.
+std::string ReportCell(const Project& project, int row, ReportColumn column);
+
+// "TA STAD DN15": the names as the project gives them, the size with "DN".
+std::string ValveSizeName(const ProjectValve& valve);
+
+// "12 valves: 7 within, 2 low, 1 high, 1 not measured, 1 not set".
+std::string TotalsText(const ProjectTotals& totals);
+// "-10 % to +10 %".
+std::string ToleranceText(const Tolerance& tolerance);
+
+// value with `digits` significant digits and no exponent, or `decimals` fixed decimals.
+std::string ReportSignificant(double value, int digits);
+std::string ReportFixed(double value, int decimals);
+
+}  // namespace doc

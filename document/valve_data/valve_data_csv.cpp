@@ -1,0 +1,800 @@
+#include "document/valve_data/valve_data_csv.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "document/valve_data/valve_names.h"
+
+namespace doc {
+namespace {
+
+constexpr int kMaxCount = 255;
+constexpr std::uint64_t kMaxU16 = 65535;
+
+enum Column {
+    kManufacturer,
+    kType,
+    kSize,
+    kPosition,
+    kKv,
+    kShortName,
+    kKvFormat,
+    kSource,
+    kValues,
+    kShares,
+    kColumnCount
+};
+constexpr const char* kColumnNames[kColumnCount] = {
+    "manufacturer", "type",      "size",   "position", "kv",
+    "short_name",   "kv_format", "source", "values",   "shares"};
+constexpr int kRequiredColumns = 5;
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() == ' ') {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::string Quote(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// A Kv as written: its digits without the point, how many follow the point, and the 32-bit
+// float the text reads as.
+struct KvText {
+    std::uint64_t mantissa = 0;
+    int decimals = 0;
+    bool huge = false;  // more significant digits than 64 bits hold
+    float value = 0;
+    bool fitsFloat = false;
+    std::string text;
+};
+
+// The stored 16-bit value of kv with d decimals, when it is exactly that.
+bool Scale(const KvText& kv, int d, std::uint16_t* stored) {
+    if (kv.mantissa == 0 && !kv.huge) {
+        *stored = 0;
+        return true;
+    }
+    if (kv.huge) {
+        return false;
+    }
+    std::uint64_t v = kv.mantissa;
+    if (kv.decimals > d) {
+        const int drop = kv.decimals - d;
+        if (drop > 19) {
+            return false;
+        }
+        std::uint64_t divisor = 1;
+        for (int i = 0; i < drop; ++i) {
+            divisor *= 10;
+        }
+        if (v % divisor != 0) {
+            return false;
+        }
+        v /= divisor;
+    } else {
+        for (int i = kv.decimals; i < d; ++i) {
+            if (v > kMaxU16) {
+                return false;
+            }
+            v *= 10;
+        }
+    }
+    if (v > kMaxU16) {
+        return false;
+    }
+    *stored = static_cast<std::uint16_t>(v);
+    return true;
+}
+
+bool ParseKv(std::string_view field, KvText* kv, std::string* why) {
+    const std::string_view t = Trim(field);
+    if (!t.empty() && t.front() == '-') {
+        *why = "Kv " + Quote(t) + " is negative";
+        return false;
+    }
+    std::size_t i = 0;
+    int digits = 0;
+    int significant = 0;
+    bool point = false;
+    *kv = KvText{0, 0, false, 0, false, std::string(t)};
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            break;
+        }
+        ++digits;
+        if (point) {
+            ++kv->decimals;
+        }
+        if (significant > 0 || c != '0') {
+            if (++significant > 19) {
+                kv->huge = true;
+            } else {
+                kv->mantissa = kv->mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+        }
+    }
+    if (t.empty() || i != t.size() || digits == 0) {
+        *why = "Kv " + Quote(t) + " is not a decimal number like 1.234";
+        return false;
+    }
+    const auto result = std::from_chars(t.data(), t.data() + t.size(), kv->value);
+    kv->fitsFloat = result.ec == std::errc() && std::isfinite(kv->value);
+    return true;
+}
+
+bool ParsePosition(std::string_view field, std::uint16_t* hundredths, std::string* why) {
+    const std::string_view t = Trim(field);
+    if (!t.empty() && t.front() == '-') {
+        *why = "position " + Quote(t) + " is negative";
+        return false;
+    }
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    bool tooBig = false;
+    std::size_t i = 0;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            break;
+        }
+        ++digits;
+        if (!point) {
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            tooBig = tooBig || whole > 655;
+            if (tooBig) {
+                whole = 656;
+            }
+        } else if (++decimals <= 2) {
+            fraction = fraction * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c != '0') {
+            *why = "position " + Quote(t) + " has more than two decimals";
+            return false;
+        }
+    }
+    if (t.empty() || i != t.size() || digits == 0) {
+        *why = "position " + Quote(t) + " is not a decimal number like 2.5";
+        return false;
+    }
+    if (decimals == 1) {
+        fraction *= 10;
+    }
+    const std::uint64_t value = whole * 100 + fraction;
+    if (tooBig || value > kMaxU16) {
+        *why = "position " + std::string(t) + " is above 655.35";
+        return false;
+    }
+    *hundredths = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+std::string PositionText(unsigned hundredths) {
+    std::string text = std::to_string(hundredths / 100);
+    const unsigned fraction = hundredths % 100;
+    if (fraction != 0) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) {
+            text += static_cast<char>('0' + fraction % 10);
+        }
+    }
+    return text;
+}
+
+struct PointIn {
+    std::uint16_t position;
+    KvText kv;
+    int line;
+};
+
+struct SizeIn {
+    std::string name;
+    std::string shown;  // "TA STAD DN15", for messages
+    int kvFormat = -1;  // as the column gives it; -1 to infer
+    int formatLine = 0;
+    std::string values;
+    int valuesLine = 0;
+    std::vector<PointIn> points;
+    std::vector<std::string> sources;
+    bool anySource = false;
+};
+
+struct TypeIn {
+    std::string name;
+    std::string shortName;
+    int shortNameLine = 0;
+    std::vector<SizeIn> sizes;
+    std::unordered_map<std::string, int> sizeIndex;
+};
+
+struct ManufacturerIn {
+    std::string name;
+    std::vector<TypeIn> types;
+    std::unordered_map<std::string, int> typeIndex;
+};
+
+// Splits the text into records of fields, RFC 4180 style, and counts lines as it goes.
+class RecordReader {
+  public:
+    explicit RecordReader(std::string_view text) : m_text(text) {
+        if (m_text.substr(0, 3) == "\xEF\xBB\xBF") {
+            m_pos = 3;
+        }
+    }
+
+    // Reads the next record that is neither a comment nor blank: true with its fields and
+    // first line, false at the end or on a fault (then why is set).
+    bool Next(std::vector<std::string>& fields, int* line, std::string* why) {
+        while (m_pos < m_text.size()) {
+            *line = m_line;
+            const char c = m_text[m_pos];
+            if (c == '#') {
+                SkipLine();
+                continue;
+            }
+            if (c == '\n' || c == '\r') {
+                EndLine();
+                continue;
+            }
+            if (!ReadFields(fields, why)) {
+                return false;
+            }
+            bool blank = true;
+            for (const std::string& f : fields) {
+                blank = blank && Trim(f).empty();
+            }
+            if (!blank) {
+                return true;
+            }
+        }
+        *line = m_line;
+        return false;
+    }
+
+    int Line() const { return m_line; }
+
+  private:
+    void EndLine() {
+        if (m_text[m_pos] == '\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n') {
+            ++m_pos;
+        }
+        ++m_pos;
+        ++m_line;
+    }
+    void SkipLine() {
+        while (m_pos < m_text.size() && m_text[m_pos] != '\n' && m_text[m_pos] != '\r') {
+            ++m_pos;
+        }
+        if (m_pos < m_text.size()) {
+            EndLine();
+        }
+    }
+
+    bool ReadFields(std::vector<std::string>& fields, std::string* why) {
+        std::size_t n = 0;
+        for (;;) {
+            if (fields.size() <= n) {
+                fields.emplace_back();
+            }
+            std::string& field = fields[n++];
+            field.clear();
+            if (m_pos < m_text.size() && m_text[m_pos] == '"') {
+                ++m_pos;
+                for (;;) {
+                    if (m_pos >= m_text.size()) {
+                        *why = "field " + std::to_string(n) + " opens a quote that is never closed";
+                        return false;
+                    }
+                    const char c = m_text[m_pos];
+                    if (c == '"') {
+                        if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '"') {
+                            field += '"';
+                            m_pos += 2;
+                            continue;
+                        }
+                        ++m_pos;
+                        break;
+                    }
+                    if (c == '\n' ||
+                        (c == '\r' && (m_pos + 1 >= m_text.size() || m_text[m_pos + 1] != '\n'))) {
+                        ++m_line;
+                    }
+                    field += c;
+                    ++m_pos;
+                }
+                if (m_pos < m_text.size() && m_text[m_pos] != ',' && m_text[m_pos] != '\n' &&
+                    m_text[m_pos] != '\r') {
+                    *why = "field " + std::to_string(n) + " has text after its closing quote";
+                    return false;
+                }
+            } else {
+                const std::size_t start = m_pos;
+                while (m_pos < m_text.size() && m_text[m_pos] != ',' && m_text[m_pos] != '\n' &&
+                       m_text[m_pos] != '\r') {
+                    if (m_text[m_pos] == '"') {
+                        *why = "field " + std::to_string(n) +
+                               " holds a quote but is not quoted (quote it and double the quote)";
+                        return false;
+                    }
+                    ++m_pos;
+                }
+                field.assign(m_text.data() + start, m_pos - start);
+            }
+            if (m_pos < m_text.size() && m_text[m_pos] == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (m_pos < m_text.size()) {
+                EndLine();
+            }
+            fields.resize(n);
+            return true;
+        }
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    int m_line = 1;
+};
+
+// Valid UTF-8 without control characters other than tab and line ends: free text as a
+// spreadsheet cell may hold it.
+bool IsFreeText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F) {
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || b == 0xC0 || b == 0xC1 || b > 0xF4 ||
+            i + static_cast<std::size_t>(extra) >= text.size()) {
+            return false;
+        }
+        for (int k = 1; k <= extra; ++k) {
+            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) !=
+                0x80) {
+                return false;
+            }
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+class CsvReader {
+  public:
+    CsvReader(std::string_view text, const std::string& name) : m_records(text), m_name(name) {}
+
+    std::unique_ptr<OwnedCatalogue> Run(std::string* error);
+
+  private:
+    bool Fail(int line, const std::string& what) {
+        m_error = m_name + ":" + std::to_string(line) + ": " + OneLine(what);
+        return false;
+    }
+    bool ReadHeader();
+    bool ReadPoint(int line);
+    bool Resolve(SizeIn& size, SizeData* out);
+
+    RecordReader m_records;
+    std::string m_name;
+    std::string m_error;
+    std::vector<std::string> m_fields;
+    int m_column[kColumnCount];
+    std::size_t m_nColumns = 0;
+    int m_headerLine = 0;
+    std::vector<ManufacturerIn> m_makers;
+    std::unordered_map<std::string, int> m_makerIndex;
+    // The size of the previous line, which the next line usually continues.
+    std::string m_lastKey[3];
+    int m_last[3] = {-1, -1, -1};
+    std::size_t m_nPoints = 0;
+};
+
+bool CsvReader::ReadHeader() {
+    std::string why;
+    if (!m_records.Next(m_fields, &m_headerLine, &why)) {
+        return Fail(m_headerLine, why.empty() ? "no header line" : why);
+    }
+    for (int& c : m_column) {
+        c = -1;
+    }
+    m_nColumns = m_fields.size();
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const std::string_view name = Trim(m_fields[i]);
+        int found = -1;
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (name == kColumnNames[c]) {
+                found = c;
+            }
+        }
+        if (found < 0) {
+            std::string known;
+            for (const char* k : kColumnNames) {
+                known += (known.empty() ? "" : ", ") + std::string(k);
+            }
+            return Fail(m_headerLine,
+                        "unknown column " + Quote(name) + " (columns: " + known + ")");
+        }
+        if (m_column[found] >= 0) {
+            return Fail(m_headerLine, "column " + Quote(name) + " appears twice");
+        }
+        m_column[found] = static_cast<int>(i);
+    }
+    for (int c = 0; c < kRequiredColumns; ++c) {
+        if (m_column[c] < 0) {
+            return Fail(m_headerLine,
+                        "the header lacks the required column " + Quote(kColumnNames[c]));
+        }
+    }
+    return true;
+}
+
+bool CsvReader::ReadPoint(int line) {
+    if (m_fields.size() != m_nColumns) {
+        return Fail(line, std::to_string(m_fields.size()) + " fields, but the header has " +
+                              std::to_string(m_nColumns));
+    }
+    const auto field = [&](int column) -> const std::string& {
+        static const std::string kEmpty;
+        return m_column[column] < 0 ? kEmpty : m_fields[static_cast<std::size_t>(m_column[column])];
+    };
+    std::string why;
+    std::string name;
+
+    // Manufacturer, type and size, looked up only where they differ from the line before.
+    const std::string* keys[3] = {&field(kManufacturer), &field(kType), &field(kSize)};
+    int level = 0;
+    while (level < 3 && m_last[level] >= 0 && *keys[level] == m_lastKey[level]) {
+        ++level;
+    }
+    for (; level < 3; ++level) {
+        m_lastKey[level] = *keys[level];
+        if (level == 0) {
+            if (!EncodeName(*keys[0], NameKind::Manufacturer, &name, &why)) {
+                return Fail(line, why);
+            }
+            auto [it, added] = m_makerIndex.emplace(name, static_cast<int>(m_makers.size()));
+            if (added) {
+                if (m_makers.size() == kMaxCount) {
+                    return Fail(line, "more than 255 manufacturers");
+                }
+                m_makers.emplace_back().name = name;
+            }
+            m_last[0] = it->second;
+        } else if (level == 1) {
+            if (!EncodeName(*keys[1], NameKind::Type, &name, &why)) {
+                return Fail(line, why);
+            }
+            ManufacturerIn& maker = m_makers[static_cast<std::size_t>(m_last[0])];
+            auto [it, added] = maker.typeIndex.emplace(name, static_cast<int>(maker.types.size()));
+            if (added) {
+                if (maker.types.size() == kMaxCount) {
+                    return Fail(line, "more than 255 types of " + *keys[0]);
+                }
+                maker.types.emplace_back().name = name;
+            }
+            m_last[1] = it->second;
+        } else {
+            if (!EncodeName(*keys[2], NameKind::Size, &name, &why)) {
+                return Fail(line, why);
+            }
+            TypeIn& type = m_makers[static_cast<std::size_t>(m_last[0])]
+                               .types[static_cast<std::size_t>(m_last[1])];
+            auto [it, added] = type.sizeIndex.emplace(name, static_cast<int>(type.sizes.size()));
+            if (added) {
+                if (type.sizes.size() == kMaxCount) {
+                    return Fail(line, "more than 255 sizes of " + *keys[0] + " " + *keys[1]);
+                }
+                SizeIn& size = type.sizes.emplace_back();
+                size.name = name;
+                size.shown = *keys[0] + " " + *keys[1] + " DN" + *keys[2];
+            }
+            m_last[2] = it->second;
+        }
+    }
+    TypeIn& type =
+        m_makers[static_cast<std::size_t>(m_last[0])].types[static_cast<std::size_t>(m_last[1])];
+    SizeIn& size = type.sizes[static_cast<std::size_t>(m_last[2])];
+
+    // The short name belongs to the type: every line that gives one gives the same.
+    const std::string& shortField = field(kShortName);
+    std::string shortName = type.name;
+    if (!shortField.empty()) {
+        if (!EncodeName(shortField, NameKind::ShortName, &shortName, &why)) {
+            return Fail(line, why);
+        }
+    }
+    if (type.shortNameLine == 0) {
+        type.shortName = shortName;
+        type.shortNameLine = line;
+    } else if (shortName != type.shortName) {
+        return Fail(
+            line, "short name " + Quote(DecodeName(shortName.c_str(), NameKind::ShortName)) +
+                      " differs from " +
+                      Quote(DecodeName(type.shortName.c_str(), NameKind::ShortName)) + " on line " +
+                      std::to_string(type.shortNameLine) + " of the same type");
+    }
+
+    PointIn point{};
+    point.line = line;
+    if (!ParsePosition(field(kPosition), &point.position, &why) ||
+        !ParseKv(field(kKv), &point.kv, &why)) {
+        return Fail(line, why);
+    }
+
+    int format = -1;
+    const std::string_view formatText = Trim(field(kKvFormat));
+    if (!formatText.empty()) {
+        if (formatText.size() != 1 || formatText[0] < '0' || formatText[0] > '4') {
+            return Fail(line, "kv_format " + Quote(formatText) + " is not 0, 1, 2, 3 or 4");
+        }
+        format = formatText[0] - '0';
+    }
+    const std::string_view values = Trim(field(kValues));
+    if (!values.empty() && values != "given" && values != "illustrative") {
+        return Fail(line, "values " + Quote(values) + " is neither \"given\" nor \"illustrative\"");
+    }
+    const std::string& source = field(kSource);
+    if (!IsFreeText(source)) {
+        return Fail(line, "source is not valid UTF-8 text");
+    }
+    if (!IsFreeText(field(kShares))) {
+        return Fail(line, "shares is not valid UTF-8 text");
+    }
+
+    if (size.points.empty()) {
+        size.kvFormat = format;
+        size.formatLine = line;
+        size.values = std::string(values);
+        size.valuesLine = line;
+    } else {
+        const PointIn& last = size.points.back();
+        if (format != size.kvFormat) {
+            return Fail(
+                line, "kv_format " + (format < 0 ? "is empty" : std::to_string(format)) + ", but " +
+                          (size.kvFormat < 0 ? "empty" : std::to_string(size.kvFormat)) +
+                          " on line " + std::to_string(size.formatLine) + " of " + size.shown);
+        }
+        if (values != size.values) {
+            return Fail(line, "values " + Quote(values) + ", but " + Quote(size.values) +
+                                  " on line " + std::to_string(size.valuesLine) + " of " +
+                                  size.shown);
+        }
+        if (point.position == last.position) {
+            return Fail(line, "position " + PositionText(point.position) + " of " + size.shown +
+                                  " appears twice (first on line " + std::to_string(last.line) +
+                                  ")");
+        }
+        if (point.position < last.position) {
+            return Fail(line, "position " + PositionText(point.position) + " of " + size.shown +
+                                  " is below the one before it, " + PositionText(last.position) +
+                                  " on line " + std::to_string(last.line) +
+                                  " (positions ascend within a size)");
+        }
+        if (size.points.size() == kMaxCount) {
+            return Fail(line, "more than 255 points in " + size.shown);
+        }
+    }
+    size.points.push_back(std::move(point));
+    if (!source.empty() && !size.anySource) {
+        size.anySource = true;
+        size.sources.resize(size.points.size() - 1);
+    }
+    if (size.anySource) {
+        size.sources.push_back(source);
+    }
+    ++m_nPoints;
+    return true;
+}
+
+bool CsvReader::Resolve(SizeIn& size, SizeData* out) {
+    int format = size.kvFormat;
+    if (format < 0) {
+        // The decimals written decide, so "1.20" keeps two decimals in the table.
+        int decimals = 0;
+        for (const PointIn& p : size.points) {
+            decimals = std::max(decimals, p.kv.decimals);
+        }
+        format = 0;
+        if (decimals <= 3) {
+            std::uint16_t stored = 0;
+            bool fits = true;
+            for (const PointIn& p : size.points) {
+                fits = fits && Scale(p.kv, decimals, &stored);
+            }
+            if (fits) {
+                format = decimals + 1;
+            }
+        }
+    }
+    out->kvFormat = format;
+    for (const PointIn& p : size.points) {
+        out->positions.push_back(p.position);
+        if (format == 0) {
+            if (!p.kv.fitsFloat) {
+                return Fail(p.line, "Kv " + p.kv.text + " of " + size.shown +
+                                        " is too large for a 32-bit float");
+            }
+            out->kvFloat.push_back(p.kv.value);
+            continue;
+        }
+        std::uint16_t stored = 0;
+        if (!Scale(p.kv, format - 1, &stored)) {
+            static const char* const kLargest[] = {"", "65535", "6553.5", "655.35", "65.535"};
+            return Fail(p.line, "Kv " + p.kv.text + " of " + size.shown +
+                                    " is not exactly representable in kv_format " +
+                                    std::to_string(format) + " (" + std::to_string(format - 1) +
+                                    " decimals, at most " + kLargest[format] + ")");
+        }
+        out->kvStored.push_back(stored);
+    }
+    out->name = std::move(size.name);
+    out->notes.values = std::move(size.values);
+    out->notes.sources = std::move(size.sources);
+    return true;
+}
+
+std::unique_ptr<OwnedCatalogue> CsvReader::Run(std::string* error) {
+    int line = 0;
+    std::string why;
+    bool ok = ReadHeader();
+    while (ok && m_records.Next(m_fields, &line, &why)) {
+        ok = ReadPoint(line);
+    }
+    if (ok && !why.empty()) {
+        ok = Fail(line, why);
+    }
+    if (ok && m_nPoints == 0) {
+        ok = Fail(m_headerLine, "no table points follow the header");
+    }
+    CatalogueData data;
+    data.reserve(m_makers.size());
+    for (std::size_t m = 0; ok && m < m_makers.size(); ++m) {
+        ManufacturerData& md = data.emplace_back();
+        md.name = std::move(m_makers[m].name);
+        md.types.reserve(m_makers[m].types.size());
+        for (std::size_t t = 0; ok && t < m_makers[m].types.size(); ++t) {
+            TypeIn& type = m_makers[m].types[t];
+            TypeData& td = md.types.emplace_back();
+            td.name = std::move(type.name);
+            td.shortName = std::move(type.shortName);
+            td.sizes.reserve(type.sizes.size());
+            for (std::size_t s = 0; ok && s < type.sizes.size(); ++s) {
+                ok = Resolve(type.sizes[s], &td.sizes.emplace_back());
+            }
+        }
+    }
+    if (!ok) {
+        *error = m_error;
+        return nullptr;
+    }
+    return OwnedCatalogue::Build(std::move(data));
+}
+
+bool NeedsQuotes(std::string_view s) {
+    return !s.empty() && (s.find_first_of(",\"\r\n") != std::string_view::npos || s[0] == '#' ||
+                          s.front() == ' ' || s.back() == ' ');
+}
+
+void AppendField(std::string& out, std::string_view s) {
+    if (!NeedsQuotes(s)) {
+        out += s;
+        return;
+    }
+    out += '"';
+    for (const char c : s) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+void AppendKv(std::string& out, const core::ValveSize& size, int i) {
+    if (size.kvFormat == 0) {
+        char text[64];
+        const auto result = std::to_chars(text, text + sizeof text, core::KvFloat(&size)[i],
+                                          std::chars_format::fixed);
+        out.append(text, result.ptr);
+        return;
+    }
+    const unsigned stored = core::KvU16(&size)[i];
+    const int decimals = size.kvFormat - 1;
+    const unsigned divisor = static_cast<unsigned>(core::KvDivisor[size.kvFormat]);
+    out += std::to_string(stored / divisor);
+    if (decimals > 0) {
+        std::string fraction = std::to_string(stored % divisor);
+        out += '.';
+        out.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+        out += fraction;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<OwnedCatalogue> ReadValveCsv(std::string_view text, const std::string& name,
+                                             std::string* error) {
+    return CsvReader(text, name).Run(error);
+}
+
+std::string WriteValveCsv(const core::Catalogue& catalogue, const OwnedCatalogue* notes) {
+    bool withValues = false;
+    for (int m = 0; notes != nullptr && m < catalogue.count; ++m) {
+        for (int t = 0; t < *catalogue.manufacturers[m].typeCount; ++t) {
+            for (int s = 0; s < catalogue.manufacturers[m].types[t].sizeCount; ++s) {
+                const SizeNotes* n = notes->Notes(m, t, s);
+                withValues = withValues || (n != nullptr && !n->values.empty());
+            }
+        }
+    }
+    std::string out = "manufacturer,type,short_name,size,position,kv,kv_format,";
+    out += withValues ? "values,source\n" : "source\n";
+    for (int m = 0; m < catalogue.count; ++m) {
+        const core::Manufacturer& maker = catalogue.manufacturers[m];
+        std::string makerName;
+        AppendField(makerName, DecodeName(maker.name, NameKind::Manufacturer));
+        for (int t = 0; t < *maker.typeCount; ++t) {
+            const core::ValveType& type = maker.types[t];
+            std::string typePart = makerName + ",";
+            AppendField(typePart, DecodeName(type.name, NameKind::Type));
+            typePart += ',';
+            AppendField(typePart, DecodeName(type.shortName, NameKind::ShortName));
+            typePart += ',';
+            for (int s = 0; s < type.sizeCount; ++s) {
+                const core::ValveSize& size = type.sizes[s];
+                const SizeNotes* n = notes != nullptr ? notes->Notes(m, t, s) : nullptr;
+                std::string sizePart = typePart;
+                AppendField(sizePart, DecodeName(size.name, NameKind::Size));
+                sizePart += ',';
+                std::string format(1, ',');
+                format += std::to_string(size.kvFormat);
+                format += ',';
+                for (int i = 0; i < size.pointCount; ++i) {
+                    out += sizePart;
+                    out += PositionText(size.positions[i]);
+                    out += ',';
+                    AppendKv(out, size, i);
+                    out += format;
+                    if (withValues) {
+                        out += n != nullptr ? n->values : std::string();
+                        out += ',';
+                    }
+                    if (n != nullptr && static_cast<std::size_t>(i) < n->sources.size()) {
+                        AppendField(out, n->sources[static_cast<std::size_t>(i)]);
+                    }
+                    out += '\n';
+                }
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace doc

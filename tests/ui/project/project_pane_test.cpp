@@ -1,0 +1,619 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidgetItem>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "document/project/project.h"
+#include "document/project/project_file.h"
+#include "document/project/project_report.h"
+#include "document/quentorix_doc.h"
+#include "platform/qt/cp1252.h"
+#include "platform/qt/settings_profile.h"
+#include "res/command_ids.h"
+#include "tests/support/desktop_app_test.h"
+#include "ui/catalogue/valve_tree.h"
+#include "ui/main_frame.h"
+#include "ui/modal_runner.h"
+#include "ui/project/project_controller.h"
+#include "ui/project/project_model.h"
+#include "ui/project/project_pane.h"
+#include "ui/project/project_properties_dialog.h"
+#include "ui/quentorix_app.h"
+#include "views/chart_view.h"
+#include "views/valve_text_view.h"
+
+using doc::ReportColumn;
+
+namespace {
+
+const QString kFixture = QStringLiteral(QX_FIXTURES_DIR "/project_building.json");
+
+std::unique_ptr<doc::Project> ReadFixture() {
+    std::string error;
+    auto project = doc::ReadProjectFile(kFixture.toStdString(), &error);
+    EXPECT_NE(project, nullptr) << error;
+    return project;
+}
+
+class ProjectPaneTest : public DesktopAppTest {
+  protected:
+    void SetUp() override {
+        DesktopAppTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // Real dialogs, answered by Answering()'s modal runner.
+        ASSERT_TRUE(Start({}, Fakes::None));
+        project = frame->Project();
+    }
+
+    void Open() {
+        ASSERT_TRUE(project->OpenProject(kFixture));
+        ASSERT_NE(project->Pane(), nullptr);
+    }
+    CProjectModel& Model() const { return project->Model(); }
+    QString Cell(int row, ReportColumn column) const {
+        return Model().index(row, static_cast<int>(column)).data().toString();
+    }
+    bool Edit(int row, ReportColumn column, const QString& text) {
+        return Model().setData(Model().index(row, static_cast<int>(column)), text);
+    }
+    std::string Json() const { return doc::ProjectJson(*project->GetProject()); }
+    QString Path(const QString& name) const { return files.filePath(name); }
+
+    // Answers every dialog: a file dialog with the next file name, a message box with the next
+    // button, each text of a message box recorded.
+    ScopedModalRunner Answering() {
+        return ScopedModalRunner([this](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                if (fileAnswers.empty()) {
+                    return int{QDialog::Rejected};
+                }
+                files->selectFile(fileAnswers.front());
+                fileAnswers.pop_front();
+                return int{QDialog::Accepted};
+            }
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (box == nullptr) {
+                return int{QDialog::Rejected};
+            }
+            boxTexts.push_back(box->text());
+            const QMessageBox::StandardButton answer =
+                boxAnswers.empty() ? QMessageBox::Ok : boxAnswers.front();
+            if (!boxAnswers.empty()) {
+                boxAnswers.pop_front();
+            }
+            if (QAbstractButton* button = box->button(answer)) {
+                button->click();
+            }
+            return box->result();
+        });
+    }
+
+    CProjectController* project = nullptr;
+    std::deque<QString> fileAnswers;
+    std::deque<QMessageBox::StandardButton> boxAnswers;
+    std::vector<QString> boxTexts;
+};
+
+// Without a project the window has no project pane and the project's commands that need one,
+// Undo and Redo among them, are greyed: the program is what it was before projects.
+TEST_F(ProjectPaneTest, WithoutAProjectThereIsNoPaneAndNothingToUndo) {
+    EXPECT_EQ(project->Dock(), nullptr);
+    const unsigned greyed[] = {res::ID_EDIT_UNDO,
+                               res::ID_EDIT_REDO,
+                               res::ID_PROJECT_SAVE,
+                               res::ID_PROJECT_SAVE_AS,
+                               res::ID_PROJECT_EXPORT_REPORT,
+                               res::ID_PROJECT_ADD_VALVE,
+                               res::ID_PROJECT_REMOVE_VALVE};
+    for (const unsigned id : greyed) {
+        EXPECT_FALSE(frame->QueryCommand(id).m_bEnabled) << id;
+    }
+    EXPECT_TRUE(frame->QueryCommand(res::ID_PROJECT_NEW).m_bEnabled);
+    EXPECT_TRUE(frame->QueryCommand(res::ID_PROJECT_OPEN).m_bEnabled);
+}
+
+// The pane lists every valve of the file with the report's cells and the status in words, and
+// colours statuses apart.
+TEST_F(ProjectPaneTest, OpeningAProjectListsItsValvesAndStatuses) {
+    Open();
+    EXPECT_TRUE(project->Dock()->isVisible());
+    const std::unique_ptr<doc::Project> expected = ReadFixture();
+    ASSERT_EQ(Model().rowCount(), expected->ValveCount());
+    for (int row = 0; row < expected->ValveCount(); ++row) {
+        for (int c = 0; c < doc::kReportColumnCount; ++c) {
+            EXPECT_EQ(Cell(row, static_cast<ReportColumn>(c)).toStdString(),
+                      doc::ReportCell(*expected, row, static_cast<ReportColumn>(c)))
+                << row << "," << c;
+        }
+    }
+    EXPECT_EQ(Cell(2, ReportColumn::kStatus), QStringLiteral("within"));
+    EXPECT_EQ(Cell(3, ReportColumn::kStatus), QStringLiteral("low"));
+    EXPECT_EQ(Cell(8, ReportColumn::kStatus), QStringLiteral("high"));
+    EXPECT_EQ(Cell(5, ReportColumn::kStatus), QStringLiteral("not measured"));
+    EXPECT_EQ(Cell(6, ReportColumn::kStatus), QStringLiteral("not set"));
+    const auto colour = [&](int row) {
+        return Model().index(row, static_cast<int>(ReportColumn::kStatus)).data(Qt::BackgroundRole);
+    };
+    EXPECT_NE(colour(2), colour(3));
+    EXPECT_NE(colour(2), colour(5));
+    EXPECT_EQ(colour(3), colour(8));
+    EXPECT_NE(project->Pane()->Summary()->text().indexOf(
+                  QStringLiteral("12 valves: 7 within, 2 low, 1 high, 1 not measured, 1 not set")),
+              -1);
+    EXPECT_FALSE(project->IsModified());
+}
+
+// An edit typed into a cell recomputes its row at once, as the project computes it; Undo puts
+// the row back and Redo makes the edit again, and the commands are greyed when there is
+// nothing to undo or redo.
+TEST_F(ProjectPaneTest, EditRecomputesAndUndoRedoRestore) {
+    Open();
+    EXPECT_FALSE(frame->QueryCommand(res::ID_EDIT_UNDO).m_bEnabled);
+    const QString before = Cell(3, ReportColumn::kMeasuredFlow);
+
+    QTableView* table = project->Pane()->Table();
+    const QModelIndex cell = Model().index(3, static_cast<int>(ReportColumn::kMeasuredDp));
+    table->setFocus();
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the typed text from the event loop.
+    QApplication::processEvents();
+
+    std::unique_ptr<doc::Project> expected = ReadFixture();
+    doc::ProjectValve valve = expected->Valve(3);
+    valve.measuredDpKpa = 12.0;
+    doc::ProjectFault fault;
+    ASSERT_TRUE(expected->ReplaceValve(3, valve, &fault)) << fault.reason;
+    for (const ReportColumn column : {ReportColumn::kMeasuredDp, ReportColumn::kMeasuredFlow,
+                                      ReportColumn::kDeviation, ReportColumn::kStatus}) {
+        EXPECT_EQ(Cell(3, column).toStdString(), doc::ReportCell(*expected, 3, column));
+    }
+    EXPECT_EQ(Cell(3, ReportColumn::kStatus), QStringLiteral("within"));
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_TRUE(frame->QueryCommand(res::ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_FALSE(frame->QueryCommand(res::ID_EDIT_REDO).m_bEnabled);
+
+    // Ctrl+Z as the user presses it in the table.
+    QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(3, ReportColumn::kMeasuredFlow), before);
+    EXPECT_EQ(Cell(3, ReportColumn::kStatus), QStringLiteral("low"));
+    EXPECT_EQ(Json(), doc::ProjectJson(*ReadFixture()));
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_FALSE(frame->QueryCommand(res::ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_TRUE(frame->QueryCommand(res::ID_EDIT_REDO).m_bEnabled);
+
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_REDO));
+    EXPECT_EQ(Cell(3, ReportColumn::kMeasuredFlow).toStdString(),
+              doc::ReportCell(*expected, 3, ReportColumn::kMeasuredFlow));
+    EXPECT_EQ(Json(), doc::ProjectJson(*expected));
+    EXPECT_FALSE(frame->QueryCommand(res::ID_EDIT_REDO).m_bEnabled);
+}
+
+// A refused edit changes nothing, leaves nothing to undo, and says why in the status bar.
+TEST_F(ProjectPaneTest, RefusedEditsChangeNothingAndSayWhy) {
+    Open();
+    struct Case {
+        ReportColumn column;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {ReportColumn::kTag, "V-02", "already that of valves[1]"},
+        {ReportColumn::kTag, " ", "the tag is empty"},
+        {ReportColumn::kSetting, "99", "is outside"},
+        {ReportColumn::kSetting, "1.5x", "is not a number"},
+        {ReportColumn::kDesignFlow, "abc", "is not a number"},
+        {ReportColumn::kDesignFlow, "", "is not a number"},
+        {ReportColumn::kDesignFlow, "-5", "is not above 0"},
+        {ReportColumn::kDesignDp, "0", "is not above 0"},
+        {ReportColumn::kMeasuredDp, "-1", "is negative"},
+        {ReportColumn::kMeasuredDp, "nan", "is not a number"},
+    };
+    const std::string json = Json();
+    for (const Case& c : cases) {
+        frame->statusBar()->clearMessage();
+        EXPECT_FALSE(Edit(0, c.column, QString::fromUtf8(c.text))) << c.text;
+        EXPECT_EQ(Json(), json) << c.text;
+        EXPECT_EQ(project->UndoStack().count(), 0) << c.text;
+        EXPECT_NE(frame->statusBar()->currentMessage().indexOf(QString::fromUtf8(c.reason)), -1)
+            << c.text << ": " << frame->statusBar()->currentMessage().toStdString();
+    }
+    // A comma is a decimal separator, and clearing an optional value is an edit like another.
+    EXPECT_TRUE(Edit(0, ReportColumn::kSetting, QStringLiteral("2,5")));
+    EXPECT_FLOAT_EQ(*project->GetProject()->Valve(0).setting, 2.5f);
+    EXPECT_TRUE(Edit(0, ReportColumn::kMeasuredDp, QString()));
+    EXPECT_EQ(Cell(0, ReportColumn::kStatus), QStringLiteral("not measured"));
+}
+
+// Selecting a row selects the valve's size as a click in the tree does and the row of the
+// settings table nearest its setting, in the table and the chart, keeping the table's step.
+TEST_F(ProjectPaneTest, SelectingARowShowsTheValveInTheOtherPanes) {
+    Open();
+    doc->SetStep(10);
+    struct Case {
+        int row;
+        float setting;
+    };
+    for (const Case c : {Case{2, 20.9f}, Case{0, 1.9f}, Case{6, 14.9f}}) {
+        project->SelectValve(c.row);
+        const doc::ProjectValve& valve = project->GetProject()->Valve(c.row);
+        EXPECT_EQ(doc->m_pSize, valve.pSize) << c.row;
+        QTreeWidgetItem* item = frame->Tree()->currentItem();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->data(0, CValveTree::kDataRole).toUInt(),
+                  CValveTree::PackIndices(doc->m_nManufacturer, doc->m_nType, doc->m_nSize));
+        EXPECT_EQ(doc->m_nStep, 10);
+        ASSERT_GE(doc->m_nSelRow, 0) << c.row;
+        EXPECT_EQ(doc->m_nSelRow, doc->FindNearestRow(c.setting));
+        EXPECT_NEAR(doc->GetRowPosition(doc->m_nSelRow, nullptr), c.setting, 0.051);
+        EXPECT_EQ(frame->Table()->m_nSelRow, doc->m_nSelRow);
+        EXPECT_EQ(frame->Chart()->m_nCursorRow, doc->m_nSelRow);
+    }
+}
+
+// Add Valve takes the tree's size, a new tag after the last and the design values of the
+// valve worked on; an empty project starts from a flow the size can be set for.
+TEST_F(ProjectPaneTest, AddValveTakesTheTreesSize) {
+    Open();
+    frame->Tree()->setCurrentItem(frame->Tree()->topLevelItem(0)->child(0)->child(1));
+    const core::ValveSize* size = doc->m_pSize;
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_ADD_VALVE));
+    ASSERT_EQ(Model().rowCount(), 13);
+    const doc::ProjectValve& added = project->GetProject()->Valve(12);
+    EXPECT_EQ(added.tag, "V-13");
+    EXPECT_EQ(added.pSize, size);
+    EXPECT_EQ(added.designFlowLh, 700.0);
+    EXPECT_EQ(project->Pane()->CurrentRow(), 12);
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_EQ(Model().rowCount(), 12);
+
+    ASSERT_TRUE(project->NewProject() || !project->IsModified());
+    ASSERT_EQ(Model().rowCount(), 0);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_ADD_VALVE));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_ADD_VALVE));
+    EXPECT_EQ(project->GetProject()->Valve(0).tag, "V-01");
+    EXPECT_EQ(project->GetProject()->Valve(1).tag, "V-02");
+    EXPECT_TRUE(project->GetProject()->Computed(0).proposal.has_value());
+    EXPECT_EQ(Cell(0, ReportColumn::kStatus), QStringLiteral("not set"));
+
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_REMOVE_VALVE));
+    EXPECT_EQ(Model().rowCount(), 1);
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_EQ(Model().rowCount(), 2);
+}
+
+// Saved and opened again, a project is the same, members the program does not know included;
+// the file dialog's name is used, and a saved project has nothing unsaved.
+TEST_F(ProjectPaneTest, SavedProjectReopensTheSame) {
+    Open();
+    ASSERT_TRUE(Edit(5, ReportColumn::kMeasuredDp, QStringLiteral("9.5")));
+    const std::string edited = Json();
+    const ScopedModalRunner runner = Answering();
+    fileAnswers.push_back(Path(QStringLiteral("saved.json")));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_SAVE_AS));
+    EXPECT_EQ(project->PathName(), Path(QStringLiteral("saved.json")));
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_TRUE(boxTexts.empty());
+
+    QFile file(Path(QStringLiteral("saved.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char* kept : {"\"client\"", "\"instrument\"", "\"basis\""}) {
+        EXPECT_TRUE(text.contains(kept)) << kept;
+    }
+    ASSERT_TRUE(project->OpenProject(Path(QStringLiteral("saved.json"))));
+    EXPECT_EQ(Json(), edited);
+    EXPECT_EQ(Cell(5, ReportColumn::kStatus), QStringLiteral("within"));
+}
+
+// Unsaved edits are asked about before New Project, Open Project and closing the window:
+// Cancel keeps everything, Discard lets them go, Save writes them first. Undone back to the
+// file's state, a project asks nothing.
+TEST_F(ProjectPaneTest, UnsavedEditsAreAskedAbout) {
+    Open();
+    const ScopedModalRunner runner = Answering();
+    ASSERT_TRUE(project->SaveProjectAs(Path(QStringLiteral("p.json"))));
+
+    ASSERT_TRUE(Edit(0, ReportColumn::kNote, QStringLiteral("checked")));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_TRUE(project->NewProject());
+    EXPECT_TRUE(boxTexts.empty());
+
+    ASSERT_TRUE(project->OpenProject(Path(QStringLiteral("p.json"))));
+    ASSERT_TRUE(Edit(0, ReportColumn::kNote, QStringLiteral("checked")));
+    boxAnswers = {QMessageBox::Cancel};
+    EXPECT_FALSE(project->NewProject());
+    EXPECT_EQ(boxTexts.size(), 1u);
+    EXPECT_EQ(Model().rowCount(), 12);
+    EXPECT_TRUE(project->IsModified());
+
+    boxAnswers = {QMessageBox::Cancel};
+    frame->close();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(boxTexts.size(), 2u);
+
+    boxAnswers = {QMessageBox::Save};
+    EXPECT_TRUE(project->OpenProject(kFixture));
+    std::string error;
+    const auto saved = doc::ReadProjectFile(Path(QStringLiteral("p.json")).toStdString(), &error);
+    ASSERT_NE(saved, nullptr) << error;
+    EXPECT_EQ(saved->Valve(0).note, "checked");
+
+    ASSERT_TRUE(Edit(1, ReportColumn::kNote, QStringLiteral("not kept")));
+    boxAnswers = {QMessageBox::Discard};
+    EXPECT_TRUE(project->NewProject());
+    EXPECT_EQ(Model().rowCount(), 0);
+    EXPECT_EQ(boxTexts.size(), 4u);
+}
+
+// The report exported as PDF has pages, and as CSV it is the command-line tool's file.
+TEST_F(ProjectPaneTest, ExportedReportIsAPdfOrTheToolsCsv) {
+    Open();
+    const ScopedModalRunner runner = Answering();
+    fileAnswers.push_back(Path(QStringLiteral("report.pdf")));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_EXPORT_REPORT));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {Path(QStringLiteral("report.pdf"))});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QStringLiteral("Pages:"));
+    ASSERT_NE(at, -1) << out.toStdString();
+    EXPECT_GE(out.mid(at + 6).section('\n', 0, 0).trimmed().toInt(), 1);
+
+    ASSERT_TRUE(project->ExportReport(Path(QStringLiteral("report.csv"))));
+    QFile csv(Path(QStringLiteral("report.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QProcess cli;
+    cli.start(QStringLiteral(QX_CLI_PATH), {QStringLiteral("report"), kFixture,
+                                            QStringLiteral("--format"), QStringLiteral("csv")});
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    ASSERT_EQ(cli.exitCode(), 0);
+    EXPECT_EQ(csv.readAll(), cli.readAllStandardOutput());
+    EXPECT_TRUE(boxTexts.empty());
+
+    // A folder that cannot be written is reported, and nothing is left behind.
+    EXPECT_FALSE(project->ExportReport(QStringLiteral("/nonexistent/folder/report.csv")));
+    EXPECT_EQ(boxTexts.size(), 1u);
+}
+
+// A file that is not a project is reported with the reason and changes nothing.
+TEST_F(ProjectPaneTest, AFileThatIsNotAProjectChangesNothing) {
+    Open();
+    ASSERT_TRUE(Edit(0, ReportColumn::kNote, QStringLiteral("kept")));
+    QFile bad(Path(QStringLiteral("bad.json")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"format\": \"quentorix-project\", \"version\": 1}");
+    bad.close();
+    const std::string json = Json();
+    const ScopedModalRunner runner = Answering();
+    boxAnswers = {QMessageBox::Discard, QMessageBox::Ok};
+    EXPECT_FALSE(project->OpenProject(Path(QStringLiteral("bad.json"))));
+    ASSERT_EQ(boxTexts.size(), 2u);
+    EXPECT_NE(boxTexts[1].indexOf(QStringLiteral("bad.json")), -1) << boxTexts[1].toStdString();
+    EXPECT_EQ(Json(), json);
+}
+
+// Saved into another folder, a project still names its valve data file: the name, relative to
+// the project's folder, is made relative to the new one.
+TEST_F(ProjectPaneTest, SavingElsewhereKeepsTheValveDataFileFound) {
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("site/data")));
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("copy")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_FIXTURES_DIR "/own_valves.csv"),
+                            Path(QStringLiteral("site/data/own_valves.csv"))));
+    QFile file(Path(QStringLiteral("site/p.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "quentorix-project", "version": 1, "name": "n", "site": "s",
+        "engineer": "e", "date": "2024-05-17", "catalogue": "data/own_valves.csv",
+        "density": 1000, "tolerance_percent": {"low": -10, "high": 10}, "valves": []})");
+    file.close();
+    ASSERT_TRUE(project->OpenProject(Path(QStringLiteral("site/p.json"))));
+    ASSERT_TRUE(project->SaveProjectAs(Path(QStringLiteral("copy/p.json"))));
+    EXPECT_EQ(*project->GetProject()->Header().cataloguePath, "../site/data/own_valves.csv");
+    std::string error;
+    EXPECT_NE(doc::ReadProjectFile(Path(QStringLiteral("copy/p.json")).toStdString(), &error),
+              nullptr)
+        << error;
+}
+
+// The texts typed into the properties dialog; a null field is left as the dialog shows it.
+struct PropertiesInput {
+    const char* name = nullptr;
+    const char* density = nullptr;
+    const char* low = nullptr;
+    const char* high = nullptr;
+};
+
+class ProjectPropertiesTest : public ProjectPaneTest {
+  protected:
+    // Answers the properties dialog: types input, presses OK, and records what the dialog
+    // showed before and said after.
+    ScopedModalRunner Typing(const PropertiesInput& input,
+                             std::function<void(CProjectPropertiesDialog&)> before = {}) {
+        return ScopedModalRunner([this, input, before = std::move(before)](QDialog& dialog) {
+            auto* properties = dynamic_cast<CProjectPropertiesDialog*>(&dialog);
+            if (properties == nullptr) {
+                return int{QDialog::Rejected};
+            }
+            if (before) {
+                before(*properties);
+            }
+            for (auto [text, field] : {std::pair{input.name, properties->NameField()},
+                                       std::pair{input.density, properties->DensityField()},
+                                       std::pair{input.low, properties->LowField()},
+                                       std::pair{input.high, properties->HighField()}}) {
+                if (text != nullptr) {
+                    field->setText(QString::fromUtf8(text));
+                }
+            }
+            properties->accept();
+            message = properties->Message()->text();
+            return properties->result();
+        });
+    }
+
+    // The fixture with the header the dialog is to make.
+    static std::unique_ptr<doc::Project> Expected(double density, double low, double high) {
+        std::unique_ptr<doc::Project> expected = ReadFixture();
+        doc::ProjectHeader header = expected->Header();
+        header.density = density;
+        header.tolerance = {low, high};
+        doc::ProjectFault fault;
+        EXPECT_TRUE(expected->SetHeader(header, &fault)) << fault.reason;
+        return expected;
+    }
+    void ExpectCells(const doc::Project& expected) const {
+        for (int row = 0; row < expected.ValveCount(); ++row) {
+            for (int c = 0; c < doc::kReportColumnCount; ++c) {
+                EXPECT_EQ(Cell(row, static_cast<ReportColumn>(c)).toStdString(),
+                          doc::ReportCell(expected, row, static_cast<ReportColumn>(c)))
+                    << row << "," << c;
+            }
+        }
+    }
+
+    QString message;
+};
+
+// The dialog shows the header as it is; a new density and tolerance recompute every row as the
+// project computes them, in one step that Undo takes back whole and Redo makes again.
+TEST_F(ProjectPropertiesTest, NewDensityAndToleranceRecomputeAndUndoRestores) {
+    EXPECT_FALSE(frame->QueryCommand(res::ID_PROJECT_PROPERTIES).m_bEnabled);
+    Open();
+    EXPECT_TRUE(frame->QueryCommand(res::ID_PROJECT_PROPERTIES).m_bEnabled);
+    const std::string original = Json();
+    QString shownName;
+    QString shownCatalogue;
+    QString shownLow;
+    {
+        // The preset sets the density field; the tolerance is typed with a comma and a "%".
+        const ScopedModalRunner runner =
+            Typing({"School, heating", nullptr, "-2,5 %", "3"}, [&](CProjectPropertiesDialog& d) {
+                shownName = d.NameField()->text();
+                shownCatalogue = d.CatalogueLabel()->text();
+                shownLow = d.LowField()->text();
+                const int glycol = d.DensityPresets()->findData(1028.4);
+                ASSERT_GE(glycol, 0);
+                emit d.DensityPresets()->activated(glycol);
+            });
+        ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_PROPERTIES));
+    }
+    EXPECT_EQ(shownName, QStringLiteral("Riverside school, heating"));
+    EXPECT_EQ(shownCatalogue, QStringLiteral("built-in catalogue"));
+    EXPECT_EQ(shownLow, QStringLiteral("-10"));
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+
+    const std::unique_ptr<doc::Project> expected = Expected(1028.4, -2.5, 3.0);
+    EXPECT_EQ(project->GetProject()->Header().name, "School, heating");
+    ExpectCells(*expected);
+    // The narrower band turns valves that were within into low or high ones.
+    EXPECT_LT(expected->Totals().within, ReadFixture()->Totals().within);
+    EXPECT_NE(project->Dock()->windowTitle().indexOf(QStringLiteral("School, heating")), -1);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(project->UndoStack().count(), 1);
+
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_EQ(Json(), original);
+    ExpectCells(*ReadFixture());
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_NE(project->Dock()->windowTitle().indexOf(QStringLiteral("Riverside")), -1);
+
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_REDO));
+    ExpectCells(*expected);
+    EXPECT_EQ(project->GetProject()->Header().name, "School, heating");
+}
+
+// Values the project refuses keep the dialog open with the reason, and change nothing.
+TEST_F(ProjectPropertiesTest, RefusedValuesAreShownAndChangeNothing) {
+    Open();
+    struct Case {
+        PropertiesInput input;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"Renamed", "3000", nullptr, nullptr}, "3000"},
+        {{"Renamed", "499", nullptr, nullptr}, "499"},
+        {{"Renamed", "heavy", nullptr, nullptr}, "heavy"},
+        {{"Renamed", nullptr, "5", nullptr}, "above 0"},
+        {{"Renamed", nullptr, nullptr, "-1"}, "below 0"},
+        {{"Renamed", nullptr, "low", nullptr}, "is not a number"},
+        {{"Renamed", nullptr, nullptr, "inf"}, "is not a number"},
+    };
+    const std::string json = Json();
+    for (const Case& c : cases) {
+        const ScopedModalRunner runner = Typing(c.input);
+        EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_PROPERTIES));
+        EXPECT_NE(message.indexOf(QString::fromUtf8(c.reason)), -1)
+            << c.reason << ": " << message.toStdString();
+        EXPECT_EQ(Json(), json) << c.reason;
+        EXPECT_EQ(project->UndoStack().count(), 0) << c.reason;
+        EXPECT_FALSE(project->IsModified()) << c.reason;
+    }
+    // OK on the values as shown is no edit at all.
+    const ScopedModalRunner runner = Typing({});
+    EXPECT_FALSE(project->EditProperties());
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_EQ(project->UndoStack().count(), 0);
+}
+
+// The saved file carries the new header and keeps the members the program does not know.
+TEST_F(ProjectPropertiesTest, SavingWritesTheNewHeaderAndKeepsUnknownMembers) {
+    Open();
+    {
+        const ScopedModalRunner runner = Typing({"Annex", "988", "-7", "12"});
+        ASSERT_TRUE(project->EditProperties());
+    }
+    const QString path = Path(QStringLiteral("annex.json"));
+    ASSERT_TRUE(project->SaveProjectAs(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char* kept : {"\"client\"", "\"instrument\"", "\"basis\""}) {
+        EXPECT_TRUE(text.contains(kept)) << kept;
+    }
+    std::string error;
+    const std::unique_ptr<doc::Project> saved = doc::ReadProjectFile(path.toStdString(), &error);
+    ASSERT_NE(saved, nullptr) << error;
+    const doc::ProjectHeader& header = saved->Header();
+    EXPECT_EQ(header.name, "Annex");
+    EXPECT_EQ(header.site, "12 Mill Lane");
+    EXPECT_EQ(header.date, "2024-05-17");
+    EXPECT_EQ(header.density, 988.0);
+    EXPECT_EQ(header.tolerance.lowPercent, -7.0);
+    EXPECT_EQ(header.tolerance.highPercent, 12.0);
+    // Nothing else of the file changed.
+    const std::unique_ptr<doc::Project> expected = Expected(988.0, -7.0, 12.0);
+    doc::ProjectHeader renamed = expected->Header();
+    renamed.name = "Annex";
+    doc::ProjectFault fault;
+    ASSERT_TRUE(expected->SetHeader(renamed, &fault));
+    EXPECT_EQ(doc::ProjectJson(*saved), doc::ProjectJson(*expected));
+}
+
+}  // namespace

@@ -1,0 +1,825 @@
+#include "ui/balancing/balancing_pane.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "core/flow.h"
+#include "core/kv_eval.h"
+#include "core/number_format.h"
+#include "document/quentorix_doc.h"
+#include "framework/view.h"
+#include "platform/qt/cp1252.h"
+#include "platform/qt/pdf_page.h"
+#include "platform/qt/settings_profile.h"
+#include "res/command_ids.h"
+#include "ui/balancing/density_presets.h"
+#include "views/chart_view.h"
+
+namespace {
+
+constexpr int kFlowUnits = 5;
+constexpr int kPressureUnits = 7;
+
+const QString kDensityTip = QStringLiteral(
+    "Only the density of the fluid is corrected for, not its viscosity: Kv is measured with "
+    "water, and a viscous fluid passes less than these figures say.");
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString Fixed(double value, int decimals) {
+    return QString::fromStdString(core::FormatFixed(value, decimals));
+}
+
+QString Significant(double value, int digits) {
+    return QString::fromStdString(core::FormatSignificant(value, digits));
+}
+
+QString KvCvText(const core::ValveSize* size, double kv) {
+    return QString::fromStdString(core::FormatKvCv(size, kv));
+}
+
+QString DeviationText(double percent) {
+    return QString::fromStdString(core::FormatDeviation(percent));
+}
+
+// A decimal number as a setting is written: digits with an optional point, nothing else.
+bool ParseSettingText(const QString& text, double& value) {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([0-9]+(\\.[0-9]*)?|\\.[0-9]+)\\s*$"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch()) {
+        return false;
+    }
+    bool ok = false;
+    value = match.captured(1).toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+bool IsBareNumber(const QString& text, double& value) {
+    return ParseSettingText(text, value);
+}
+
+void MarkField(QLineEdit* field, bool bad) {
+    if (field->property("invalid").toBool() == bad) {
+        return;
+    }
+    QPalette palette = QApplication::palette(field);
+    if (bad) {
+        palette.setColor(QPalette::Base, QColor(255, 214, 214));
+    }
+    field->setPalette(palette);
+    field->setProperty("invalid", bad);
+}
+
+QLabel* ValueLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QLabel* MessageLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+void ShowMessage(QLabel* label, const QString& text, bool error) {
+    label->setText(text);
+    label->setStyleSheet(error ? QStringLiteral("color: #b00000;") : QString());
+    label->setVisible(!text.isEmpty());
+}
+
+// Sorts by the number a cell stands for, not by its text.
+class NumberItem final : public QTableWidgetItem {
+  public:
+    NumberItem(const QString& text, double key) : QTableWidgetItem(text) {
+        setData(Qt::UserRole, key);
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    bool operator<(const QTableWidgetItem& other) const override {
+        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+    }
+};
+
+constexpr int kIndicesRole = Qt::UserRole + 1;
+
+}  // namespace
+
+// The pane's place among the document's views while it is active.
+class CBalancingPane::DocListener final : public fw::View {
+  public:
+    explicit DocListener(CBalancingPane& pane) : m_pane(pane) {}
+    void OnInitialUpdate() override { m_pane.OnDocUpdate(doc::HINT_NEWSIZE); }
+    void OnUpdate(fw::View*, long hint) override { m_pane.OnDocUpdate(hint); }
+
+  private:
+    CBalancingPane& m_pane;
+};
+
+CBalancingPane::CBalancingPane(QWidget* parent)
+    : QWidget(parent), m_pListener(std::make_unique<DocListener>(*this)) {
+    setObjectName(QStringLiteral("BalancingPane"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(4);
+
+    const auto addRow = [this](QFormLayout* form, const QString& label, QLabel*& value) {
+        value = ValueLabel(this);
+        form->addRow(label, value);
+        m_rows.emplace_back(label, value);
+    };
+    // Two results on one line of the form, each still its own row of the copied text.
+    const auto addPair = [this](QFormLayout* form, const QString& label, QLabel*& value,
+                                const QString& second, QLabel*& secondValue, QWidget* extra) {
+        value = ValueLabel(this);
+        secondValue = ValueLabel(this);
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2 * value->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+        line->addWidget(value);
+        line->addWidget(secondValue, 1);
+        if (extra != nullptr) {
+            line->addWidget(extra);
+        }
+        form->addRow(label, line);
+        m_rows.emplace_back(label, value);
+        m_rows.emplace_back(second, secondValue);
+    };
+    const auto compact = [](QFormLayout* form) {
+        form->setVerticalSpacing(3);
+        form->setContentsMargins(6, 4, 6, 4);
+    };
+    const auto labelFor = [this](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        return label;
+    };
+    const auto unitBox = [this](bool flow) {
+        auto* box = new QComboBox(this);
+        const int count = flow ? kFlowUnits : kPressureUnits;
+        for (int i = 0; i < count; ++i) {
+            box->addItem(Utf8(flow ? core::UnitSymbol(static_cast<core::FlowUnit>(i))
+                                   : core::UnitSymbol(static_cast<core::PressureUnit>(i))));
+        }
+        return box;
+    };
+    const auto withUnit = [](QLineEdit* field, QWidget* unit) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(field, 1);
+        row->addWidget(unit);
+        return row;
+    };
+
+    // Design.
+    auto* design = new QGroupBox(QStringLiteral("Design"), this);
+    auto* designForm = new QFormLayout(design);
+    m_pFlow = new QLineEdit(design);
+    m_pFlowUnit = unitBox(true);
+    m_pDp = new QLineEdit(design);
+    m_pDpUnit = unitBox(false);
+    m_pPresets = new QComboBox(design);
+    for (const DensityPreset& preset : kDensityPresets) {
+        m_pPresets->addItem(Utf8(preset.name), preset.density);
+    }
+    m_pPresets->addItem(QStringLiteral("Other"), std::numeric_limits<double>::quiet_NaN());
+    m_pDensity = new QLineEdit(design);
+    m_pPresets->setToolTip(kDensityTip);
+    m_pPresets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pPresets->setMinimumContentsLength(12);
+    m_pDensity->setMinimumWidth(8 * m_pDensity->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    m_pDensity->setToolTip(kDensityTip);
+    m_pFlow->setPlaceholderText(QStringLiteral("design flow"));
+    m_pDp->setPlaceholderText(QStringLiteral("pressure drop"));
+    auto* densityRow = new QHBoxLayout;
+    densityRow->setContentsMargins(0, 0, 0, 0);
+    densityRow->addWidget(m_pDensity, 1);
+    densityRow->addWidget(new QLabel(Utf8("kg/m\u00B3"), design));
+    densityRow->addWidget(m_pPresets);
+    compact(designForm);
+    designForm->addRow(labelFor(QStringLiteral("&Flow:"), m_pFlow), withUnit(m_pFlow, m_pFlowUnit));
+    designForm->addRow(labelFor(Utf8("\u0394&p:"), m_pDp), withUnit(m_pDp, m_pDpUnit));
+    designForm->addRow(labelFor(QStringLiteral("&Density:"), m_pDensity), densityRow);
+    m_pDesignMessage = MessageLabel(design);
+    designForm->addRow(m_pDesignMessage);
+    addRow(designForm, QStringLiteral("Kv required:"), m_pKvRequired);
+    addRow(designForm, QStringLiteral("Settings:"), m_pSettings);
+    m_pGoTo = new QPushButton(QStringLiteral("&Go to setting"), design);
+    m_pGoTo->setToolTip(QStringLiteral("Select the table row nearest the proposal"));
+    QLabel* spare = nullptr;
+    addPair(designForm, QStringLiteral("Proposal:"), m_pProposal, QString(), spare, m_pGoTo);
+    m_rows.pop_back();
+    delete spare;
+    addPair(designForm, QStringLiteral("Flow there:"), m_pFlowAtRounded,
+            QStringLiteral("Deviation:"), m_pDeviation, nullptr);
+    outer->addWidget(design);
+
+    // Measured.
+    auto* measured = new QGroupBox(QStringLiteral("Measured"), this);
+    auto* measuredForm = new QFormLayout(measured);
+    m_pSetting = new QLineEdit(measured);
+    m_pSetting->setPlaceholderText(QStringLiteral("the selected row's"));
+    m_pMeasuredDp = new QLineEdit(measured);
+    m_pMeasuredDp->setPlaceholderText(QStringLiteral("as read"));
+    m_pMeasuredUnit = unitBox(false);
+    compact(measuredForm);
+    measuredForm->addRow(labelFor(QStringLiteral("&Setting:"), m_pSetting), m_pSetting);
+    measuredForm->addRow(labelFor(Utf8("\u0394p &read:"), m_pMeasuredDp),
+                         withUnit(m_pMeasuredDp, m_pMeasuredUnit));
+    m_pMeasuredMessage = MessageLabel(measured);
+    measuredForm->addRow(m_pMeasuredMessage);
+    addRow(measuredForm, QStringLiteral("Kv there:"), m_pMeasuredKv);
+    addPair(measuredForm, QStringLiteral("Flow:"), m_pMeasuredFlow, QStringLiteral("Of design:"),
+            m_pRatio, nullptr);
+    outer->addWidget(measured);
+
+    // Sizes that fit.
+    auto* sizes = new QGroupBox(QStringLiteral("Sizes that fit"), this);
+    auto* sizesLayout = new QVBoxLayout(sizes);
+    auto* sizesRow = new QHBoxLayout;
+    m_pScope = new QComboBox(sizes);
+    m_pScope->addItem(QStringLiteral("This manufacturer"));
+    m_pScope->addItem(QStringLiteral("Whole catalogue"));
+    m_pFind = new QPushButton(QStringLiteral("F&ind sizes"), sizes);
+    sizesRow->addWidget(m_pScope, 1);
+    sizesRow->addWidget(m_pFind);
+    sizesLayout->addLayout(sizesRow);
+    m_pSizesMessage = MessageLabel(sizes);
+    sizesLayout->addWidget(m_pSizesMessage);
+    m_pSizes = new QTableWidget(0, 4, sizes);
+    m_pSizes->setHorizontalHeaderLabels({QStringLiteral("Size"), QStringLiteral("Setting"),
+                                         QStringLiteral("Open %"), QStringLiteral("Dev. %")});
+    m_pSizes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pSizes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pSizes->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pSizes->verticalHeader()->hide();
+    m_pSizes->horizontalHeader()->setStretchLastSection(true);
+    m_pSizes->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_pSizes->setMinimumHeight(5 * m_pSizes->fontMetrics().height());
+    sizesLayout->setContentsMargins(6, 4, 6, 4);
+    sizesLayout->setSpacing(3);
+    sizesLayout->addWidget(m_pSizes, 1);
+    outer->addWidget(sizes, 1);
+
+    for (QLineEdit* field : {m_pFlow, m_pDp, m_pDensity, m_pSetting, m_pMeasuredDp}) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, [this] { Recompute(); });
+    }
+    connect(m_pDensity, &QLineEdit::textEdited, this, [this] { MatchPresetToDensity(); });
+    connect(m_pPresets, &QComboBox::activated, this, [this](int i) { OnDensityPreset(i); });
+    connect(m_pFlowUnit, &QComboBox::currentIndexChanged, this,
+            [this] { OnUnitChanged(m_pFlow, m_pFlowUnit, true); });
+    connect(m_pDpUnit, &QComboBox::currentIndexChanged, this,
+            [this] { OnUnitChanged(m_pDp, m_pDpUnit, false); });
+    connect(m_pMeasuredUnit, &QComboBox::currentIndexChanged, this,
+            [this] { OnUnitChanged(m_pMeasuredDp, m_pMeasuredUnit, false); });
+    connect(m_pScope, &QComboBox::currentIndexChanged, this, [this] {
+        ClearMatches();
+        SaveSettings();
+    });
+    connect(m_pGoTo, &QPushButton::clicked, this, [this] { GoToSetting(); });
+    connect(m_pFind, &QPushButton::clicked, this, [this] { FindSizes(); });
+    connect(m_pSizes, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { SelectMatchRow(index.row()); });
+
+    m_pDensity->setText(QStringLiteral("1000"));
+    ShowDesign();
+    ShowMeasured();
+}
+
+CBalancingPane::~CBalancingPane() {
+    // Leaves the document's views without touching the chart, which may be gone already.
+    m_pListener->Attach(nullptr, nullptr);
+}
+
+void CBalancingPane::Connect(doc::CQuentorixDoc* doc, CQuentorixView* chart,
+                             std::function<void(int, int, int)> selectSize) {
+    m_pDoc = doc;
+    m_pChart = chart;
+    m_fnSelectSize = std::move(selectSize);
+    ReadSettings();
+}
+
+void CBalancingPane::SetActive(bool active) {
+    if (m_pDoc == nullptr || active == m_bActive) {
+        return;
+    }
+    m_bActive = active;
+    if (active) {
+        m_pListener->Attach(m_pDoc, nullptr);
+        FollowSelectedRow();
+        Recompute();
+    } else {
+        m_pListener->Attach(nullptr, nullptr);
+        UpdateOverlay();
+    }
+}
+
+bool CBalancingPane::IsActive() const {
+    return m_bActive;
+}
+
+void CBalancingPane::OnDocUpdate(long hint) {
+    // Another size keeps the list of fitting sizes, since it answers the design inputs.
+    if (hint == doc::HINT_NEWSIZE || hint == doc::HINT_NEWROW || hint == doc::HINT_NEWSTEP) {
+        FollowSelectedRow();
+    }
+    Recompute();
+}
+
+void CBalancingPane::FollowSelectedRow() {
+    if (m_pDoc == nullptr || m_pDoc->m_nSelRow < 0 || m_pDoc->m_pSize == nullptr) {
+        return;
+    }
+    const int decimals =
+        core::GetRowPositionDecimals(m_pDoc->GetPositionDecimals(), m_pDoc->m_nStep);
+    const QString text = Fixed(m_pDoc->GetRowPosition(m_pDoc->m_nSelRow, nullptr), decimals);
+    if (m_pSetting->text() != text) {
+        const QSignalBlocker block(m_pSetting);
+        m_pSetting->setText(text);
+    }
+}
+
+void CBalancingPane::Recompute() {
+    ComputeDesign();
+    ComputeMeasured();
+    ShowDesign();
+    ShowMeasured();
+    UpdateOverlay();
+    SaveSettings();
+}
+
+void CBalancingPane::ComputeDesign() {
+    BalancingResults& r = m_results;
+    r.designValid = false;
+    r.proposal = {};
+    r.reason.clear();
+    QStringList errors;
+    const auto take = [&](QLineEdit* field, const QString& name, auto parse) {
+        const QString text = field->text();
+        // A field nobody has typed in yet is not an error, only not there yet.
+        if (text.trimmed().isEmpty() && !field->isModified()) {
+            MarkField(field, false);
+            return std::optional<double>();
+        }
+        const core::ParsedQuantity q = parse(text.toStdString());
+        MarkField(field, !q.ok());
+        if (!q.ok()) {
+            errors.append(name + QStringLiteral(": ") + QString::fromStdString(q.error));
+            return std::optional<double>();
+        }
+        return std::optional<double>(q.value);
+    };
+    const auto flowUnit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
+    const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());
+    const std::optional<double> flow = take(
+        m_pFlow, QStringLiteral("Flow"),
+        [&](const std::string& t) { return core::ParseFlow(t, flowUnit, core::ZeroIs::kRefused); });
+    const std::optional<double> dp = take(m_pDp, Utf8("\u0394p"), [&](const std::string& t) {
+        return core::ParsePressure(t, dpUnit, core::ZeroIs::kRefused);
+    });
+    const std::optional<double> density =
+        take(m_pDensity, QStringLiteral("Density"),
+             [](const std::string& t) { return core::ParseDensity(t); });
+    m_pDesignMessage->setProperty("errors", errors.join('\n'));
+    r.density = density.value_or(core::kWaterDensity);
+    m_pDensity->setProperty("valid", density.has_value());
+    if (!errors.isEmpty() || !flow || !dp || !density || m_pDoc == nullptr ||
+        m_pDoc->m_nManufacturers == 0 || m_pDoc->m_pSize == nullptr) {
+        return;
+    }
+    r.flowLh = *flow;
+    r.dpKpa = *dp;
+    r.density = *density;
+    r.proposal = core::ProposeSetting(m_pDoc->m_pSize, r.flowLh, r.dpKpa, r.density);
+    r.reason = core::NoSettingReason(m_pDoc->m_pSize, r.proposal.crossings, r.proposal.kvRequired);
+    r.designValid = true;
+}
+
+void CBalancingPane::ComputeMeasured() {
+    BalancingResults& r = m_results;
+    r.measuredValid = false;
+    QStringList errors;
+    const core::ValveSize* size = m_pDoc != nullptr ? m_pDoc->m_pSize : nullptr;
+    double setting = 0.0;
+    bool haveSetting = false;
+    const QString settingText = m_pSetting->text();
+    if (settingText.trimmed().isEmpty()) {
+        MarkField(m_pSetting, false);
+    } else if (!ParseSettingText(settingText, setting)) {
+        MarkField(m_pSetting, true);
+        errors.append(
+            QStringLiteral("Setting: \"%1\" is not a number such as 2.5").arg(settingText));
+    } else if (size != nullptr && (static_cast<float>(setting) < core::FirstSetting(size) ||
+                                   static_cast<float>(setting) > core::LastSetting(size))) {
+        MarkField(m_pSetting, true);
+        const int decimals = core::GetSettingDecimals(size);
+        errors.append(QStringLiteral("Setting: %1 is outside this size's range %2 to %3")
+                          .arg(settingText.trimmed(), Fixed(core::FirstSetting(size), decimals),
+                               Fixed(core::LastSetting(size), decimals)));
+    } else {
+        MarkField(m_pSetting, false);
+        haveSetting = true;
+    }
+    std::optional<double> dp;
+    const QString dpText = m_pMeasuredDp->text();
+    if (dpText.trimmed().isEmpty() && !m_pMeasuredDp->isModified()) {
+        MarkField(m_pMeasuredDp, false);
+    } else {
+        const core::ParsedQuantity q = core::ParsePressure(
+            dpText.toStdString(), static_cast<core::PressureUnit>(m_pMeasuredUnit->currentIndex()),
+            core::ZeroIs::kAllowed);
+        MarkField(m_pMeasuredDp, !q.ok());
+        if (q.ok()) {
+            dp = q.value;
+        } else {
+            errors.append(Utf8("\u0394p read: ") + QString::fromStdString(q.error));
+        }
+    }
+    const bool densityValid = m_pDensity->property("valid").toBool();
+    if (!densityValid && errors.isEmpty() && haveSetting && dp) {
+        errors.append(QStringLiteral("A valid density is needed in Design."));
+    }
+    m_pMeasuredMessage->setProperty("errors", errors.join('\n'));
+    if (!errors.isEmpty() || !haveSetting || !dp || !densityValid || size == nullptr) {
+        return;
+    }
+    r.measuredSetting = static_cast<float>(setting);
+    r.measuredDpKpa = *dp;
+    // The uncached evaluation: the one-entry cache belongs to the chart's drawing.
+    r.measuredKv = core::GetKvUncached(size, r.measuredSetting, m_pDoc->m_nHalfWindow);
+    r.measuredFlowLh = core::FlowFromKv(r.measuredKv, r.measuredDpKpa, r.density);
+    r.ratio = r.designValid ? r.measuredFlowLh / r.flowLh : 0.0;
+    r.measuredValid = true;
+}
+
+QString CBalancingPane::FlowText(double flowLh) const {
+    const auto unit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
+    return QString::fromStdString(core::FormatFlow(flowLh, unit));
+}
+
+QString CBalancingPane::DpText(double dpKpa, core::PressureUnit unit) const {
+    return QString::fromStdString(core::FormatPressureDrop(dpKpa, unit));
+}
+
+void CBalancingPane::ShowDesign() {
+    const BalancingResults& r = m_results;
+    const core::ValveSize* size = m_pDoc != nullptr ? m_pDoc->m_pSize : nullptr;
+    for (QLabel* value :
+         {m_pKvRequired, m_pSettings, m_pProposal, m_pFlowAtRounded, m_pDeviation}) {
+        value->clear();
+    }
+    const QString errors = m_pDesignMessage->property("errors").toString();
+    m_pGoTo->setEnabled(r.designValid && r.proposal.found());
+    if (!r.designValid) {
+        ShowMessage(m_pDesignMessage,
+                    errors.isEmpty() ? Utf8("Enter the design flow and \u0394p.") : errors,
+                    !errors.isEmpty());
+        return;
+    }
+    m_pKvRequired->setText(KvCvText(size, r.proposal.kvRequired));
+    if (!r.proposal.found()) {
+        ShowMessage(m_pDesignMessage, QString::fromStdString(r.reason), false);
+        return;
+    }
+    ShowMessage(m_pDesignMessage, QString(), false);
+    const int decimals = core::GetSettingDecimals(size);
+    QStringList settings;
+    for (const float setting : r.proposal.crossings.settings) {
+        settings.append(Fixed(setting, decimals + 1));
+    }
+    m_pSettings->setText(settings.join(QStringLiteral(", ")));
+    m_pProposal->setText(Fixed(r.proposal.proposalRounded, decimals));
+    m_pFlowAtRounded->setText(FlowText(r.proposal.flowLhAtRounded));
+    m_pDeviation->setText(DeviationText(r.proposal.deviationPercent));
+}
+
+void CBalancingPane::ShowMeasured() {
+    const BalancingResults& r = m_results;
+    const core::ValveSize* size = m_pDoc != nullptr ? m_pDoc->m_pSize : nullptr;
+    for (QLabel* value : {m_pMeasuredKv, m_pMeasuredFlow, m_pRatio}) {
+        value->clear();
+    }
+    const QString errors = m_pMeasuredMessage->property("errors").toString();
+    if (!r.measuredValid) {
+        ShowMessage(m_pMeasuredMessage,
+                    errors.isEmpty() ? Utf8("Select a row or type a setting, and the \u0394p read.")
+                                     : errors,
+                    !errors.isEmpty());
+        return;
+    }
+    ShowMessage(m_pMeasuredMessage, QString(), false);
+    m_pMeasuredKv->setText(KvCvText(size, r.measuredKv));
+    m_pMeasuredFlow->setText(FlowText(r.measuredFlowLh));
+    m_pRatio->setText(r.designValid ? Fixed(100.0 * r.ratio, 1) + QStringLiteral(" % of design")
+                                    : QStringLiteral("no valid design"));
+}
+
+void CBalancingPane::UpdateOverlay() {
+    if (m_pChart == nullptr) {
+        return;
+    }
+    const BalancingResults& r = m_results;
+    if (m_bActive && r.designValid && r.proposal.found()) {
+        m_pChart->SetOverlay(ChartOverlay{r.proposal.kvRequired, r.proposal.proposalRounded});
+    } else {
+        m_pChart->SetOverlay(std::nullopt);
+    }
+}
+
+QString CBalancingPane::ResultsText() const {
+    QStringList lines;
+    if (m_pDoc != nullptr && m_pDoc->m_nManufacturers > 0 && m_pDoc->m_pSize != nullptr) {
+        const int m = m_pDoc->m_nManufacturer;
+        const int t = m_pDoc->m_nType;
+        const core::Manufacturer& maker = m_pDoc->m_pManufacturers[m];
+        lines.append(qtp::FromCp1252(maker.name) + ' ' +
+                     qtp::FromCp1252(core::TypeNameWithArrow(maker.types[t].name, '-')) +
+                     QStringLiteral(" DN") + qtp::FromCp1252(m_pDoc->m_pSize->name));
+    }
+    const BalancingResults& r = m_results;
+    const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());
+    if (r.designValid) {
+        lines.append(QStringLiteral("Design flow: ") + FlowText(r.flowLh));
+        lines.append(Utf8("Design \u0394p: ") + DpText(r.dpKpa, dpUnit));
+        lines.append(QStringLiteral("Density: ") + QString::number(r.density, 'g', 6) +
+                     Utf8(" kg/m\u00B3"));
+    }
+    const auto add = [&](const QLabel* message, const std::vector<QLabel*>& values) {
+        for (const auto& [name, value] : m_rows) {
+            if (std::find(values.begin(), values.end(), value) != values.end() &&
+                !value->text().isEmpty()) {
+                lines.append(name + ' ' + value->text());
+            }
+        }
+        if (!message->text().isEmpty() && !message->isHidden()) {
+            lines.append(message->text());
+        }
+    };
+    add(m_pDesignMessage,
+        {m_pKvRequired, m_pSettings, m_pProposal, m_pFlowAtRounded, m_pDeviation});
+    if (r.measuredValid) {
+        const auto unit = static_cast<core::PressureUnit>(m_pMeasuredUnit->currentIndex());
+        const int decimals = core::GetSettingDecimals(m_pDoc->m_pSize);
+        lines.append(QStringLiteral("Measured at setting ") +
+                     Fixed(r.measuredSetting, std::max(decimals, 2)) + QStringLiteral(": ") +
+                     Utf8("\u0394p ") + DpText(r.measuredDpKpa, unit));
+    }
+    add(m_pMeasuredMessage, {m_pMeasuredKv, m_pMeasuredFlow, m_pRatio});
+    return lines.join('\n') + '\n';
+}
+
+void CBalancingPane::GoToSetting() {
+    if (m_pDoc == nullptr || !m_results.designValid || !m_results.proposal.found()) {
+        return;
+    }
+    m_pDoc->SelectRow(m_pDoc->FindNearestRow(m_results.proposal.proposalRounded));
+}
+
+void CBalancingPane::ClearMatches() {
+    m_matches.clear();
+    m_pSizes->setSortingEnabled(false);
+    m_pSizes->setRowCount(0);
+    ShowMessage(m_pSizesMessage, QString(), false);
+}
+
+void CBalancingPane::FindSizes() {
+    ClearMatches();
+    if (m_pDoc == nullptr || m_pDoc->m_nManufacturers == 0) {
+        return;
+    }
+    if (!m_results.designValid) {
+        ShowMessage(m_pSizesMessage, QStringLiteral("Enter a valid design first."), true);
+        return;
+    }
+    core::SizeFilter filter;
+    filter.manufacturer = m_pScope->currentIndex() == 0 ? m_pDoc->m_nManufacturer : -1;
+    const core::Catalogue catalogue{m_pDoc->m_pManufacturers, m_pDoc->m_nManufacturers};
+    m_matches =
+        core::FindSizes(catalogue, m_results.flowLh, m_results.dpKpa, m_results.density, filter);
+    const bool whole = filter.manufacturer < 0;
+    m_pSizes->setRowCount(static_cast<int>(m_matches.size()));
+    for (std::size_t i = 0; i < m_matches.size(); ++i) {
+        const core::SizeMatch& match = m_matches[i];
+        const core::Manufacturer& maker = m_pDoc->m_pManufacturers[match.manufacturer];
+        QString name = qtp::FromCp1252(core::TypeNameWithArrow(maker.types[match.type].name, '-')) +
+                       QStringLiteral(" DN") + qtp::FromCp1252(match.pSize->name);
+        if (whole) {
+            name = qtp::FromCp1252(maker.name) + ' ' + name;
+        }
+        const int row = static_cast<int>(i);
+        auto* nameItem = new NumberItem(name, static_cast<double>(i));
+        nameItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        nameItem->setData(kIndicesRole,
+                          QList<QVariant>{match.manufacturer, match.type, match.size});
+        m_pSizes->setItem(row, 0, nameItem);
+        const float rounded = match.proposal.proposalRounded;
+        m_pSizes->setItem(
+            row, 1, new NumberItem(Fixed(rounded, core::GetSettingDecimals(match.pSize)), rounded));
+        m_pSizes->setItem(row, 2, new NumberItem(Fixed(100.0 * match.opening, 0), match.opening));
+        const double deviation = match.proposal.deviationPercent;
+        m_pSizes->setItem(row, 3, new NumberItem(DeviationText(deviation), deviation));
+    }
+    m_pSizes->setSortingEnabled(true);
+    m_pSizes->resizeColumnsToContents();
+    ShowMessage(
+        m_pSizesMessage,
+        m_matches.empty()
+            ? QStringLiteral("No size reaches Kv %1.").arg(Fixed(m_results.proposal.kvRequired, 3))
+            : QStringLiteral("%1 sizes reach the design Kv; double-click or Enter selects one.")
+                  .arg(m_matches.size()),
+        false);
+}
+
+void CBalancingPane::SelectMatchRow(int row) {
+    const QTableWidgetItem* item = m_pSizes->item(row, 0);
+    if (item == nullptr || !m_fnSelectSize) {
+        return;
+    }
+    const QList<QVariant> indices = item->data(kIndicesRole).toList();
+    if (indices.size() == 3) {
+        m_fnSelectSize(indices[0].toInt(), indices[1].toInt(), indices[2].toInt());
+    }
+}
+
+void CBalancingPane::OnUnitChanged(QLineEdit* field, QComboBox* box, bool flow) {
+    // A bare number keeps the quantity it stands for: it is rewritten in the new unit.
+    const int previous = box->property("unit").isValid() ? box->property("unit").toInt() : -1;
+    const int current = box->currentIndex();
+    box->setProperty("unit", current);
+    double value = 0.0;
+    if (!m_bReadingSettings && previous >= 0 && previous != current &&
+        IsBareNumber(field->text(), value)) {
+        const double factor =
+            flow ? core::LitresPerHourPer(static_cast<core::FlowUnit>(previous)) /
+                       core::LitresPerHourPer(static_cast<core::FlowUnit>(current))
+                 : core::KiloPascalPer(static_cast<core::PressureUnit>(previous)) /
+                       core::KiloPascalPer(static_cast<core::PressureUnit>(current));
+        const QSignalBlocker block(field);
+        field->setText(Significant(value * factor, 6));
+    }
+    if (!m_bReadingSettings) {
+        ClearMatches();
+        Recompute();
+    }
+}
+
+void CBalancingPane::OnDensityPreset(int index) {
+    const double density = m_pPresets->itemData(index).toDouble();
+    if (std::isfinite(density)) {
+        m_pDensity->setText(QString::number(density, 'g', 6));
+        m_pDensity->setModified(true);
+    }
+}
+
+void CBalancingPane::MatchPresetToDensity() {
+    const int index = PresetIndexForDensity(*m_pPresets, m_pDensity->text());
+    const QSignalBlocker block(m_pPresets);
+    m_pPresets->setCurrentIndex(index);
+}
+
+void CBalancingPane::ReadSettings() {
+    m_bReadingSettings = true;
+    qtp::SettingsProfile profile;
+    const core::UnitSystem system =
+        qtp::LocaleUsesInches() ? core::UnitSystem::kUs : core::UnitSystem::kSi;
+    const auto unit = [&](const char* entry, int count, int def) {
+        const int value = profile.GetInt(kSection, entry, def);
+        return value >= 0 && value < count ? value : def;
+    };
+    const int flowUnit =
+        unit("FlowUnit", kFlowUnits, static_cast<int>(core::DefaultFlowUnit(system)));
+    const int dpUnit =
+        unit("PressureUnit", kPressureUnits, static_cast<int>(core::DefaultPressureUnit(system)));
+    const int measuredUnit = unit("MeasuredUnit", kPressureUnits, dpUnit);
+    m_pFlowUnit->setCurrentIndex(flowUnit);
+    m_pDpUnit->setCurrentIndex(dpUnit);
+    m_pMeasuredUnit->setCurrentIndex(measuredUnit);
+    m_pScope->setCurrentIndex(unit("Scope", 2, 0));
+    // A stored text is taken only when it still reads as a valid value in its unit.
+    const auto text = [&](const char* entry, auto valid) {
+        const std::optional<QString> stored = profile.GetString(kSection, entry);
+        return stored && stored->size() <= 64 && valid(stored->toStdString()) ? *stored : QString();
+    };
+    const QString flow = text("Flow", [&](const std::string& t) {
+        return core::ParseFlow(t, static_cast<core::FlowUnit>(flowUnit), core::ZeroIs::kRefused)
+            .ok();
+    });
+    const QString dp = text("Dp", [&](const std::string& t) {
+        return core::ParsePressure(t, static_cast<core::PressureUnit>(dpUnit),
+                                   core::ZeroIs::kRefused)
+            .ok();
+    });
+    const QString density =
+        text("Density", [](const std::string& t) { return core::ParseDensity(t).ok(); });
+    const QString measured = text("MeasuredDp", [&](const std::string& t) {
+        return core::ParsePressure(t, static_cast<core::PressureUnit>(measuredUnit),
+                                   core::ZeroIs::kAllowed)
+            .ok();
+    });
+    for (auto [field, value] :
+         {std::pair{m_pFlow, flow}, std::pair{m_pDp, dp},
+          std::pair{m_pDensity, density.isEmpty() ? QStringLiteral("1000") : density},
+          std::pair{m_pMeasuredDp, measured}}) {
+        const QSignalBlocker block(field);
+        field->setText(value);
+    }
+    MatchPresetToDensity();
+    m_stored.clear();
+    m_stored.insert(QStringLiteral("FlowUnit"), flowUnit);
+    m_stored.insert(QStringLiteral("PressureUnit"), dpUnit);
+    m_stored.insert(QStringLiteral("MeasuredUnit"), measuredUnit);
+    m_stored.insert(QStringLiteral("Scope"), m_pScope->currentIndex());
+    for (auto [entry, value] : {std::pair{"Flow", flow}, std::pair{"Dp", dp},
+                                std::pair{"Density", density}, std::pair{"MeasuredDp", measured}}) {
+        if (!value.isEmpty()) {
+            m_stored.insert(QString::fromLatin1(entry), value);
+        }
+    }
+    m_bReadingSettings = false;
+    Recompute();
+}
+
+void CBalancingPane::SaveSettings() {
+    if (m_bReadingSettings || m_pDoc == nullptr) {
+        return;
+    }
+    // What was read or written last is remembered, so that recomputing writes nothing new.
+    qtp::SettingsProfile profile;
+    const auto write = [&](const char* entry, const QVariant& value) {
+        const QString key = QString::fromLatin1(entry);
+        const auto it = m_stored.constFind(key);
+        if (it != m_stored.constEnd() && *it == value) {
+            return;
+        }
+        const bool written = value.typeId() == QMetaType::Int
+                                 ? profile.WriteInt(kSection, entry, value.toInt())
+                                 : profile.WriteString(kSection, key, value.toString());
+        if (written) {
+            m_stored.insert(key, value);
+        }
+    };
+    write("FlowUnit", m_pFlowUnit->currentIndex());
+    write("PressureUnit", m_pDpUnit->currentIndex());
+    write("MeasuredUnit", m_pMeasuredUnit->currentIndex());
+    write("Scope", m_pScope->currentIndex());
+    // Only a value that reads back as valid is kept; a bad one leaves the last good one.
+    const auto flowUnit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
+    const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());
+    const auto measuredUnit = static_cast<core::PressureUnit>(m_pMeasuredUnit->currentIndex());
+    if (core::ParseFlow(m_pFlow->text().toStdString(), flowUnit, core::ZeroIs::kRefused).ok()) {
+        write("Flow", m_pFlow->text());
+    }
+    if (core::ParsePressure(m_pDp->text().toStdString(), dpUnit, core::ZeroIs::kRefused).ok()) {
+        write("Dp", m_pDp->text());
+    }
+    if (core::ParseDensity(m_pDensity->text().toStdString()).ok()) {
+        write("Density", m_pDensity->text());
+    }
+    if (core::ParsePressure(m_pMeasuredDp->text().toStdString(), measuredUnit,
+                            core::ZeroIs::kAllowed)
+            .ok()) {
+        write("MeasuredDp", m_pMeasuredDp->text());
+    }
+}
+
+bool CBalancingPane::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
+    if (id != res::ID_EDIT_COPY || !isVisible() || !isAncestorOf(QApplication::focusWidget())) {
+        return false;
+    }
+    return fw::HandleCommand(code, ui,
+                             [this] { QApplication::clipboard()->setText(ResultsText()); });
+}
+
+bool CBalancingPane::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+C in a field with nothing selected copies the results rather than nothing.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (field != nullptr && key->matches(QKeySequence::Copy) && !field->hasSelectedText()) {
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

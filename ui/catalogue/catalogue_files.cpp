@@ -1,0 +1,103 @@
+#include "ui/catalogue/catalogue_files.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "document/quentorix_doc.h"
+#include "platform/qt/cp1252.h"
+#include "platform/qt/file_names.h"
+
+using doc::CatalogueFileKind;
+using doc::CatalogueSource;
+
+namespace {
+
+const QString kPackedFilter = QStringLiteral("Packed catalogue (*.TSK)");
+const QString kCsvFilter = QStringLiteral("Valve data CSV (*.csv)");
+
+QString ExtensionOf(CatalogueFileKind kind) {
+    return kind == CatalogueFileKind::Packed ? QStringLiteral(".TSK") : QStringLiteral(".csv");
+}
+
+}  // namespace
+
+QStringList OpenFilters() {
+    return {QStringLiteral("Catalogue files (*.TSK *.tsk *.csv *.json)"),
+            QStringLiteral("Packed catalogue (*.TSK *.tsk)"), kCsvFilter,
+            QStringLiteral("Valve data JSON (*.json)"), QStringLiteral("All files (*)")};
+}
+
+QStringList SaveFilters() {
+    return {kPackedFilter, kCsvFilter};
+}
+
+CatalogueFileKind KindOfSaveFilter(const QString& filter) {
+    return filter == kPackedFilter ? CatalogueFileKind::Packed : CatalogueFileKind::Csv;
+}
+
+QString WithExtensionFor(const QString& path, CatalogueFileKind kind) {
+    const QString extension = ExtensionOf(kind);
+    return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
+}
+
+QString QtCatalogueFileDialogs::GetOpenFileName(QWidget* parent, const QString& folder) {
+    QFileDialog dialog(parent, QStringLiteral("Open"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(OpenFilters());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
+}
+
+std::optional<CatalogueFileDialogs::SaveChoice> QtCatalogueFileDialogs::GetSaveFileName(
+    QWidget* parent, const QString& suggested, CatalogueFileKind kind) {
+    QFileDialog dialog(parent, QStringLiteral("Save As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(SaveFilters());
+    const QString filter = kind == CatalogueFileKind::Packed ? kPackedFilter : kCsvFilter;
+    dialog.selectNameFilter(filter);
+    // A name typed without an extension gets the chosen format's, before the dialog asks
+    // whether to replace an existing file.
+    dialog.setDefaultSuffix(ExtensionOf(kind).mid(1));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        dialog.setDefaultSuffix(ExtensionOf(KindOfSaveFilter(f)).mid(1));
+    });
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const CatalogueFileKind chosen = KindOfSaveFilter(dialog.selectedNameFilter());
+    return SaveChoice{WithExtensionFor(dialog.selectedFiles().front(), chosen), chosen};
+}
+
+std::string MessageForFile(const std::string& message, const std::string& pathBytes) {
+    QString text;
+    std::string rest = message;
+    if (!pathBytes.empty() && message.compare(0, pathBytes.size(), pathBytes) == 0) {
+        text = QDir::toNativeSeparators(qtp::DecodeFileName(pathBytes));
+        rest = message.substr(pathBytes.size());
+    }
+    text += QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
+    // Characters the code page lacks show as '?'.
+    return qtp::ToCp1252(text);
+}
+
+QString CatalogueSourceText(const doc::CQuentorixDoc& doc) {
+    if (doc.GetCatalogueSource() == CatalogueSource::BuiltIn) {
+        return QStringLiteral("Built-in (illustrative)");
+    }
+    return QStringLiteral("File: ") + QFileInfo(qtp::DecodeFileName(doc.GetPathName())).fileName();
+}
+
+QString CatalogueSourceToolTip(const doc::CQuentorixDoc& doc) {
+    if (doc.GetCatalogueSource() == CatalogueSource::BuiltIn) {
+        return QStringLiteral(
+            "The built-in catalogue: most of its Kv tables are illustrative. Open a file of your "
+            "own valve data (File > Open) to use the values of your data sheets.");
+    }
+    return QDir::toNativeSeparators(qtp::DecodeFileName(doc.GetPathName()));
+}

@@ -1,0 +1,535 @@
+#include "ui/project/project_controller.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTableView>
+#include <cmath>
+#include <string>
+
+#include "core/catalogue.h"
+#include "core/kv_eval.h"
+#include "document/project/project.h"
+#include "document/project/project_csv.h"
+#include "document/project/project_file.h"
+#include "document/project/project_report.h"
+#include "document/quentorix_doc.h"
+#include "document/valve_data/valve_names.h"
+#include "framework/atomic_file.h"
+#include "platform/qt/file_names.h"
+#include "platform/qt/project_report_pdf.h"
+#include "res/command_ids.h"
+#include "ui/catalogue/valve_tree.h"
+#include "ui/main_frame.h"
+#include "ui/modal_runner.h"
+#include "ui/project/project_model.h"
+#include "ui/project/project_pane.h"
+#include "ui/project/project_properties_dialog.h"
+
+namespace {
+
+const QString kProjectFilter = QStringLiteral("Balancing projects (*.json);;All files (*)");
+const QString kReportFilter = QStringLiteral("PDF report (*.pdf);;CSV table (*.csv)");
+constexpr int kStatusTimeoutMs = 10000;
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The next free tag after the last valve's: "V-09" gives "V-10", "Pump" gives "Pump-2".
+std::string NextTag(const doc::Project& project) {
+    const std::string last = project.ValveCount() > 0 ? project.Valve(project.ValveCount() - 1).tag
+                                                      : std::string("V-00");
+    std::size_t digits = last.size();
+    while (digits > 0 && last[digits - 1] >= '0' && last[digits - 1] <= '9') {
+        --digits;
+    }
+    std::string prefix = last.substr(0, digits);
+    const std::size_t width = last.size() - digits;
+    // Few enough digits to count in, so that a tag of twenty digits cannot overflow.
+    long long n = width > 0 && width <= 15 ? std::stoll(last.substr(digits)) + 1 : 2;
+    if (width == 0 || width > 15) {
+        prefix = last + "-";
+    }
+    for (;; ++n) {
+        std::string number = std::to_string(n);
+        if (number.size() < width && width <= 15) {
+            number.insert(0, width - number.size(), '0');
+        }
+        if (project.FindTag(prefix + number) < 0) {
+            return prefix + number;
+        }
+    }
+}
+
+// The indices of a size in the document's catalogue, found by the names the valve gives.
+bool FindInDocument(const doc::CQuentorixDoc& document, const doc::ProjectValve& valve, int* pm,
+                    int* pt, int* ps) {
+    if (document.m_nManufacturers == 0) {
+        return false;
+    }
+    const core::Catalogue catalogue{document.m_pManufacturers, document.m_nManufacturers};
+    std::string field;
+    std::string reason;
+    const core::ValveSize* size = doc::FindProjectSize(catalogue, valve, &field, &reason);
+    for (int m = 0; size != nullptr && m < catalogue.count; ++m) {
+        const core::Manufacturer& maker = catalogue.manufacturers[m];
+        for (int t = 0; t < *maker.typeCount; ++t) {
+            const core::ValveType& type = maker.types[t];
+            if (size >= type.sizes && size < type.sizes + type.sizeCount) {
+                *pm = m;
+                *pt = t;
+                *ps = static_cast<int>(size - type.sizes);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A flow a new valve of the size can be set for: half of what it passes fully open at 10 kPa,
+// to two significant digits.
+double StartingFlow(const core::ValveSize* size) {
+    const double flow = 0.5 * core::GetLastKv(size) * 1000.0 * std::sqrt(0.1);
+    if (!(flow > 0) || !std::isfinite(flow)) {
+        return 100.0;
+    }
+    const double unit = std::pow(10.0, std::floor(std::log10(flow)) - 1);
+    return std::max(unit, std::round(flow / unit) * unit);
+}
+
+}  // namespace
+
+CProjectController::CProjectController(CMainFrame& frame, doc::CQuentorixDoc& doc)
+    : m_frame(frame), m_doc(doc), m_pModel(std::make_unique<CProjectModel>()) {
+    m_pModel->SetRefusalHandler(
+        [this](const QString& why) { ShowStatus(QStringLiteral("Not changed: ") + why); });
+    m_pModel->SetChangeHandler([this](int row) {
+        UpdateCaption();
+        if (row < 0 || m_pPane == nullptr) {
+            return;
+        }
+        // The row changed is the one worked on: after an undo too, the panes show it.
+        if (m_pPane->CurrentRow() != row) {
+            SelectValve(row);
+        } else {
+            ShowValve(row);
+        }
+    });
+    QObject::connect(&m_undo, &QUndoStack::cleanChanged, &m_frame, [this] { UpdateCaption(); });
+}
+
+CProjectController::~CProjectController() {
+    // The stack tells of its end, when the pane it would update is gone.
+    QObject::disconnect(&m_undo, nullptr, nullptr, nullptr);
+    // The pane's table shows the model; it goes first.
+    delete m_pDock;
+}
+
+CProjectPane* CProjectController::Pane() const {
+    return m_pPane;
+}
+
+QDockWidget* CProjectController::Dock() const {
+    return m_pDock;
+}
+
+bool CProjectController::IsModified() const {
+    return m_pProject != nullptr && !m_undo.isClean();
+}
+
+void CProjectController::CreatePane() {
+    if (m_pDock != nullptr) {
+        return;
+    }
+    m_pDock = new QDockWidget(QStringLiteral("Project"), &m_frame);
+    m_pDock->setObjectName(QStringLiteral("ProjectDock"));
+    // Not closable: the pane is the project's only view while one is open.
+    m_pDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_pPane = new CProjectPane(*m_pModel, m_pDock);
+    m_pDock->setWidget(m_pPane);
+    m_frame.addDockWidget(Qt::BottomDockWidgetArea, m_pDock);
+    m_frame.resizeDocks({m_pDock.data()}, {std::max(160, m_frame.height() / 3)}, Qt::Vertical);
+    QObject::connect(m_pPane->AddAction(), &QAction::triggered, m_pPane,
+                     [this] { m_frame.ExecuteCommand(res::ID_PROJECT_ADD_VALVE); });
+    QObject::connect(m_pPane->RemoveAction(), &QAction::triggered, m_pPane,
+                     [this] { m_frame.ExecuteCommand(res::ID_PROJECT_REMOVE_VALVE); });
+    QObject::connect(m_pPane->Table()->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                     m_pPane, [this](const QModelIndex& current, const QModelIndex&) {
+                         if (current.isValid()) {
+                             ShowValve(current.row());
+                         }
+                     });
+}
+
+void CProjectController::Install(std::unique_ptr<doc::Project> project, const QString& path) {
+    m_undo.clear();
+    m_pModel->SetProject(nullptr, nullptr);
+    m_pProject = std::move(project);
+    m_strPath = path;
+    CreatePane();
+    m_pModel->SetProject(m_pProject.get(), &m_undo);
+    m_pPane->Table()->resizeColumnsToContents();
+    m_pDock->show();
+    UpdateCaption();
+    m_frame.OnIdleUpdateCmdUI();
+}
+
+void CProjectController::UpdateCaption() {
+    if (m_pDock == nullptr || m_pProject == nullptr) {
+        return;
+    }
+    const doc::ProjectHeader& header = m_pProject->Header();
+    QString title = QStringLiteral("Project: ");
+    title += header.name.empty() ? QStringLiteral("untitled") : FromUtf8(header.name);
+    if (!m_strPath.isEmpty()) {
+        title += QStringLiteral(" (%1)").arg(QFileInfo(m_strPath).fileName());
+    }
+    if (IsModified()) {
+        title += QStringLiteral(" - modified");
+    }
+    m_pDock->setWindowTitle(title);
+    QStringList parts;
+    for (const std::string* text : {&header.site, &header.engineer, &header.date}) {
+        if (!text->empty()) {
+            parts << FromUtf8(*text);
+        }
+    }
+    parts << QStringLiteral("tolerance ") + FromUtf8(doc::ToleranceText(header.tolerance));
+    parts << FromUtf8(doc::TotalsText(m_pProject->Totals()));
+    m_pPane->Summary()->setText(parts.join(QStringLiteral("  \u00B7  ")));
+}
+
+void CProjectController::ShowMessage(const QString& text) {
+    // Through the modal runner, so that tests answer it; the text keeps every character.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quentorix"), text, QMessageBox::Ok,
+                    &m_frame);
+    RunModal(box);
+}
+
+void CProjectController::ShowStatus(const QString& text) {
+    m_frame.statusBar()->showMessage(text, kStatusTimeoutMs);
+}
+
+QString CProjectController::ChooseFile(bool save, const QString& caption, const QString& filter,
+                                       const QString& suggested) {
+    QFileDialog dialog(&m_frame, caption, suggested, filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!suggested.isEmpty() && !QFileInfo(suggested).isDir()) {
+        dialog.selectFile(suggested);
+    }
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    QString path = dialog.selectedFiles().front();
+    if (save && QFileInfo(path).suffix().isEmpty()) {
+        // A name typed without an extension gets the chosen filter's.
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(dialog.selectedNameFilter());
+        if (match.hasMatch()) {
+            path += '.' + match.captured(1);
+        }
+    }
+    return path;
+}
+
+bool CProjectController::SaveModified() {
+    if (!IsModified()) {
+        return true;
+    }
+    const std::string& name = m_pProject->Header().name;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quentorix"),
+                    QStringLiteral("Save the changes to the project %1?")
+                        .arg(name.empty() ? QStringLiteral("untitled") : FromUtf8(name)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &m_frame);
+    box.setDefaultButton(QMessageBox::Save);
+    const int result = RunModal(box);
+    // A runner may press a button or return one; either is the answer.
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton answer =
+        clicked != nullptr ? box.standardButton(clicked)
+                           : static_cast<QMessageBox::StandardButton>(result);
+    if (answer == QMessageBox::Save) {
+        return SaveProject();
+    }
+    return answer == QMessageBox::Discard;
+}
+
+bool CProjectController::NewProject() {
+    if (!SaveModified()) {
+        return false;
+    }
+    auto project = std::make_unique<doc::Project>();
+    doc::ProjectHeader header = project->Header();
+    header.date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    doc::ProjectFault fault;
+    project->SetHeader(std::move(header), &fault);
+    Install(std::move(project), QString());
+    return true;
+}
+
+bool CProjectController::OpenProject(const QString& path) {
+    if (!SaveModified()) {
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    std::string error;
+    std::unique_ptr<doc::Project> project =
+        doc::ReadProjectFile(qtp::EncodeFileName(absolute), &error);
+    if (project == nullptr) {
+        ShowMessage(QStringLiteral("The project cannot be opened.\n") + FromUtf8(error));
+        return false;
+    }
+    Install(std::move(project), absolute);
+    return true;
+}
+
+bool CProjectController::SaveProject() {
+    if (m_pProject == nullptr) {
+        return false;
+    }
+    if (m_strPath.isEmpty()) {
+        const QString path =
+            ChooseFile(true, QStringLiteral("Save Project As"), kProjectFilter, QDir::homePath());
+        return !path.isEmpty() && SaveProjectAs(path);
+    }
+    return Write(m_strPath);
+}
+
+bool CProjectController::SaveProjectAs(const QString& path) {
+    return m_pProject != nullptr && !path.isEmpty() && Write(QFileInfo(path).absoluteFilePath());
+}
+
+bool CProjectController::Write(const QString& path) {
+    // A valve data file is named relative to the project's folder; saved elsewhere, the name
+    // is made relative to the new folder, so that the project still finds its data.
+    const doc::ProjectHeader before = m_pProject->Header();
+    bool rebased = false;
+    if (before.cataloguePath && !m_strPath.isEmpty() &&
+        QFileInfo(m_strPath).absolutePath() != QFileInfo(path).absolutePath() &&
+        QDir::isRelativePath(FromUtf8(*before.cataloguePath))) {
+        const QString data =
+            QFileInfo(m_strPath).absoluteDir().absoluteFilePath(FromUtf8(*before.cataloguePath));
+        doc::ProjectHeader header = before;
+        header.cataloguePath = QFileInfo(path).absoluteDir().relativeFilePath(data).toStdString();
+        doc::ProjectFault fault;
+        rebased = m_pProject->SetHeader(std::move(header), &fault);
+    }
+    std::string error;
+    if (!doc::WriteProjectFile(*m_pProject, qtp::EncodeFileName(path), &error)) {
+        if (rebased) {
+            doc::ProjectFault fault;
+            m_pProject->SetHeader(before, &fault);
+        }
+        ShowMessage(QStringLiteral("The project cannot be saved.\n") + FromUtf8(error));
+        return false;
+    }
+    m_strPath = path;
+    m_undo.setClean();
+    UpdateCaption();
+    ShowStatus(QStringLiteral("Project saved to ") + QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool CProjectController::ExportReport(const QString& path) {
+    if (m_pProject == nullptr || path.isEmpty()) {
+        return false;
+    }
+    QByteArray bytes;
+    int pages = 0;
+    if (QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0) {
+        const std::string csv = doc::ProjectReportCsv(*m_pProject);
+        bytes = QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QString why;
+        pages = qtp::WriteProjectReportPdf(*m_pProject, qtp::StoredReportPage(), &buffer, &why);
+        if (pages == 0) {
+            ShowMessage(QStringLiteral("The report cannot be written.\n") + why);
+            return false;
+        }
+    }
+    std::string error;
+    if (!fw::WriteFileAtomically(qtp::EncodeFileName(path), bytes.constData(),
+                                 static_cast<std::size_t>(bytes.size()), &error)) {
+        ShowMessage(QStringLiteral("The report cannot be written.\n") + FromUtf8(error));
+        return false;
+    }
+    ShowStatus(pages > 0 ? QStringLiteral("Report of %1 pages written to %2")
+                               .arg(pages)
+                               .arg(QDir::toNativeSeparators(path))
+                         : QStringLiteral("Report written to ") + QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool CProjectController::EditProperties() {
+    if (m_pProject == nullptr) {
+        return false;
+    }
+    CProjectPropertiesDialog dialog(m_pProject->Header(), &m_frame);
+    if (RunModal(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    const int steps = m_undo.index();
+    QString why;
+    if (!m_pModel->EditHeader(dialog.Header(), &why)) {
+        ShowMessage(QStringLiteral("The project properties cannot be changed.\n") + why);
+        return false;
+    }
+    return m_undo.index() != steps;
+}
+
+bool CProjectController::AddValve() {
+    if (m_pProject == nullptr || m_doc.m_pSize == nullptr || m_doc.m_nManufacturers == 0) {
+        return false;
+    }
+    const core::Manufacturer& maker = m_doc.m_pManufacturers[m_doc.m_nManufacturer];
+    const core::ValveType& type = maker.types[m_doc.m_nType];
+    doc::ProjectValve valve;
+    valve.tag = NextTag(*m_pProject);
+    valve.manufacturer = doc::DecodeName(maker.name, doc::NameKind::Manufacturer);
+    valve.type = doc::DecodeName(type.name, doc::NameKind::Type);
+    valve.size = "DN" + doc::DecodeName(m_doc.m_pSize->name, doc::NameKind::Size);
+    // The design values of the valve worked on last, or a flow the size suits.
+    const int current = m_pPane != nullptr ? m_pPane->CurrentRow() : -1;
+    const int model = current >= 0 ? current : m_pProject->ValveCount() - 1;
+    if (model >= 0) {
+        valve.designFlowLh = m_pProject->Valve(model).designFlowLh;
+        valve.designDpKpa = m_pProject->Valve(model).designDpKpa;
+    } else {
+        valve.designFlowLh = StartingFlow(m_doc.m_pSize);
+        valve.designDpKpa = 10.0;
+    }
+    const int row = current >= 0 ? current + 1 : m_pProject->ValveCount();
+    QString why;
+    if (!m_pModel->AddValve(row, valve, &why)) {
+        return false;
+    }
+    m_pPane->Table()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void CProjectController::RemoveValve() {
+    if (m_pProject == nullptr || m_pPane == nullptr || m_pPane->CurrentRow() < 0) {
+        return;
+    }
+    m_pModel->DeleteValve(m_pPane->CurrentRow());
+}
+
+void CProjectController::SelectValve(int row) {
+    if (m_pPane == nullptr || m_pProject == nullptr || row < 0 || row >= m_pProject->ValveCount()) {
+        return;
+    }
+    QTableView* table = m_pPane->Table();
+    const int column = std::max(table->currentIndex().column(), 0);
+    table->setCurrentIndex(m_pModel->index(row, column));
+    // Already current: no change of row tells the panes, so they are told here.
+    if (m_pPane->CurrentRow() == row) {
+        ShowValve(row);
+    }
+}
+
+void CProjectController::ShowValve(int row) {
+    if (m_pProject == nullptr || row < 0 || row >= m_pProject->ValveCount()) {
+        return;
+    }
+    const doc::ProjectValve& valve = m_pProject->Valve(row);
+    int m = 0;
+    int t = 0;
+    int s = 0;
+    if (!FindInDocument(m_doc, valve, &m, &t, &s)) {
+        ShowStatus(QStringLiteral("%1 is not in the catalogue of the tree")
+                       .arg(FromUtf8(doc::ValveSizeName(valve))));
+        return;
+    }
+    if (m != m_doc.m_nManufacturer || t != m_doc.m_nType || s != m_doc.m_nSize) {
+        // Chosen as a click in the tree chooses it, keeping the step the table shows, so that
+        // the setting's own row is there to be selected.
+        const int step = m_doc.m_nStep;
+        CValveTree* tree = m_frame.Tree();
+        QTreeWidgetItem* item = tree->topLevelItem(m)->child(t)->child(s);
+        tree->setCurrentItem(item);
+        tree->scrollToItem(item);
+        if (m_doc.m_nManufacturer != m || m_doc.m_nType != t || m_doc.m_nSize != s) {
+            m_doc.SelectSize(m, t, s, nullptr);
+        }
+        m_doc.SetStep(step);
+    }
+    const doc::ValveComputation& computed = m_pProject->Computed(row);
+    const std::optional<float> setting = valve.setting ? valve.setting : computed.proposal;
+    m_doc.SelectRow(setting ? m_doc.FindNearestRow(*setting) : -1);
+}
+
+bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
+    const bool open = m_pProject != nullptr;
+    const auto command = [&](bool enabled, auto&& run) {
+        if (code == fw::CommandCode::Execute) {
+            if (enabled) {
+                run();
+            }
+        } else if (ui != nullptr) {
+            ui->Enable(enabled);
+        }
+        return true;
+    };
+    switch (id) {
+        case res::ID_PROJECT_NEW:
+            return command(true, [this] { NewProject(); });
+        case res::ID_PROJECT_OPEN:
+            return command(true, [this] {
+                const QString dir =
+                    m_strPath.isEmpty() ? QDir::homePath() : QFileInfo(m_strPath).absolutePath();
+                const QString path =
+                    ChooseFile(false, QStringLiteral("Open Project"), kProjectFilter, dir);
+                if (!path.isEmpty()) {
+                    OpenProject(path);
+                }
+            });
+        case res::ID_PROJECT_SAVE:
+            return command(open, [this] { SaveProject(); });
+        case res::ID_PROJECT_SAVE_AS:
+            return command(open, [this] {
+                const QString suggested = m_strPath.isEmpty() ? QDir::homePath() : m_strPath;
+                SaveProjectAs(
+                    ChooseFile(true, QStringLiteral("Save Project As"), kProjectFilter, suggested));
+            });
+        case res::ID_PROJECT_PROPERTIES:
+            return command(open, [this] { EditProperties(); });
+        case res::ID_PROJECT_EXPORT_REPORT:
+            return command(open, [this] {
+                const QString base =
+                    m_strPath.isEmpty()
+                        ? QDir::home().filePath(QStringLiteral("report.pdf"))
+                        : QFileInfo(m_strPath).absoluteDir().filePath(
+                              QFileInfo(m_strPath).completeBaseName() + QStringLiteral(".pdf"));
+                ExportReport(
+                    ChooseFile(true, QStringLiteral("Export Report"), kReportFilter, base));
+            });
+        case res::ID_PROJECT_ADD_VALVE:
+            return command(open && m_doc.m_pSize != nullptr, [this] { AddValve(); });
+        case res::ID_PROJECT_REMOVE_VALVE:
+            return command(open && m_pPane != nullptr && m_pPane->CurrentRow() >= 0,
+                           [this] { RemoveValve(); });
+        case res::ID_EDIT_UNDO:
+        case res::ID_EDIT_REDO:
+            // Without a project the commands are not the project's to answer.
+            if (!open) {
+                return false;
+            }
+            return id == res::ID_EDIT_UNDO ? command(m_undo.canUndo(), [this] { m_undo.undo(); })
+                                           : command(m_undo.canRedo(), [this] { m_undo.redo(); });
+        default:
+            return false;
+    }
+}

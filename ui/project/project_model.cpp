@@ -1,0 +1,509 @@
+#include "ui/project/project_model.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QUndoStack>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+using doc::ReportColumn;
+
+// A status's colour, light enough for black text; the word in the cell says the same.
+QColor StatusColour(doc::ValveStatus status) {
+    switch (status) {
+        case doc::ValveStatus::kWithin:
+            return QColor(198, 239, 206);
+        case doc::ValveStatus::kLow:
+        case doc::ValveStatus::kHigh:
+            return QColor(255, 199, 206);
+        case doc::ValveStatus::kNotMeasured:
+            return QColor(255, 235, 156);
+        case doc::ValveStatus::kNotSet:
+            break;
+    }
+    return QColor(225, 225, 225);
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ShortestNumber(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, result.ptr - text);
+}
+
+QString ShortestSetting(float value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, result.ptr - text);
+}
+
+// A number as typed: a point or, where there is none, a comma as the decimal separator, so
+// that "1,5" means what it does on a continental keyboard.
+std::optional<double> ParseNumber(const QString& typed) {
+    QString text = typed.trimmed();
+    if (!text.contains('.')) {
+        text.replace(',', '.');
+    }
+    const std::string bytes = text.toStdString();
+    double value = 0.0;
+    const char* first = bytes.data();
+    const char* last = first + bytes.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// An undoable edit whose first redo is the edit already made: the project checks an edit as it
+// makes it, so only an accepted one is put on the stack.
+class ValveCommand : public QUndoCommand {
+  public:
+    ValveCommand(CProjectModel& model, int row, const QString& text)
+        : QUndoCommand(text), m_model(model), m_row(row) {}
+
+    void redo() override {
+        if (m_bDone) {
+            Redo();
+        }
+        m_bDone = true;
+    }
+
+  protected:
+    virtual void Redo() = 0;
+
+    CProjectModel& m_model;
+    int m_row;
+
+  private:
+    bool m_bDone = false;
+};
+
+class ReplaceCommand final : public ValveCommand {
+  public:
+    ReplaceCommand(CProjectModel& model, int row, doc::ProjectValve before, doc::ProjectValve after,
+                   const QString& text)
+        : ValveCommand(model, row, text), m_before(std::move(before)), m_after(std::move(after)) {}
+    void undo() override { m_model.ReplaceRow(m_row, m_before, nullptr); }
+
+  protected:
+    void Redo() override { m_model.ReplaceRow(m_row, m_after, nullptr); }
+
+  private:
+    doc::ProjectValve m_before;
+    doc::ProjectValve m_after;
+};
+
+class InsertCommand final : public ValveCommand {
+  public:
+    InsertCommand(CProjectModel& model, int row, doc::ProjectValve valve, bool remove,
+                  const QString& text)
+        : ValveCommand(model, row, text), m_valve(std::move(valve)), m_bRemove(remove) {}
+    void undo() override { m_bRemove ? Insert() : m_model.RemoveRow(m_row); }
+
+  protected:
+    void Redo() override { m_bRemove ? m_model.RemoveRow(m_row) : Insert(); }
+
+  private:
+    void Insert() { m_model.InsertRow(m_row, m_valve, nullptr); }
+
+    doc::ProjectValve m_valve;
+    bool m_bRemove;  // the command removes the valve, and its undo puts it back
+};
+
+// The header's fields that the properties edit; the catalogue's path and the unknown members
+// are not among them, so that undo keeps a path that a save elsewhere has rebased.
+struct HeaderFields {
+    std::string name;
+    std::string site;
+    std::string engineer;
+    std::string date;
+    double density = 0.0;
+    doc::Tolerance tolerance;
+
+    static HeaderFields Of(const doc::ProjectHeader& header) {
+        return {header.name, header.site,    header.engineer,
+                header.date, header.density, header.tolerance};
+    }
+    void Into(doc::ProjectHeader* header) const {
+        header->name = name;
+        header->site = site;
+        header->engineer = engineer;
+        header->date = date;
+        header->density = density;
+        header->tolerance = tolerance;
+    }
+    bool operator==(const HeaderFields& other) const {
+        return name == other.name && site == other.site && engineer == other.engineer &&
+               date == other.date && density == other.density &&
+               tolerance.lowPercent == other.tolerance.lowPercent &&
+               tolerance.highPercent == other.tolerance.highPercent;
+    }
+};
+
+class HeaderCommand final : public QUndoCommand {
+  public:
+    HeaderCommand(CProjectModel& model, HeaderFields before, HeaderFields after)
+        : QUndoCommand(QStringLiteral("Project Properties")),
+          m_model(model),
+          m_before(std::move(before)),
+          m_after(std::move(after)) {}
+    void undo() override { Apply(m_before); }
+    void redo() override {
+        if (m_bDone) {
+            Apply(m_after);
+        }
+        m_bDone = true;
+    }
+
+  private:
+    void Apply(const HeaderFields& fields) {
+        doc::ProjectHeader header = m_model.GetProject()->Header();
+        fields.Into(&header);
+        m_model.ApplyHeader(header, nullptr);
+    }
+
+    CProjectModel& m_model;
+    HeaderFields m_before;
+    HeaderFields m_after;
+    bool m_bDone = false;
+};
+
+}  // namespace
+
+QString ProjectFaultText(const doc::ProjectFault& fault) {
+    return FromUtf8(fault.reason);
+}
+
+CProjectModel::CProjectModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+CProjectModel::~CProjectModel() = default;
+
+void CProjectModel::SetProject(doc::Project* project, QUndoStack* undo) {
+    beginResetModel();
+    m_pProject = project;
+    m_pUndo = undo;
+    endResetModel();
+}
+
+bool CProjectModel::IsEditable(ReportColumn column) {
+    switch (column) {
+        case ReportColumn::kTag:
+        case ReportColumn::kLocation:
+        case ReportColumn::kDesignFlow:
+        case ReportColumn::kDesignDp:
+        case ReportColumn::kSetting:
+        case ReportColumn::kMeasuredDp:
+        case ReportColumn::kNote:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int CProjectModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || m_pProject == nullptr ? 0 : m_pProject->ValveCount();
+}
+
+int CProjectModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : doc::kReportColumnCount;
+}
+
+QVariant CProjectModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= doc::kReportColumnCount) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (role == Qt::DisplayRole) {
+        return QString::fromUtf8(doc::ReportHeading(Column(section)));
+    }
+    return {};
+}
+
+Qt::ItemFlags CProjectModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && IsEditable(Column(index.column()))) {
+        flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+QVariant CProjectModel::data(const QModelIndex& index, int role) const {
+    if (m_pProject == nullptr || !index.isValid() || index.row() >= m_pProject->ValveCount()) {
+        return {};
+    }
+    const int row = index.row();
+    const ReportColumn column = Column(index.column());
+    const doc::ProjectValve& valve = m_pProject->Valve(row);
+    const doc::ValveComputation& computed = m_pProject->Computed(row);
+    switch (role) {
+        case Qt::DisplayRole:
+            return FromUtf8(doc::ReportCell(*m_pProject, row, column));
+        case Qt::EditRole:
+            // What was typed, not the rounded text shown: an edit starts from the stored value.
+            switch (column) {
+                case ReportColumn::kDesignFlow:
+                    return ShortestNumber(valve.designFlowLh);
+                case ReportColumn::kDesignDp:
+                    return valve.designDpKpa ? ShortestNumber(*valve.designDpKpa) : QString();
+                case ReportColumn::kSetting:
+                    return valve.setting ? ShortestSetting(*valve.setting) : QString();
+                case ReportColumn::kMeasuredDp:
+                    return valve.measuredDpKpa ? ShortestNumber(*valve.measuredDpKpa) : QString();
+                default:
+                    return FromUtf8(doc::ReportCell(*m_pProject, row, column));
+            }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(
+                Qt::AlignVCenter | (doc::IsNumericColumn(column) ? Qt::AlignRight : Qt::AlignLeft));
+        case Qt::BackgroundRole:
+            if (column == ReportColumn::kStatus || column == ReportColumn::kDeviation) {
+                return QBrush(StatusColour(computed.status));
+            }
+            return {};
+        case Qt::ForegroundRole:
+            if (column == ReportColumn::kStatus || column == ReportColumn::kDeviation) {
+                return QBrush(Qt::black);
+            }
+            return {};
+        case Qt::ToolTipRole:
+            if (column == ReportColumn::kProposal && computed.solved &&
+                computed.solved->crossings.settings.size() > 1) {
+                QStringList settings;
+                for (const float s : computed.solved->crossings.settings) {
+                    settings << QString::number(static_cast<double>(s), 'f', 2);
+                }
+                return QStringLiteral("Every setting that gives the Kv: %1")
+                    .arg(settings.join(QStringLiteral(", ")));
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+bool CProjectModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (m_pProject == nullptr || role != Qt::EditRole || !index.isValid() ||
+        index.row() >= m_pProject->ValveCount() || !IsEditable(Column(index.column()))) {
+        return false;
+    }
+    const int row = index.row();
+    const ReportColumn column = Column(index.column());
+    const QString text = value.toString();
+    doc::ProjectValve valve = m_pProject->Valve(row);
+    QString why;
+    const auto number = [&](bool optional, std::optional<double>* out) {
+        if (optional && text.trimmed().isEmpty()) {
+            out->reset();
+            return true;
+        }
+        const std::optional<double> parsed = ParseNumber(text);
+        if (!parsed) {
+            why = QStringLiteral("\"%1\" is not a number").arg(text.trimmed());
+            return false;
+        }
+        *out = parsed;
+        return true;
+    };
+    bool parsed = true;
+    switch (column) {
+        case ReportColumn::kTag:
+            valve.tag = text.trimmed().toStdString();
+            break;
+        case ReportColumn::kLocation:
+            valve.location = text.toStdString();
+            break;
+        case ReportColumn::kNote:
+            valve.note = text.toStdString();
+            break;
+        case ReportColumn::kDesignFlow: {
+            std::optional<double> flow;
+            parsed = number(false, &flow);
+            valve.designFlowLh = flow.value_or(0.0);
+            break;
+        }
+        case ReportColumn::kDesignDp:
+            parsed = number(true, &valve.designDpKpa);
+            break;
+        case ReportColumn::kMeasuredDp:
+            parsed = number(true, &valve.measuredDpKpa);
+            break;
+        case ReportColumn::kSetting: {
+            std::optional<double> setting;
+            parsed = number(true, &setting);
+            valve.setting.reset();
+            if (setting) {
+                valve.setting = static_cast<float>(*setting);
+            }
+            break;
+        }
+        default:
+            return false;
+    }
+    if (!parsed) {
+        if (m_fnRefused) {
+            m_fnRefused(why);
+        }
+        return false;
+    }
+    const QString what = QStringLiteral("Edit %1 of %2")
+                             .arg(QString::fromUtf8(doc::ReportHeading(column)),
+                                  FromUtf8(m_pProject->Valve(row).tag));
+    return EditValve(row, valve, what, &why);
+}
+
+bool CProjectModel::EditValve(int row, const doc::ProjectValve& valve, const QString& what,
+                              QString* why) {
+    if (m_pProject == nullptr || row < 0 || row >= m_pProject->ValveCount()) {
+        return false;
+    }
+    doc::ProjectValve before = m_pProject->Valve(row);
+    doc::ProjectFault fault;
+    if (!ReplaceRow(row, valve, &fault)) {
+        *why = ProjectFaultText(fault);
+        if (m_fnRefused) {
+            m_fnRefused(*why);
+        }
+        return false;
+    }
+    if (m_pUndo != nullptr) {
+        m_pUndo->push(
+            new ReplaceCommand(*this, row, std::move(before), m_pProject->Valve(row), what));
+    }
+    return true;
+}
+
+bool CProjectModel::AddValve(int row, const doc::ProjectValve& valve, QString* why) {
+    if (m_pProject == nullptr) {
+        return false;
+    }
+    doc::ProjectFault fault;
+    if (!InsertRow(row, valve, &fault)) {
+        *why = ProjectFaultText(fault);
+        if (m_fnRefused) {
+            m_fnRefused(*why);
+        }
+        return false;
+    }
+    if (m_pUndo != nullptr) {
+        m_pUndo->push(new InsertCommand(*this, row, m_pProject->Valve(row), false,
+                                        QStringLiteral("Add Valve")));
+    }
+    return true;
+}
+
+void CProjectModel::DeleteValve(int row) {
+    if (m_pProject == nullptr || row < 0 || row >= m_pProject->ValveCount()) {
+        return;
+    }
+    doc::ProjectValve valve = m_pProject->Valve(row);
+    RemoveRow(row);
+    if (m_pUndo != nullptr) {
+        m_pUndo->push(
+            new InsertCommand(*this, row, std::move(valve), true, QStringLiteral("Remove Valve")));
+    }
+}
+
+bool CProjectModel::EditHeader(const doc::ProjectHeader& header, QString* why) {
+    if (m_pProject == nullptr) {
+        return false;
+    }
+    HeaderFields before = HeaderFields::Of(m_pProject->Header());
+    HeaderFields after = HeaderFields::Of(header);
+    if (after == before) {
+        return true;
+    }
+    doc::ProjectHeader edited = m_pProject->Header();
+    after.Into(&edited);
+    doc::ProjectFault fault;
+    if (!ApplyHeader(edited, &fault)) {
+        *why = ProjectFaultText(fault);
+        if (m_fnRefused) {
+            m_fnRefused(*why);
+        }
+        return false;
+    }
+    if (m_pUndo != nullptr) {
+        m_pUndo->push(new HeaderCommand(*this, std::move(before), std::move(after)));
+    }
+    return true;
+}
+
+bool CProjectModel::ApplyHeader(const doc::ProjectHeader& header, doc::ProjectFault* fault) {
+    doc::ProjectFault ignored;
+    if (m_pProject == nullptr ||
+        !m_pProject->SetHeader(header, fault != nullptr ? fault : &ignored)) {
+        return false;
+    }
+    // The density and the tolerance enter every computed column.
+    if (m_pProject->ValveCount() > 0) {
+        emit dataChanged(index(0, 0),
+                         index(m_pProject->ValveCount() - 1, doc::kReportColumnCount - 1));
+    }
+    Changed(-1);
+    return true;
+}
+
+bool CProjectModel::ReplaceRow(int row, const doc::ProjectValve& valve, doc::ProjectFault* fault) {
+    doc::ProjectFault ignored;
+    if (m_pProject == nullptr ||
+        !m_pProject->ReplaceValve(row, valve, fault != nullptr ? fault : &ignored)) {
+        return false;
+    }
+    emit dataChanged(index(row, 0), index(row, doc::kReportColumnCount - 1));
+    Changed(row);
+    return true;
+}
+
+bool CProjectModel::InsertRow(int row, const doc::ProjectValve& valve, doc::ProjectFault* fault) {
+    if (m_pProject == nullptr || row < 0 || row > m_pProject->ValveCount()) {
+        return false;
+    }
+    // Checked before the view hears of a row, so that a refusal leaves it as it was; the
+    // project's own refusal then gives the reason.
+    doc::Project& project = *m_pProject;
+    doc::ProjectFault ignored;
+    doc::ProjectFault* out = fault != nullptr ? fault : &ignored;
+    doc::ProjectValve checked = valve;
+    doc::ProjectFault probe;
+    if (!doc::CheckProjectValve(project.GetCatalogue(), &checked, &probe) ||
+        project.FindTag(checked.tag) >= 0) {
+        if (project.InsertValve(row, valve, out)) {
+            project.RemoveValve(row);
+        }
+        return false;
+    }
+    beginInsertRows(QModelIndex(), row, row);
+    const bool inserted = project.InsertValve(row, std::move(checked), out);
+    endInsertRows();
+    if (inserted) {
+        Changed(row);
+    }
+    return inserted;
+}
+
+void CProjectModel::RemoveRow(int row) {
+    if (m_pProject == nullptr || row < 0 || row >= m_pProject->ValveCount()) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    m_pProject->RemoveValve(row);
+    endRemoveRows();
+    Changed(-1);
+}
+
+void CProjectModel::Changed(int row) {
+    if (m_fnChanged) {
+        m_fnChanged(row);
+    }
+}

@@ -1,0 +1,48 @@
+#include "ui/project/project_pane.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ui/project/project_model.h"
+
+CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ProjectPane"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pAdd = bar->addAction(QStringLiteral("Add Valve"));
+    m_pAdd->setToolTip(QStringLiteral("Add a valve of the size selected in the tree"));
+    m_pRemove = bar->addAction(QStringLiteral("Remove Valve"));
+    m_pRemove->setToolTip(QStringLiteral("Remove the selected valve"));
+    m_pSummary = new QLabel(this);
+    m_pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bar->addSeparator();
+    bar->addWidget(m_pSummary);
+    layout->addWidget(bar);
+
+    m_pTable = new QTableView(this);
+    m_pTable->setObjectName(QStringLiteral("ProjectTable"));
+    m_pTable->setModel(&model);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+    m_pTable->setAlternatingRowColors(true);
+    m_pTable->verticalHeader()->setVisible(false);
+    m_pTable->verticalHeader()->setDefaultSectionSize(m_pTable->fontMetrics().height() + 6);
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    layout->addWidget(m_pTable, 1);
+}
+
+int CProjectPane::CurrentRow() const {
+    const QModelIndex current = m_pTable->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}

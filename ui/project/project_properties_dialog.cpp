@@ -1,0 +1,181 @@
+#include "ui/project/project_properties_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "core/units.h"
+#include "ui/balancing/density_presets.h"
+#include "ui/project/project_model.h"
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The shortest text that reads back as the same number, so that an unchanged field gives the
+// value it showed.
+QString Shortest(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, result.ptr - text);
+}
+
+// A percentage as typed: an optional sign and "%", a point or (where there is none) a comma
+// as the decimal separator.
+std::optional<double> ParsePercent(const QString& typed) {
+    QString text = typed.trimmed();
+    if (text.endsWith('%')) {
+        text.chop(1);
+        text = text.trimmed();
+    }
+    if (!text.contains('.')) {
+        text.replace(',', '.');
+    }
+    const std::string bytes = text.toStdString();
+    const char* first = bytes.data();
+    const char* last = first + bytes.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(first, last, value);
+    if (first == last || result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+CProjectPropertiesDialog::CProjectPropertiesDialog(const doc::ProjectHeader& header,
+                                                   QWidget* parent)
+    : QDialog(parent), m_header(header) {
+    setWindowTitle(QStringLiteral("Project Properties"));
+    auto* form = new QFormLayout;
+    const auto field = [&](const QString& label, const std::string& text) {
+        auto* edit = new QLineEdit(FromUtf8(text), this);
+        form->addRow(label, edit);
+        return edit;
+    };
+    m_pName = field(QStringLiteral("&Name:"), header.name);
+    m_pSite = field(QStringLiteral("&Site:"), header.site);
+    m_pEngineer = field(QStringLiteral("&Engineer:"), header.engineer);
+    m_pDate = field(QStringLiteral("&Date:"), header.date);
+    m_pDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+
+    m_pDensity = new QLineEdit(Shortest(header.density), this);
+    m_pPresets = new QComboBox(this);
+    for (const DensityPreset& preset : kDensityPresets) {
+        m_pPresets->addItem(QString::fromUtf8(preset.name), preset.density);
+    }
+    m_pPresets->addItem(QStringLiteral("Other"), std::numeric_limits<double>::quiet_NaN());
+    auto* densityRow = new QHBoxLayout;
+    densityRow->setContentsMargins(0, 0, 0, 0);
+    densityRow->addWidget(m_pDensity, 1);
+    densityRow->addWidget(new QLabel(QStringLiteral("kg/m\u00B3"), this));
+    densityRow->addWidget(m_pPresets);
+    form->addRow(QStringLiteral("Densit&y:"), densityRow);
+    MatchPresetToDensity();
+    connect(m_pDensity, &QLineEdit::textEdited, this, [this] { MatchPresetToDensity(); });
+    connect(m_pPresets, &QComboBox::activated, this, [this](int index) {
+        const double density = m_pPresets->itemData(index).toDouble();
+        if (std::isfinite(density)) {
+            m_pDensity->setText(Shortest(density));
+        }
+    });
+
+    const auto percent = [&](const QString& label, double value) {
+        auto* edit = new QLineEdit(Shortest(value), this);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(edit, 1);
+        row->addWidget(new QLabel(QStringLiteral("%"), this));
+        form->addRow(label, row);
+        return edit;
+    };
+    m_pLow = percent(QStringLiteral("Tolerance &low:"), header.tolerance.lowPercent);
+    m_pHigh = percent(QStringLiteral("Tolerance &high:"), header.tolerance.highPercent);
+
+    // Where the valve data come from is fixed when the project is made; shown, not edited.
+    m_pCatalogue = new QLabel(header.cataloguePath ? FromUtf8(*header.cataloguePath)
+                                                   : QStringLiteral("built-in catalogue"),
+                              this);
+    m_pCatalogue->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QStringLiteral("Valve data:"), m_pCatalogue);
+
+    m_pMessage = new QLabel(this);
+    m_pMessage->setWordWrap(true);
+    m_pMessage->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_pMessage->hide();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_pMessage);
+    layout->addWidget(buttons);
+}
+
+void CProjectPropertiesDialog::MatchPresetToDensity() {
+    const int index = PresetIndexForDensity(*m_pPresets, m_pDensity->text());
+    m_pPresets->setCurrentIndex(index);
+}
+
+bool CProjectPropertiesDialog::Read(doc::ProjectHeader* header, QString* why) const {
+    header->name = m_pName->text().toStdString();
+    header->site = m_pSite->text().toStdString();
+    header->engineer = m_pEngineer->text().toStdString();
+    header->date = m_pDate->text().trimmed().toStdString();
+    QString text = m_pDensity->text().trimmed();
+    if (!text.contains('.')) {
+        text.replace(',', '.');
+    }
+    const core::ParsedQuantity density = core::ParseDensity(text.toStdString());
+    if (!density.ok()) {
+        *why = QStringLiteral("Density: ") + FromUtf8(density.error);
+        return false;
+    }
+    header->density = density.value;
+    for (auto [edit, out, name] : {std::tuple{m_pLow, &header->tolerance.lowPercent, "low"},
+                                   std::tuple{m_pHigh, &header->tolerance.highPercent, "high"}}) {
+        const std::optional<double> value = ParsePercent(edit->text());
+        if (!value) {
+            *why = QStringLiteral("Tolerance %1: \"%2\" is not a number")
+                       .arg(QLatin1String(name), edit->text().trimmed());
+            return false;
+        }
+        *out = *value;
+    }
+    doc::ProjectFault fault;
+    if (!doc::CheckProjectHeader(*header, &fault)) {
+        *why = ProjectFaultText(fault);
+        return false;
+    }
+    return true;
+}
+
+void CProjectPropertiesDialog::accept() {
+    doc::ProjectHeader header = m_header;
+    QString why;
+    if (!Read(&header, &why)) {
+        m_pMessage->setText(why);
+        m_pMessage->show();
+        return;
+    }
+    m_header = std::move(header);
+    QDialog::accept();
+}
