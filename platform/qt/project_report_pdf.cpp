@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "document/project/project.h"
@@ -35,13 +36,23 @@ constexpr std::array<doc::ReportColumn, doc::kReportColumnCount> kColumns = {
 
 // Columns that give up width, their text elided, when the page is too narrow for all.
 bool IsFlexible(doc::ReportColumn column) {
-    return column == doc::ReportColumn::kLocation || column == doc::ReportColumn::kValve ||
-           column == doc::ReportColumn::kNote;
+    return column == doc::ReportColumn::kTag || column == doc::ReportColumn::kLocation ||
+           column == doc::ReportColumn::kValve || column == doc::ReportColumn::kNote;
 }
 
-// Text from the project for the page: a control character would print as nothing useful.
+// No page holds more characters in a row than this, even at the smallest font on the widest
+// paper; a longer text is cut before it is measured, so that its length costs no time.
+constexpr int kLongestCellCharacters = 400;
+
+// Text from the project for the page: a control character would print as nothing useful, and
+// a text longer than any row ends in an ellipsis.
 QString Printable(const std::string& utf8) {
-    QString text = QString::fromUtf8(utf8);
+    // Four bytes at most per character: the cut never reaches into what is kept.
+    const std::size_t bytes = std::min<std::size_t>(utf8.size(), 4 * kLongestCellCharacters + 4);
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(bytes));
+    if (bytes < utf8.size() || text.size() > kLongestCellCharacters) {
+        text = text.left(kLongestCellCharacters) + QChar(0x2026);
+    }
     for (QChar& c : text) {
         if (c.category() == QChar::Other_Control) {
             c = QLatin1Char(' ');
@@ -81,6 +92,35 @@ double HeadingWidth(const QFontMetricsF& metrics, const QString& heading) {
     return widest;
 }
 
+// Shares the room among the flexible columns: a column narrower than an equal share keeps its
+// width, the others split what is left evenly, so one long text cannot squeeze the rest.
+void ShareFlexibleWidth(double room, std::vector<double>* widths) {
+    std::vector<std::size_t> open;
+    for (std::size_t c = 0; c < kColumns.size(); ++c) {
+        if (IsFlexible(kColumns[c])) {
+            open.push_back(c);
+        }
+    }
+    while (!open.empty()) {
+        const double share = room / static_cast<double>(open.size());
+        std::vector<std::size_t> wide;
+        for (const std::size_t c : open) {
+            if ((*widths)[c] <= share) {
+                room -= (*widths)[c];
+            } else {
+                wide.push_back(c);
+            }
+        }
+        if (wide.size() == open.size()) {
+            for (const std::size_t c : wide) {
+                (*widths)[c] = share;
+            }
+            return;
+        }
+        open = std::move(wide);
+    }
+}
+
 struct TableLayout {
     double fontPoints = kTableFontPoints;
     std::vector<double> widths;
@@ -117,19 +157,13 @@ bool LayOutTable(const std::vector<std::vector<QString>>& cells, const QStringLi
             continue;
         }
         double fixed = 0;
-        double flexible = 0;
         for (std::size_t c = 0; c < kColumns.size(); ++c) {
-            (IsFlexible(kColumns[c]) ? flexible : fixed) += layout->widths[c];
+            fixed += IsFlexible(kColumns[c]) ? 0 : layout->widths[c];
         }
         if (fixed >= width) {
             return false;
         }
-        const double scale = (width - fixed) / flexible;
-        for (std::size_t c = 0; c < kColumns.size(); ++c) {
-            if (IsFlexible(kColumns[c])) {
-                layout->widths[c] *= scale;
-            }
-        }
+        ShareFlexibleWidth(width - fixed, &layout->widths);
         return true;
     }
     return false;
@@ -267,12 +301,15 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
         double y = 0;
         if (p == 0) {
             painter.setFont(titleFont);
-            painter.drawText(QPointF(0, y + title.ascent()),
-                             QStringLiteral("Commissioning report: ") + Printable(header.name));
+            painter.drawText(
+                QPointF(0, y + title.ascent()),
+                title.elidedText(QStringLiteral("Commissioning report: ") + Printable(header.name),
+                                 Qt::ElideRight, width));
             y += title.lineSpacing() * 1.5;
             painter.setFont(infoFont);
             for (const QString& line : infoLines) {
-                painter.drawText(QPointF(0, y + info.ascent()), line);
+                painter.drawText(QPointF(0, y + info.ascent()),
+                                 info.elidedText(line, Qt::ElideRight, width));
                 y += info.lineSpacing();
             }
             y += info.lineSpacing();
@@ -329,7 +366,9 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
         }
         painter.setFont(infoFont);
         const QRectF footer(0, height - info.lineSpacing(), width, info.lineSpacing());
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, Printable(header.name));
+        // The name leaves room for the page number beside it.
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom,
+                         info.elidedText(Printable(header.name), Qt::ElideRight, width * 0.75));
         painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
                          QStringLiteral("Page %1 of %2").arg(p + 1).arg(pageCount));
     }

@@ -154,4 +154,43 @@ TEST(CliReportPdf, TwoHundredValvesOverNumberedPages) {
     }
 }
 
+// Texts too long for their column, the longest the project file allows, are shortened with an
+// ellipsis on the page instead of failing the report; the CSV keeps them whole.
+TEST(CliReportPdf, LongTextsEndInAnEllipsis) {
+    if (!HavePoppler()) {
+        GTEST_SKIP() << "poppler-utils are not installed";
+    }
+    TempFolder out;
+    const std::string tag = "TAG" + std::string(117, 'x');
+    const std::string location = "LOC" + std::string(297, 'y');
+    const std::string note = "NOTE" + std::string(995, 'z');
+    std::string project = BigProject(2);
+    project.replace(project.find("\"T-001\""), 7, "\"" + tag + "\"");
+    project.replace(project.find("\"Floor 0\""), 9, "\"" + location + "\"");
+    project.replace(project.find("\"note\": \"\""), 10, "\"note\": \"" + note + "\"");
+    const std::string file = out.Path() + "/long.json";
+    WriteTextFile(file, project);
+    for (const char* conf :
+         {"[PageSetup]\nLandscape=0\nPaper=A4\n", "[PageSetup]\nLandscape=1\nPaper=A4\n"}) {
+        SCOPED_TRACE(conf);
+        SettingsHome home(conf);
+        const std::string path = out.Path() + "/long.pdf";
+        const CliRun run = RunCli({"report", file, "--format", "pdf", "-o", path});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Pdf pdf = ReadPdf(path);
+        ASSERT_EQ(pdf.pages, 1);
+        const std::string& text = pdf.text[0];
+        EXPECT_NE(text.find("TAGx"), std::string::npos) << text;
+        EXPECT_NE(text.find("T-002"), std::string::npos) << text;
+        EXPECT_EQ(text.find(tag), std::string::npos);
+        EXPECT_EQ(text.find(note), std::string::npos);
+        EXPECT_GE(Count(text, "\u2026"), 3) << text;
+    }
+    const CliRun csv = RunCli({"report", file, "--format", "csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    for (const std::string& whole : {tag, location, note}) {
+        EXPECT_NE(csv.out.find(whole), std::string::npos);
+    }
+}
+
 }  // namespace
