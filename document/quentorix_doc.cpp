@@ -1,5 +1,6 @@
 #include "document/quentorix_doc.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -139,7 +140,9 @@ void CQuentorixDoc::SelectSize(int nManufacturer, int nType, int nSize, fw::View
     m_nType = nType;
     m_nSize = nSize;
     m_pSize = size;
-    m_nStep = 0;
+    if (!m_bKeepStepOnNewSize) {
+        m_nStep = 0;
+    }
     m_nSelRow = -1;
     BuildRows();
     UpdateAllViews(sender, HINT_NEWSIZE);
@@ -183,6 +186,29 @@ float CQuentorixDoc::GetRowPosition(int nRow, int* pIsPoint) const {
 
 int CQuentorixDoc::FindNearestRow(float position) const {
     return core::FindNearestRow(m_aRowPos.data(), m_nRows, position);
+}
+
+int CQuentorixDoc::FindStepShowing(float position) const {
+    if (m_nManufacturers == 0 || m_pSize == nullptr) {
+        return -1;
+    }
+    const auto holds = [&](int step) {
+        std::vector<float> positions;
+        std::vector<unsigned> isPoint;
+        const int rows = core::BuildRows(m_pSize, step, positions, isPoint);
+        const int row = core::FindNearestRow(positions.data(), rows, position);
+        return row >= 0 && std::lround(positions[static_cast<std::size_t>(row)] * 100.0) ==
+                               std::lround(position * 100.0);
+    };
+    if (holds(m_nStep)) {
+        return m_nStep;
+    }
+    for (const int step : {0, 10, 20, 50, 100}) {
+        if (step != m_nStep && holds(step)) {
+            return step;
+        }
+    }
+    return -1;
 }
 
 float CQuentorixDoc::GetKv(float position) const {

@@ -75,6 +75,9 @@ class CQuentorixDoc : public fw::Document {
 
     float GetRowPosition(int nRow, int* pIsPoint) const;
     int FindNearestRow(float position) const;
+    // The step whose rows hold a setting exactly: the current one when its rows do, else the
+    // coarsest that does (table points first, then 0.1 down to 0.01); -1 when none does.
+    int FindStepShowing(float position) const;
     float GetKv(float position) const;
     double GetKvExact(float position) const;  // unrounded, for the SYLK text
     double GetLastKv() const;
@@ -89,6 +92,9 @@ class CQuentorixDoc : public fw::Document {
     bool RouteCmdToViews(fw::View* skip, unsigned id, fw::CommandCode code, fw::CmdUI* ui);
 
     int m_nStep = 0;
+    // The desktop keeps the user's step from size to size; SelectSize otherwise goes back to
+    // the table points, as the command-line tool relies on.
+    bool m_bKeepStepOnNewSize = false;
     int m_nRows = 0;
     int m_nSelRow = -1;
     std::vector<float> m_aRowPos;

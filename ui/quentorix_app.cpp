@@ -127,6 +127,7 @@ void CQuentorixApp::SaveStdProfileSettings() {
 
 bool CQuentorixApp::CreateDocumentAndFrame() {
     m_pDocument = std::make_unique<CQuentorixDoc>();
+    m_pDocument->m_bKeepStepOnNewSize = true;
     m_pMainFrame = std::make_unique<CMainFrame>(*this, *m_pDocument);
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/kv_eval.h"
 #include "document/byte_buffer.h"
 #include "document/packed/packed_writer.h"
 #include "document/quentorix_doc.h"
@@ -221,22 +222,25 @@ TEST_F(AppTest, ClickingASizeDrivesTheDocumentAndTheOtherViews) {
     EXPECT_EQ(doc->m_nManufacturer, 1);
     EXPECT_EQ(doc->m_nType, 0);
     EXPECT_EQ(doc->m_nSize, 2);
-    EXPECT_EQ(doc->m_nStep, 0);
+    // The user's step stays from size to size; the row belonged to the other size.
+    EXPECT_EQ(doc->m_nStep, 10);
     EXPECT_EQ(doc->m_nSelRow, -1);
     const ValveSize& size = BuiltInCatalogue.manufacturers[1].types[0].sizes[2];
     EXPECT_EQ(doc->m_pSize, &size);
-    EXPECT_EQ(frame->Table()->m_nRows, size.pointCount);
-    EXPECT_EQ(frame->Table()->m_nStep, 0);
+    std::vector<float> positions;
+    std::vector<unsigned> isPoint;
+    EXPECT_EQ(frame->Table()->m_nRows, core::BuildRows(&size, 10, positions, isPoint));
+    EXPECT_EQ(frame->Table()->m_nStep, 10);
     EXPECT_EQ(frame->Chart()->m_nPoints, size.pointCount);
     // The selection does not rebuild the tree.
     EXPECT_EQ(tree->topLevelItem(0), firstItem);
 
-    // Coming back to the same size after another item resets step and row again.
+    // Coming back to the same size after another item resets the row and keeps the step.
     ASSERT_TRUE(frame->ExecuteCommand(res::ID_SETTINGS_STEP_0_05));
     doc->SelectRow(1);
     tree->setCurrentItem(item->parent());
     tree->setCurrentItem(item);
-    EXPECT_EQ(doc->m_nStep, 0);
+    EXPECT_EQ(doc->m_nStep, 20);
     EXPECT_EQ(doc->m_nSelRow, -1);
 
     // The arrow keys select size by size.

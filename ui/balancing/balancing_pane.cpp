@@ -122,7 +122,8 @@ class NumberItem final : public QTableWidgetItem {
     }
 };
 
-constexpr int kIndicesRole = Qt::UserRole + 1;
+// A size is kept by its names, so that a row never selects another size of a changed catalogue.
+constexpr int kNamesRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -130,7 +131,11 @@ constexpr int kIndicesRole = Qt::UserRole + 1;
 class CBalancingPane::DocListener final : public fw::View {
   public:
     explicit DocListener(CBalancingPane& pane) : m_pane(pane) {}
-    void OnInitialUpdate() override { m_pane.OnDocUpdate(doc::HINT_NEWSIZE); }
+    void OnInitialUpdate() override {
+        // Another catalogue: the sizes listed may no longer be in it.
+        m_pane.ClearMatches();
+        m_pane.OnDocUpdate(doc::HINT_NEWSIZE);
+    }
     void OnUpdate(fw::View*, long hint) override { m_pane.OnDocUpdate(hint); }
 
   private:
@@ -286,6 +291,10 @@ CBalancingPane::CBalancingPane(QWidget* parent)
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, [this] { Recompute(); });
     }
+    // The sizes listed answer the design: any change of it takes them away.
+    for (QLineEdit* field : {m_pFlow, m_pDp, m_pDensity}) {
+        connect(field, &QLineEdit::textChanged, this, [this] { ClearMatches(); });
+    }
     connect(m_pDensity, &QLineEdit::textEdited, this, [this] { MatchPresetToDensity(); });
     connect(m_pPresets, &QComboBox::activated, this, [this](int i) { OnDensityPreset(i); });
     connect(m_pFlowUnit, &QComboBox::currentIndexChanged, this,
@@ -327,6 +336,9 @@ void CBalancingPane::SetActive(bool active) {
     }
     m_bActive = active;
     if (active) {
+        if (m_pDoc->m_pManufacturers != m_pMatchesCatalogue) {
+            ClearMatches();
+        }
         m_pListener->Attach(m_pDoc, nullptr);
         FollowSelectedRow();
         Recompute();
@@ -599,6 +611,7 @@ void CBalancingPane::GoToSetting() {
 
 void CBalancingPane::ClearMatches() {
     m_matches.clear();
+    m_pMatchesCatalogue = nullptr;
     m_pSizes->setSortingEnabled(false);
     m_pSizes->setRowCount(0);
     ShowMessage(m_pSizesMessage, QString(), false);
@@ -618,6 +631,7 @@ void CBalancingPane::FindSizes() {
     const core::Catalogue catalogue{m_pDoc->m_pManufacturers, m_pDoc->m_nManufacturers};
     m_matches =
         core::FindSizes(catalogue, m_results.flowLh, m_results.dpKpa, m_results.density, filter);
+    m_pMatchesCatalogue = m_pDoc->m_pManufacturers;
     const bool whole = filter.manufacturer < 0;
     m_pSizes->setRowCount(static_cast<int>(m_matches.size()));
     for (std::size_t i = 0; i < m_matches.size(); ++i) {
@@ -631,8 +645,9 @@ void CBalancingPane::FindSizes() {
         const int row = static_cast<int>(i);
         auto* nameItem = new NumberItem(name, static_cast<double>(i));
         nameItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        nameItem->setData(kIndicesRole,
-                          QList<QVariant>{match.manufacturer, match.type, match.size});
+        nameItem->setData(kNamesRole, QList<QVariant>{QByteArray(maker.name),
+                                                      QByteArray(maker.types[match.type].name),
+                                                      QByteArray(match.pSize->name)});
         m_pSizes->setItem(row, 0, nameItem);
         const float rounded = match.proposal.proposalRounded;
         m_pSizes->setItem(
@@ -641,6 +656,8 @@ void CBalancingPane::FindSizes() {
         const double deviation = match.proposal.deviationPercent;
         m_pSizes->setItem(row, 3, new NumberItem(DeviationText(deviation), deviation));
     }
+    // First in the catalogue's order: the name column sorts by it.
+    m_pSizes->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_pSizes->setSortingEnabled(true);
     m_pSizes->resizeColumnsToContents();
     ShowMessage(
@@ -657,9 +674,30 @@ void CBalancingPane::SelectMatchRow(int row) {
     if (item == nullptr || !m_fnSelectSize) {
         return;
     }
-    const QList<QVariant> indices = item->data(kIndicesRole).toList();
-    if (indices.size() == 3) {
-        m_fnSelectSize(indices[0].toInt(), indices[1].toInt(), indices[2].toInt());
+    const QList<QVariant> names = item->data(kNamesRole).toList();
+    if (names.size() != 3 || m_pDoc == nullptr) {
+        return;
+    }
+    const auto same = [](const char* name, const QVariant& wanted) {
+        return name != nullptr && QByteArray(name) == wanted.toByteArray();
+    };
+    for (int m = 0; m < m_pDoc->m_nManufacturers; ++m) {
+        const core::Manufacturer& maker = m_pDoc->m_pManufacturers[m];
+        if (!same(maker.name, names[0])) {
+            continue;
+        }
+        for (int t = 0; t < *maker.typeCount; ++t) {
+            const core::ValveType& type = maker.types[t];
+            if (!same(type.name, names[1])) {
+                continue;
+            }
+            for (int s = 0; s < type.sizeCount; ++s) {
+                if (same(type.sizes[s].name, names[2])) {
+                    m_fnSelectSize(m, t, s);
+                    return;
+                }
+            }
+        }
     }
 }
 

@@ -73,8 +73,11 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     // Lists the sizes that reach the design Kv in the chosen scope.
     void FindSizes();
     const std::vector<core::SizeMatch>& Matches() const { return m_matches; }
-    // Selects the size of a row of the sizes table (in its current sort order).
+    // Selects the size of a row of the sizes table (in its current sort order), found by its
+    // names in the document's catalogue; nothing when the catalogue no longer has it.
     void SelectMatchRow(int row);
+    // Empties the sizes table, as any change of the design or the catalogue does.
+    void ClearMatches();
     // Selects the table row nearest the proposal.
     void GoToSetting();
 
@@ -117,7 +120,6 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     void OnUnitChanged(QLineEdit* field, QComboBox* box, bool flow);
     void OnDensityPreset(int index);
     void MatchPresetToDensity();
-    void ClearMatches();
     QString FlowText(double flowLh) const;
     QString DpText(double dpKpa, core::PressureUnit unit) const;
 
@@ -158,5 +160,6 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     std::vector<std::pair<QString, QLabel*>> m_rows;
     BalancingResults m_results;
     std::vector<core::SizeMatch> m_matches;
+    const core::Manufacturer* m_pMatchesCatalogue = nullptr;  // what m_matches were found in
     QHash<QString, QVariant> m_stored;
 };

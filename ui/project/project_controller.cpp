@@ -454,8 +454,7 @@ void CProjectController::ShowValve(int row) {
         return;
     }
     if (m != m_doc.m_nManufacturer || t != m_doc.m_nType || s != m_doc.m_nSize) {
-        // Chosen as a click in the tree chooses it, keeping the step the table shows, so that
-        // the setting's own row is there to be selected.
+        // Chosen as a click in the tree chooses it, keeping the step the table shows.
         const int step = m_doc.m_nStep;
         CValveTree* tree = m_frame.Tree();
         QTreeWidgetItem* item = tree->topLevelItem(m)->child(t)->child(s);
@@ -468,7 +467,16 @@ void CProjectController::ShowValve(int row) {
     }
     const doc::ValveComputation& computed = m_pProject->Computed(row);
     const std::optional<float> setting = valve.setting ? valve.setting : computed.proposal;
-    m_doc.SelectRow(setting ? m_doc.FindNearestRow(*setting) : -1);
+    if (!setting) {
+        m_doc.SelectRow(-1);
+        return;
+    }
+    // The setting's own row, never a neighbour's: a step whose rows hold it.
+    const int step = m_doc.FindStepShowing(*setting);
+    if (step >= 0 && step != m_doc.m_nStep) {
+        m_doc.SetStep(step);
+    }
+    m_doc.SelectRow(m_doc.FindNearestRow(*setting));
 }
 
 bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {

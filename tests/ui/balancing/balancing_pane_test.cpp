@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -264,8 +265,8 @@ TEST_F(BalancingTest, SizesThatFitSelectTheSizeInTreeAndDocument) {
     });
     ASSERT_NE(chosen, expected.end());
     EXPECT_EQ(chosen->proposal.deviationPercent, least->proposal.deviationPercent);
-    const QList<QVariant> indices = table->item(0, 0)->data(Qt::UserRole + 1).toList();
-    EXPECT_EQ(indices, (QList<QVariant>{doc->m_nManufacturer, doc->m_nType, doc->m_nSize}));
+    EXPECT_TRUE(table->item(0, 0)->text().endsWith(QStringLiteral(" DN") +
+                                                   QString::fromLatin1(doc->m_pSize->name)));
     const QTreeWidgetItem* current = frame->Tree()->currentItem();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->data(0, CValveTree::kDataRole).toUInt(),
@@ -277,6 +278,57 @@ TEST_F(BalancingTest, SizesThatFitSelectTheSizeInTreeAndDocument) {
     for (const core::SizeMatch& match : pane->Matches()) {
         EXPECT_EQ(match.manufacturer, doc->m_nManufacturer);
     }
+}
+
+// The list answers the design it was found for: any change of the design or of the catalogue
+// takes it away, so that no row stands for a size it no longer fits or names another one. It
+// first lists the sizes in the catalogue's order.
+TEST_F(BalancingTest, SizesThatFitGoWhenTheDesignOrTheCatalogueChanges) {
+    ShowPane();
+    QTableWidget* table = pane->SizesTable();
+    const auto find = [&] {
+        Type(pane->FlowField(), QStringLiteral("800"));
+        Type(pane->DpField(), QStringLiteral("10"));
+        Type(pane->DensityField(), QStringLiteral("1000"));
+        pane->ScopeBox()->setCurrentIndex(1);
+        QTest::keyClick(pane->FindButton(), Qt::Key_Space);
+        return table->rowCount();
+    };
+    ASSERT_GT(find(), 2);
+    // Catalogue order: the first manufacturer's sizes come first.
+    EXPECT_TRUE(table->item(0, 0)->text().startsWith(frame->Tree()->topLevelItem(0)->text(0)))
+        << table->item(0, 0)->text().toStdString();
+    for (int row = 1; row < table->rowCount(); ++row) {
+        EXPECT_LT(table->item(row - 1, 0)->data(Qt::UserRole).toDouble(),
+                  table->item(row, 0)->data(Qt::UserRole).toDouble());
+    }
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"flow", [&] { QTest::keyClick(pane->FlowField(), Qt::Key_0); }},
+        {"dp", [&] { QTest::keyClick(pane->DpField(), Qt::Key_Backspace); }},
+        {"density", [&] { QTest::keyClicks(pane->DensityField(), QStringLiteral(".5")); }},
+        {"preset", [&] { pane->DensityPresets()->activated(1); }},
+    };
+    for (const Change& change : changes) {
+        ASSERT_GT(find(), 0) << change.what;
+        change.make();
+        EXPECT_EQ(table->rowCount(), 0) << change.what;
+        EXPECT_TRUE(pane->Matches().empty()) << change.what;
+    }
+    // Another catalogue, opened while the pane shows and while it is hidden.
+    const QString csv = QStringLiteral(QX_FIXTURES_DIR "/own_valves.csv");
+    ASSERT_GT(find(), 0);
+    ASSERT_TRUE(app->OpenDocumentFile(csv));
+    EXPECT_EQ(table->rowCount(), 0);
+    app->OnFileNew();
+    ASSERT_GT(find(), 0);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_BALANCING));
+    ASSERT_TRUE(app->OpenDocumentFile(csv));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_BALANCING));
+    EXPECT_EQ(table->rowCount(), 0);
 }
 
 TEST_F(BalancingTest, BadInputMarksTheFieldComputesNothingAndStoresNothing) {

@@ -31,6 +31,7 @@
 #include "platform/qt/settings_profile.h"
 #include "res/command_ids.h"
 #include "tests/support/desktop_app_test.h"
+#include "ui/balancing/balancing_pane.h"
 #include "ui/catalogue/valve_tree.h"
 #include "ui/main_frame.h"
 #include "ui/modal_runner.h"
@@ -275,6 +276,56 @@ TEST_F(ProjectPaneTest, SelectingARowShowsTheValveInTheOtherPanes) {
         EXPECT_NEAR(doc->GetRowPosition(doc->m_nSelRow, nullptr), c.setting, 0.051);
         EXPECT_EQ(frame->Table()->m_nSelRow, doc->m_nSelRow);
         EXPECT_EQ(frame->Chart()->m_nCursorRow, doc->m_nSelRow);
+    }
+}
+
+// A row shows the setting made itself, never the nearest row of the step on show: the user's
+// step when its rows hold the setting, else the coarsest that does, the chart's cursor and the
+// balancing pane's measured setting on the same row.
+TEST_F(ProjectPaneTest, ARowShowsItsSettingExactly) {
+    Open();
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_BALANCING));
+    QTableView* table = project->Pane()->Table();
+    const auto click = [&](int row, ReportColumn column) {
+        const QModelIndex index = Model().index(row, static_cast<int>(column));
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+    };
+    // Sports hall's valve is set to 20.84, typed into its cell.
+    click(2, ReportColumn::kSetting);
+    QTest::keyClick(table, Qt::Key_F2);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("20.84"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(project->GetProject()->Valve(2).setting, 20.84f);
+    struct Case {
+        int row;
+        int stepBefore;
+        float setting;
+        int stepShown;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, 1.9f, 10, "1.9"},      // not a table point of STAD DN15: the 0.1 rows hold it
+        {2, 0, 20.84f, 50, "20.84"},  // 0.02 is the coarsest step to hold it
+        {8, 100, 1.9f, 100, "1.90"},  // the user's fine step holds it too and stays
+        {3, 10, 2.6f, 10, "2.6"},     // the step shown holds it
+    };
+    for (const Case& c : cases) {
+        click(c.row == 0 ? 1 : 0, ReportColumn::kTag);
+        doc->SetStep(c.stepBefore);
+        click(c.row, ReportColumn::kTag);
+        EXPECT_EQ(doc->m_pSize, project->GetProject()->Valve(c.row).pSize) << c.row;
+        EXPECT_EQ(doc->m_nStep, c.stepShown) << c.row;
+        ASSERT_GE(doc->m_nSelRow, 0) << c.row;
+        EXPECT_EQ(doc->GetRowPosition(doc->m_nSelRow, nullptr), c.setting) << c.row;
+        EXPECT_EQ(frame->Table()->m_nSelRow, doc->m_nSelRow) << c.row;
+        EXPECT_EQ(frame->Chart()->m_nCursorRow, doc->m_nSelRow) << c.row;
+        EXPECT_EQ(frame->BalancingPane()->SettingField()->text(), QString::fromLatin1(c.text))
+            << c.row;
     }
 }
 
