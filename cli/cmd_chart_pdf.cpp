@@ -77,23 +77,6 @@ class ReadOnlyProfile final : public fw::Profile {
 
 }  // namespace
 
-std::vector<OptionSpec> ChartPdfOptions() {
-    return {{"--landscape", false},
-            {"--portrait", false},
-            {"--margins", true},
-            {"--mm", false},
-            {"--inches", false}};
-}
-
-bool HasPageOptions(const Args& args) {
-    for (const OptionSpec& option : ChartPdfOptions()) {
-        if (args.Has(option.name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& path) {
     if (args.Has("--landscape") && args.Has("--portrait")) {
         throw UsageError("--landscape and --portrait exclude each other");

@@ -4,14 +4,12 @@
 #include "cli/catalogue_listing.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "cli/drawing_part.h"
 #include "cli/output.h"
 #include "cli/text_escape.h"
 #include "document/project/project_csv.h"
 #include "document/project/project_file.h"
 #include "document/project/project_report.h"
-#ifdef QX_CLI_WITH_CHART
-#include "cli/cmd_report_pdf.h"
-#endif
 
 namespace cli {
 namespace {
@@ -108,20 +106,28 @@ std::string ReportText(const doc::Project& project) {
     return out + "\n" + doc::TotalsText(project.Totals()) + "\n";
 }
 
+// The formats that draw are written by the drawing part.
+bool ReportDraws(const Args& args) {
+    return FindDrawingReportFormat(args.Value("--format", "text")) != nullptr;
+}
+
 int RunReport(const Args& args) {
     if (args.positional.size() != 1) {
         throw UsageError("report takes one project file, not " +
                          std::to_string(args.positional.size()));
     }
     const std::string format = args.Value("--format", "text");
-    if (format != "text" && format != "csv" && format != "json" && format != "pdf") {
-        throw UsageError("unknown format \"" + format + "\"; formats: text, csv, json, pdf");
+    const DrawingReportFormat* drawing = FindDrawingReportFormat(format);
+    if (format != "text" && format != "csv" && format != "json" && drawing == nullptr) {
+        std::string formats = "text, csv, json";
+        for (const DrawingReportFormat& f : DrawingReportFormats()) {
+            formats += std::string(", ") + f.name;
+        }
+        throw UsageError("unknown format \"" + format + "\"; formats: " + formats);
     }
-#ifndef QX_CLI_WITH_CHART
-    if (format == "pdf") {
-        throw Failure("this build of the tool writes no PDF");
+    if (drawing != nullptr && drawing->render == nullptr) {
+        throw Failure("this build of the tool writes no " + format);
     }
-#endif
     std::string error;
     const std::unique_ptr<doc::Project> project =
         doc::ReadProjectFile(args.positional.front(), &error);
@@ -136,11 +142,9 @@ int RunReport(const Args& args) {
     } else if (format == "text") {
         out = ReportText(*project);
     }
-#ifdef QX_CLI_WITH_CHART
-    if (format == "pdf") {
-        out = ProjectReportPdf(*project);
+    if (drawing != nullptr) {
+        out = drawing->render(*project);
     }
-#endif
     WriteOutput(args.Value("-o", ""), out);
     return kExitOk;
 }
@@ -172,6 +176,7 @@ const Command kReportCommand{
     {{"--format", true}, {"-o", true}},
     RunReport,
     false,
+    ReportDraws,
 };
 
 }  // namespace cli

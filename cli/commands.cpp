@@ -6,6 +6,7 @@
 
 #include "cli/catalogue_option.h"
 #include "cli/cli_error.h"
+#include "cli/drawing_part.h"
 #include "cli/output.h"
 #include "cli/text_escape.h"
 
@@ -24,7 +25,7 @@ extern const Command kImportCommand;
 extern const Command kExportCommand;
 extern const Command kReportCommand;
 extern const Command kCheckCommand;
-// The chart draws through Qt; CMake builds cmd_chart.cpp and defines this only with the Qt layer.
+// The chart draws through Qt; CMake defines this only when it builds the drawing part.
 #ifdef QX_CLI_WITH_CHART
 extern const Command kChartCommand;
 #endif
@@ -136,6 +137,9 @@ int RunTool(const std::vector<std::string>& arguments) {
             WriteOutput(
                 "", std::string(command->help) + (command->readsCatalogue ? kCatalogueHelp : ""));
             return kExitOk;
+        }
+        if (command->draws != nullptr && !HoldsDrawingPart() && command->draws(args)) {
+            ExecDrawingProgram(arguments);
         }
         LoadCatalogueOption(args);
         return command->run(args);

@@ -19,6 +19,9 @@ struct Command {
     // Takes --catalogue FILE in place of the built-in catalogue (Args::catalogue); a command
     // that reads no catalogue turns it off.
     bool readsCatalogue = true;
+    // Whether this command line draws with Qt (drawing_part.h): the tool then hands it over
+    // to its drawing part before it reads anything. Null: never.
+    bool (*draws)(const Args& args) = nullptr;
 };
 
 // The commands in the order the tool's --help lists them.

@@ -49,6 +49,11 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stdoutPath) {
+    return RunCliProgram(QX_CLI_PATH, arguments, stdoutPath);
+}
+
+CliRun RunCliProgram(const std::string& path, const std::vector<std::string>& arguments,
+                     const std::string& stdoutPath) {
     // Output goes to files rather than pipes, so a long output cannot block the child.
     TempFolder folder;
     const std::string outPath = stdoutPath.empty() ? folder.Path() + "/stdout" : stdoutPath;
@@ -62,7 +67,7 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stdo
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
 
-    std::string program = QX_CLI_PATH;
+    std::string program = path;
     std::vector<char*> argv{program.data()};
     std::vector<std::string> copies(arguments);
     for (std::string& argument : copies) {

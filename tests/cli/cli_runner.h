@@ -14,6 +14,9 @@ struct CliRun {
 // With stdoutPath, stdout goes to that file instead ("/dev/full" for a full disk) and out
 // stays empty.
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stdoutPath = "");
+// The same for another copy of the program.
+CliRun RunCliProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& stdoutPath = "");
 
 // A fresh empty folder that is removed with everything in it when the object goes.
 class TempFolder {

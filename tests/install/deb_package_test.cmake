@@ -1,5 +1,6 @@
 # Builds the Debian package into a temporary folder and checks that it installs both programs,
-# the desktop entry, the icon and the manual page, and that it names the libraries it needs.
+# the tool's drawing part, the desktop entry, the icon and the manual page, and that it names
+# the libraries it needs.
 # Run by ctest: cmake -DCPACK=... -DDPKG_DEB=... -DBUILD_DIR=... -DVERSION=... -P this file.
 
 string(RANDOM LENGTH 8 suffix)
@@ -29,6 +30,7 @@ endif()
 foreach(path
         ./usr/bin/quentorix
         ./usr/bin/quentorix-cli
+        ./usr/lib/quentorix/quentorix-cli-draw
         ./usr/share/applications/quentorix.desktop
         ./usr/share/icons/hicolor/scalable/apps/quentorix.svg
         ./usr/share/man/man1/quentorix-cli.1.gz)
