@@ -349,6 +349,10 @@ void CMainFrame::ResizePane() {
     resize(size);
 }
 
+bool CMainFrame::OpenProjectFile(const QString& path) {
+    return m_pProject != nullptr && m_pProject->OpenProject(path);
+}
+
 void CMainFrame::SetActiveView(fw::View* view) {
     if (m_pActiveView == view) {
         return;

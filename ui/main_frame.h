@@ -71,6 +71,8 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     void OnInitMenuPopup(QMenu* menu);
     // Refits the panes as the frame's resize does, for the table's Resize Pane command.
     void ResizePane();
+    // Opens a balancing project file in the project pane; a refused file is reported.
+    bool OpenProjectFile(const QString& path);
 
     CValveTree* Tree() const { return m_pTree; }
     // The tree with the filter field above it: the first column of the splitter.

@@ -11,7 +11,9 @@
 #include <QPrinter>
 #include <cerrno>
 #include <optional>
+#include <string_view>
 
+#include "document/project/project_file_kind.h"
 #include "document/quentorix_doc.h"
 #include "framework/file_kind.h"
 #include "platform/qt/cp1252.h"
@@ -141,26 +143,42 @@ bool CQuentorixApp::ProcessShellCommand(const QString& file) {
     if (!CreateDocumentAndFrame()) {
         return false;
     }
-    if (file.isEmpty()) {
-        if (!m_pDocument->OnNewDocument()) {
-            m_pMainFrame.reset();
-            m_pDocument.reset();
-            return false;
-        }
-    } else {
-        const QString path = QFileInfo(file).absoluteFilePath();
+    const QString path = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+    const bool project = !path.isEmpty() && IsProjectPath(path);
+    bool opened = false;
+    if (!path.isEmpty() && !project) {
+        // A catalogue that is refused is reported; the program then starts on the built-in one.
         const std::string bytes = qtp::EncodeFileName(path);
-        if (!CanOpenForReading(path) || !m_pDocument->OnOpenDocument(bytes)) {
+        opened = CanOpenForReading(path) && m_pDocument->OnOpenDocument(bytes);
+        if (opened) {
+            m_pDocument->SetPathName(bytes);
+            AddToRecentFileList(path);
+        } else {
             ReportOpenError(bytes);
-            m_pMainFrame.reset();
-            m_pDocument.reset();
-            return false;
         }
-        m_pDocument->SetPathName(bytes);
-        AddToRecentFileList(path);
+    }
+    if (!opened && !m_pDocument->OnNewDocument()) {
+        m_pMainFrame.reset();
+        m_pDocument.reset();
+        return false;
     }
     InitialUpdateFrame();
+    if (project) {
+        m_pMainFrame->OpenProjectFile(path);
+    }
     return true;
+}
+
+bool CQuentorixApp::IsProjectPath(const QString& path) const {
+    QByteArray head;
+    QFile file(path);
+    // Only a plain file is read: a FIFO or a device would block.
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+        head = file.read(512);
+    }
+    return doc::IsProjectFile(
+        qtp::EncodeFileName(path),
+        std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
 }
 
 void CQuentorixApp::InitialUpdateFrame() {
@@ -210,6 +228,9 @@ bool CQuentorixApp::OpenDocumentFile(const QString& file) {
         return false;
     }
     const QString path = QFileInfo(file).absoluteFilePath();
+    if (IsProjectPath(path)) {
+        return m_pMainFrame->OpenProjectFile(path);
+    }
     if (qtp::DecodeFileName(m_pDocument->GetPathName()) == path) {
         m_pMainFrame->activateWindow();
         return true;

@@ -58,7 +58,8 @@ class CQuentorixApp final : public fw::CommandTarget {
     // The setup of the program's printer; no menu item, button or accelerator sends it.
     void OnFilePrintSetup();
 
-    // The open path of every way of opening: checks that the file can be read, has the
+    // The open path of every way of opening. A project file goes to the project; any other file
+    // is a catalogue: checks that the file can be read, has the
     // document read its catalogue, and shows it under the file's title. A file that cannot be
     // opened or breaks a rule is reported and changes nothing. Returns whether the document
     // now stands for the file; the file already open is only brought to the front.
@@ -85,7 +86,10 @@ class CQuentorixApp final : public fw::CommandTarget {
   private:
     void LoadStdProfileSettings(int nMaxMRU);
     void SaveStdProfileSettings();
+    // A file given at start that cannot be opened is reported, and the program starts on the
+    // built-in catalogue.
     bool ProcessShellCommand(const QString& file);
+    bool IsProjectPath(const QString& path) const;
     bool CreateDocumentAndFrame();
     void InitialUpdateFrame();
     // The framework's check that a file can be opened for reading; reports why not.

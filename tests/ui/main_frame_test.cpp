@@ -732,8 +732,12 @@ TEST_F(AppTest, CommandLineFileOpensTheDocumentOnIt) {
     EXPECT_EQ(frame->Tree()->topLevelItemCount(), 17);
     app.reset();
 
-    EXPECT_FALSE(Start({files.filePath(QStringLiteral("nowhere.vlv"))}));
+    // A file that is not there is reported, and the program starts on the built-in catalogue.
+    ASSERT_TRUE(Start({files.filePath(QStringLiteral("nowhere.vlv"))}));
     EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Quentorix"));
+    EXPECT_EQ(doc->m_nManufacturers, 17);
+    EXPECT_TRUE(frame->isVisible());
 }
 
 TEST_F(AppTest, AboutBoxHasItsCaption) {
@@ -753,8 +757,9 @@ TEST_F(AppTest, AboutBoxHasItsCaption) {
 TEST_F(AppTest, FilesThatAreNotRegularFilesAreRefusedWithoutBlocking) {
     const QString fifo = files.filePath(QStringLiteral("fifo.TSK"));
     ASSERT_EQ(::mkfifo(qtp::EncodeFileName(fifo).c_str(), 0600), 0);
-    // As the file argument the program does not start, and says why.
-    EXPECT_FALSE(Start({fifo}));
+    // As the file argument it is refused and said why; the program starts without it.
+    EXPECT_TRUE(Start({fifo}));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Quentorix"));
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find("is not a regular file"), std::string::npos) << boxes.texts[0];
 

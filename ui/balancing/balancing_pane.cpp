@@ -223,7 +223,7 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     densityRow->addWidget(new QLabel(Utf8("kg/m\u00B3"), design));
     densityRow->addWidget(m_pPresets);
     compact(designForm);
-    designForm->addRow(labelFor(QStringLiteral("&Flow:"), m_pFlow), withUnit(m_pFlow, m_pFlowUnit));
+    designForm->addRow(labelFor(QStringLiteral("F&low:"), m_pFlow), withUnit(m_pFlow, m_pFlowUnit));
     designForm->addRow(labelFor(Utf8("\u0394&p:"), m_pDp), withUnit(m_pDp, m_pDpUnit));
     designForm->addRow(labelFor(QStringLiteral("&Density:"), m_pDensity), densityRow);
     m_pDesignMessage = MessageLabel(design);

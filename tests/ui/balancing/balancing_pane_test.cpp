@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -329,6 +332,44 @@ TEST_F(BalancingTest, SizesThatFitGoWhenTheDesignOrTheCatalogueChanges) {
     ASSERT_TRUE(app->OpenDocumentFile(csv));
     ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_BALANCING));
     EXPECT_EQ(table->rowCount(), 0);
+}
+
+// Alt and a letter reach a field of the pane or a menu, never the pane in place of a menu: no
+// two of them share a letter.
+TEST_F(BalancingTest, MnemonicsOfThePaneAndTheMenusDiffer) {
+    ShowPane();
+    const auto letter = [](const QString& text) {
+        const qsizetype at = QString(text).replace(QStringLiteral("&&"), QString()).indexOf('&');
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+    };
+    std::map<QChar, QString> taken;
+    for (const QAction* menu : frame->menuBar()->actions()) {
+        taken.emplace(letter(menu->text()), menu->text());
+    }
+    ASSERT_TRUE(taken.count(QLatin1Char('f')));
+    std::vector<QString> texts;
+    for (const QLabel* label : pane->findChildren<QLabel*>()) {
+        texts.push_back(label->text());
+    }
+    for (const QAbstractButton* button : pane->findChildren<QAbstractButton*>()) {
+        texts.push_back(button->text());
+    }
+    int mnemonics = 0;
+    for (const QString& text : texts) {
+        const QChar key = letter(text);
+        if (key.isNull()) {
+            continue;
+        }
+        ++mnemonics;
+        const auto [it, fresh] = taken.emplace(key, text);
+        EXPECT_TRUE(fresh) << text.toStdString() << " and " << it->second.toStdString();
+    }
+    EXPECT_GE(mnemonics, 5);
+    // The flow's own letter takes the keyboard there.
+    frame->activateWindow();
+    pane->DpField()->setFocus();
+    QTest::keyClick(pane->DpField(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(pane->FlowField()->hasFocus());
 }
 
 TEST_F(BalancingTest, BadInputMarksTheFieldComputesNothingAndStoresNothing) {

@@ -185,12 +185,14 @@ TEST_F(CatalogueFilesTest, ABrokenFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(SourceLine(), QStringLiteral("File: typed.csv"));
     EXPECT_EQ(app->RecentFiles(), QStringList{good});
 
-    // Given at start, the file is refused the same way and the program does not start.
+    // Given at start, the file is refused the same way and the program starts on the
+    // built-in catalogue.
     boxes.texts.clear();
     app.reset();
-    EXPECT_FALSE(Start({path}));
+    EXPECT_TRUE(Start({path}));
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], said);
+    EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
 }
 
 TEST_F(CatalogueFilesTest, SaveAsCsvThenOpenGivesTheSameCatalogueAndNewGoesBack) {

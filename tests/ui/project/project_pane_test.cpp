@@ -4,17 +4,21 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <QUrl>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -277,6 +281,46 @@ TEST_F(ProjectPaneTest, SelectingARowShowsTheValveInTheOtherPanes) {
         EXPECT_EQ(frame->Table()->m_nSelRow, doc->m_nSelRow);
         EXPECT_EQ(frame->Chart()->m_nCursorRow, doc->m_nSelRow);
     }
+}
+
+// A project named on the command line or dropped on the window opens as a project, whatever
+// its extension; one that is refused is reported and the program stays open on the built-in
+// catalogue.
+TEST_F(ProjectPaneTest, AProjectGivenAtStartOrDroppedOpensAsAProject) {
+    const QString renamed = Path(QStringLiteral("school.QXPROJ"));
+    ASSERT_TRUE(QFile::copy(kFixture, renamed));
+    const QString broken = Path(QStringLiteral("broken.json"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"format\": \"quentorix-project\", \"valves\": 3}");
+    }
+    const ScopedModalRunner runner = Answering();
+    for (const QString& given : {kFixture, renamed}) {
+        ASSERT_TRUE(Start({given}, Fakes::None));
+        ASSERT_NE(frame->Project()->Pane(), nullptr) << given.toStdString();
+        EXPECT_EQ(frame->Project()->Model().rowCount(), 12);
+        EXPECT_EQ(frame->Project()->PathName(), QFileInfo(given).absoluteFilePath());
+        EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
+        EXPECT_TRUE(boxTexts.empty());
+    }
+    ASSERT_TRUE(Start({broken}, Fakes::None));
+    ASSERT_EQ(boxTexts.size(), 1u);
+    EXPECT_TRUE(boxTexts[0].contains(QStringLiteral("broken.json"))) << boxTexts[0].toStdString();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->Project()->GetProject(), nullptr);
+    EXPECT_EQ(doc->m_nManufacturers, 17);
+
+    // Dropped on the window.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(renamed)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+    ASSERT_NE(frame->Project()->GetProject(), nullptr);
+    EXPECT_EQ(frame->Project()->Model().rowCount(), 12);
+    EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
 }
 
 // A row shows the setting made itself, never the nearest row of the step on show: the user's
