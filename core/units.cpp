@@ -38,6 +38,29 @@ constexpr UnitSpelling kPressureSpellings[] = {
 };
 constexpr const char* kPressureUnitList = "kPa, Pa, mbar, bar, psi, mH2O, ftH2O";
 
+constexpr UnitSpelling kPowerSpellings[] = {
+    {"w", static_cast<int>(PowerUnit::kWatt)},
+    {"kw", static_cast<int>(PowerUnit::kKilowatt)},
+    {"btu/h", static_cast<int>(PowerUnit::kBtuPerHour)},
+    {"btu/hr", static_cast<int>(PowerUnit::kBtuPerHour)},
+    {"btuh", static_cast<int>(PowerUnit::kBtuPerHour)},
+};
+constexpr const char* kPowerUnitList = "W, kW, BTU/h";
+
+// A difference of degrees Celsius is one of kelvins.
+constexpr UnitSpelling kTemperatureDifferenceSpellings[] = {
+    {"k", static_cast<int>(TemperatureDifferenceUnit::kKelvin)},
+    {"c", static_cast<int>(TemperatureDifferenceUnit::kKelvin)},
+    {"\xC2\xB0"
+     "c",
+     static_cast<int>(TemperatureDifferenceUnit::kKelvin)},
+    {"f", static_cast<int>(TemperatureDifferenceUnit::kFahrenheit)},
+    {"\xC2\xB0"
+     "f",
+     static_cast<int>(TemperatureDifferenceUnit::kFahrenheit)},
+};
+constexpr const char* kTemperatureDifferenceUnitList = "K, F";
+
 constexpr UnitSpelling kDensitySpellings[] = {
     {"kg/m3", 0},
     {"kg/m\xC2\xB3", 0},
@@ -290,6 +313,25 @@ ParsedQuantity ParseDensity(std::string_view text) {
         result.error = Quoted(text) + " is outside 500 to 2000 kg/m\xC2\xB3";
     }
     return result;
+}
+
+ParsedQuantity ParseHeatLoad(std::string_view text, PowerUnit defaultUnit) {
+    const auto watts = [](PowerUnit unit) {
+        return unit == PowerUnit::kKilowatt     ? 1000.0
+               : unit == PowerUnit::kBtuPerHour ? kWattPerBtuPerHour
+                                                : 1.0;
+    };
+    return ParseWithUnits(text, defaultUnit, std::span(kPowerSpellings), kPowerUnitList, watts,
+                          ZeroIs::kRefused);
+}
+
+ParsedQuantity ParseTemperatureDifference(std::string_view text,
+                                          TemperatureDifferenceUnit defaultUnit) {
+    const auto kelvins = [](TemperatureDifferenceUnit unit) {
+        return unit == TemperatureDifferenceUnit::kFahrenheit ? 5.0 / 9.0 : 1.0;
+    };
+    return ParseWithUnits(text, defaultUnit, std::span(kTemperatureDifferenceSpellings),
+                          kTemperatureDifferenceUnitList, kelvins, ZeroIs::kRefused);
 }
 
 }  // namespace core

@@ -87,4 +87,14 @@ ParsedQuantity ParsePressure(std::string_view text, PressureUnit defaultUnit, Ze
 // A density in kg/m³ ("1028.4" or "1028.4 kg/m3"), kMinDensity to kMaxDensity.
 ParsedQuantity ParseDensity(std::string_view text);
 
+// A heat load such as "2500", "2.5kW" or "8530 BTU/h", in W; zero refused.
+enum class PowerUnit { kWatt, kKilowatt, kBtuPerHour };
+constexpr double kWattPerBtuPerHour = 1055.05585262 / 3600.0;  // the International Table BTU
+ParsedQuantity ParseHeatLoad(std::string_view text, PowerUnit defaultUnit);
+
+// A temperature difference such as "20", "20K" or "36F", in K; zero refused.
+enum class TemperatureDifferenceUnit { kKelvin, kFahrenheit };
+ParsedQuantity ParseTemperatureDifference(std::string_view text,
+                                          TemperatureDifferenceUnit defaultUnit);
+
 }  // namespace core

@@ -1,0 +1,11 @@
+#pragma once
+
+// A design flow from the heat load a terminal unit carries: q = P / (ρ · c_p · ΔT).
+
+namespace core {
+
+// The flow in l/h that carries powerW at a temperature difference of deltaTK, for a fluid of
+// the density (kg/m³) and specific heat (kJ/(kg·K)). Requires every argument > 0.
+double FlowFromHeatLoad(double powerW, double deltaTK, double density, double specificHeat);
+
+}  // namespace core
