@@ -147,6 +147,47 @@ float PositionFromHundredths(unsigned hundredths) {
     return static_cast<float>(static_cast<double>(hundredths) * static_cast<double>(0.01f));
 }
 
+Setting SettingFromDecimal(double decimal) {
+    Setting setting;
+    setting.decimal = decimal;
+    setting.node = static_cast<float>(decimal);
+    if (!(decimal >= 0.0 && decimal < static_cast<double>(kMaxKvPosition))) {
+        return setting;
+    }
+    // Both 100.0 and the hundredths are exact doubles, so the quotient is the double nearest
+    // to the decimal h/100: the same double that reading its text gives.
+    const double hundredths = std::nearbyint(decimal * 100.0);
+    if (hundredths / 100.0 == decimal) {
+        setting.hundredths = static_cast<int>(hundredths);
+        setting.node = PositionFromHundredths(static_cast<unsigned>(setting.hundredths));
+    }
+    return setting;
+}
+
+Setting SettingFromPosition(float position) {
+    Setting setting;
+    setting.decimal = position;
+    setting.node = position;
+    if (!InKvRange(position)) {
+        return setting;
+    }
+    const double hundredths = std::nearbyint(static_cast<double>(position) * 100.0);
+    if (PositionFromHundredths(static_cast<unsigned>(hundredths)) == position) {
+        setting.hundredths = static_cast<int>(hundredths);
+        setting.decimal = hundredths / 100.0;
+    }
+    return setting;
+}
+
+bool IsWithinTable(const ValveSize* size, const Setting& setting) {
+    if (size == nullptr || size->pointCount <= 0) {
+        return false;
+    }
+    const double first = size->positions[0] / 100.0;
+    const double last = size->positions[size->pointCount - 1] / 100.0;
+    return setting.decimal >= first && setting.decimal <= last;
+}
+
 bool IsValidKvPosition(double position) {
     // Checked again after rounding to float: a double just below the limit can round up to it.
     if (!(position >= 0.0 && position < static_cast<double>(kMaxKvPosition))) {

@@ -19,6 +19,34 @@ constexpr int kRowGrowth = 1024;
 // and rounded to float, so that rows and interpolation nodes agree exactly.
 float PositionFromHundredths(unsigned hundredths);
 
+// A setting as people type, store and read it: a decimal. With at most two decimals it is a
+// number of hundredths and stands for that table node's float, PositionFromHundredths, exactly as
+// the settings table evaluates it (a typed 6.4 is the node 6.3999996, not the float 6.4000001);
+// with more (a solver's crossing pasted back) it stands for its own float.
+//
+//   const core::Setting s = core::SettingFromDecimal(6.4);  // s.hundredths == 640
+//   core::IsWithinTable(size, s);                           // compared as decimals
+//   core::GetKv(size, s.node, core::kHalfWindow);
+//   core::FormatSetting(s) == "6.4"                         // core/number_format.h
+struct Setting {
+    double decimal = 0.0;  // the decimal as read (the nearest double)
+    int hundredths = -1;   // its hundredths, or -1 when it has more than two decimals
+    float node = 0.0f;     // the position GetKv is given
+    bool IsHundredths() const { return hundredths >= 0; }
+};
+
+// The setting of a finite decimal that is not negative and below kMaxKvPosition. "At most two
+// decimals" is exact: decimal == hundredths / 100.0 holds for the double of any such text.
+Setting SettingFromDecimal(double decimal);
+
+// The setting of a float position: a table node's float gives its hundredths back, any other
+// float stands for itself (decimal is the float's value).
+Setting SettingFromPosition(float position);
+
+// Whether the setting lies between the size's first and last table position, compared as
+// decimals (hundredths / 100), so that every table position, the last included, is inside.
+bool IsWithinTable(const ValveSize* size, const Setting& setting);
+
 // Positions GetKv accepts: finite and 0 <= position < kMaxKvPosition. Outside that range the
 // 16.16 conversion would be undefined, so callers must keep to it.
 constexpr float kMaxKvPosition = 65536.0f;

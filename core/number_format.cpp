@@ -33,7 +33,72 @@ void AppendFixed(std::string& out, double value, int decimals) {
 
 std::string FormatExact(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.17g", value);
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
+    return std::string(text, result.ptr);
+}
+
+namespace {
+
+// Shortest round-trip digits in fixed notation; the buffer holds the longest double so written
+// (about 310 digits before the point, or 1074 after it for the smallest subnormal).
+template <typename T>
+std::string Shortest(T value) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
+    char text[1200];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string FormatShortest(double value) {
+    return Shortest(value);
+}
+
+std::string FormatShortest(float value) {
+    return Shortest(value);
+}
+
+std::string FormatHundredths(long long hundredths) {
+    const bool negative = hundredths < 0;
+    const unsigned long long magnitude = negative
+                                             ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                             : static_cast<unsigned long long>(hundredths);
+    std::string text(negative ? "-" : "");
+    text.append(std::to_string(magnitude / 100));
+    const unsigned long long fraction = magnitude % 100;
+    if (fraction != 0) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) {
+            text += static_cast<char>('0' + fraction % 10);
+        }
+    }
+    return text;
+}
+
+std::string FormatSetting(float position) {
+    return FormatSetting(SettingFromPosition(position));
+}
+
+std::string FormatSetting(const Setting& setting) {
+    return setting.IsHundredths() ? FormatHundredths(setting.hundredths)
+                                  : FormatShortest(setting.node);
+}
+
+std::string LocalizeDecimal(std::string text, char separator) {
+    for (char& c : text) {
+        if (c == '.') {
+            c = separator;
+        }
+    }
     return text;
 }
 
@@ -55,8 +120,9 @@ std::string FormatPressureDrop(double dpKpa, PressureUnit unit) {
 
 std::string FormatDensity(double density) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.6g kg/m\xC2\xB3", density);
-    return text;
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, density, std::chars_format::general, 6);
+    return std::string(text, result.ptr) + " kg/m\xC2\xB3";
 }
 
 std::string FormatKvCv(const ValveSize* size, double kv) {
@@ -74,9 +140,15 @@ std::string FormatHandwheelSetting(const ValveSize* size, float setting) {
 }
 
 std::string FormatDeviation(double percent) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%+.1f %%", percent);
-    return text;
+    if (!std::isfinite(percent)) {
+        return FormatShortest(percent) + " %";
+    }
+    std::string digits = FormatFixed(percent, 1);
+    if (digits == "-0.0") {
+        digits = "0.0";
+    }
+    std::string text(digits.front() == '-' ? "" : "+");
+    return text.append(digits).append(" %");
 }
 
 }  // namespace core

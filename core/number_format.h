@@ -3,10 +3,18 @@
 #include <string>
 
 #include "core/catalogue.h"
+#include "core/kv_eval.h"
 #include "core/units.h"
 
-// The numbers as people read them, the same in the desktop program and the command-line tool.
-// The program never sets a C locale, so the decimal separator is always a point.
+// The one writer of numbers for people and files, the same in the desktop program and the
+// command-line tool. Nothing here depends on the C locale: the decimal separator is always a
+// point (a desktop field swaps in the locale's separator with LocalizeDecimal).
+//
+//   JSON and CSV numbers:  FormatShortest(208.7) == "208.7", FormatShortest(20.0f) == "20"
+//   a setting:             FormatSetting(SettingFromDecimal(6.4)) == "6.4"   (core/kv_eval.h)
+//                          FormatSetting(PositionFromHundredths(640)) == "6.4"
+//   text with decimals:    FormatFixed(1.005, 2)
+//   a deviation:           FormatDeviation(-3.46) == "-3.5 %"
 
 namespace core {
 
@@ -15,8 +23,26 @@ std::string FormatFixed(double value, int decimals);
 // The same appended to out, without a string of its own: for texts of thousands of rows.
 void AppendFixed(std::string& out, double value, int decimals);
 
-// value with every digit a double holds ("%.17g").
+// value with every digit a double holds ("%.17g"), for `kv --exact`.
 std::string FormatExact(double value);
+
+// The shortest decimal that reads back as the same double, or the same float, and never in
+// exponent form: "208.7", "20", "0.0000001", "6.3999996". Non-finite values give "nan", "inf" or
+// "-inf" (a JSON writer writes null for them).
+std::string FormatShortest(double value);
+std::string FormatShortest(float value);
+
+// A setting of whole hundredths as people write it: 640 is "6.4", 2000 "20", 6 "0.06".
+std::string FormatHundredths(long long hundredths);
+
+// A setting position: a table node (PositionFromHundredths) as its hundredths, any other float
+// (a solver's crossing) as FormatShortest of the float.
+std::string FormatSetting(float position);
+std::string FormatSetting(const Setting& setting);
+
+// A number written by FormatFixed or FormatShortest with the decimal point replaced by the
+// given separator, as a desktop field shows it in the user's locale.
+std::string LocalizeDecimal(std::string text, char separator);
 
 // At least `digits` significant digits, never in exponent notation.
 std::string FormatSignificant(double value, int digits);
@@ -37,7 +63,8 @@ std::string FormatKvCv(const ValveSize* size, double kv);
 std::string FormatSolvedSetting(const ValveSize* size, float setting);
 std::string FormatHandwheelSetting(const ValveSize* size, float setting);
 
-// A deviation in percent with its sign: "+2.4 %".
+// The one way a deviation from the design flow is shown: percent with its sign and one
+// decimal, "+2.4 %", "-3.5 %", "+0.0 %" (never "-0.0 %").
 std::string FormatDeviation(double percent);
 
 }  // namespace core

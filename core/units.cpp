@@ -1,8 +1,12 @@
 #include "core/units.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <vector>
+
+#include "core/number_format.h"
 
 namespace core {
 namespace {
@@ -136,14 +140,128 @@ struct NumberAndUnit {
     std::string error;
 };
 
-NumberAndUnit SplitQuantity(std::string_view given) {
+// The number's digits as written, up to where the unit starts: digits, one separator, an
+// exponent. Both separators are taken so that the wrong one can be explained.
+std::size_t NumberLength(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (IsDigit(text[i]) || text[i] == '.' || text[i] == ',')) {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            ++j;
+        }
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) {
+                ++j;
+            }
+            i = j;
+        }
+    }
+    return i;
+}
+
+// Whether digits (point as separator, maybe an exponent) that do not fit a double are too small
+// rather than too large: the first significant digit lies before the units place.
+bool IsTooSmall(std::string_view digits) {
+    long long magnitude = 0;
+    bool seenPoint = false;
+    bool found = false;
+    std::size_t i = 0;
+    for (; i < digits.size() && (IsDigit(digits[i]) || digits[i] == '.'); ++i) {
+        if (digits[i] == '.') {
+            seenPoint = true;
+        } else if (!found && digits[i] != '0') {
+            found = true;
+            magnitude = seenPoint ? magnitude - 1 : 0;
+        } else if (found && !seenPoint) {
+            ++magnitude;
+        } else if (!found && seenPoint) {
+            --magnitude;
+        }
+    }
+    long long exponent = 0;
+    bool negativeExponent = false;
+    if (i < digits.size()) {
+        ++i;  // the 'e'
+        if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) {
+            negativeExponent = digits[i] == '-';
+            ++i;
+        }
+        for (; i < digits.size(); ++i) {
+            exponent = std::min(exponent * 10 + (digits[i] - '0'), 100000LL);
+        }
+    }
+    return magnitude + (negativeExponent ? -exponent : exponent) < 0;
+}
+
+// A number for a message, in the separator the field takes.
+std::string Reading(std::string_view digits, char separator) {
+    double value = 0.0;
+    const char* end = digits.data() + digits.size();
+    const auto parsed = std::from_chars(digits.data(), end, value);
+    if (parsed.ec != std::errc() || parsed.ptr != end) {
+        return {};
+    }
+    return LocalizeDecimal(FormatShortest(value), separator);
+}
+
+// "\"1,500\": use 1500 or 1.5": the two things the other separator may have meant, as far as
+// each makes sense (a thousands group has three digits; a decimal separator appears once).
+std::string WrongSeparator(std::string_view given, std::string_view number, std::string_view unit,
+                           char separator, char other) {
+    std::string suffix;
+    if (!unit.empty()) {
+        suffix.append(" ").append(unit);
+    }
+    std::vector<std::string> readings;
+    bool grouped = number.find(separator) == std::string_view::npos;
+    std::string thousands;
+    std::size_t groupDigits = 0;
+    bool inGroup = false;
+    for (const char c : number) {
+        if (c == other) {
+            grouped = grouped && (!inGroup || groupDigits == 3) && !thousands.empty();
+            inGroup = true;
+            groupDigits = 0;
+        } else {
+            thousands += c;
+            groupDigits += IsDigit(c) ? 1 : 0;
+        }
+    }
+    grouped = grouped && groupDigits == 3;
+    if (grouped) {
+        const std::string shown = Reading(thousands, '.');
+        if (!shown.empty()) {
+            readings.push_back(shown + suffix);
+        }
+    }
+    if (std::count(number.begin(), number.end(), other) == 1 &&
+        number.find(separator) == std::string_view::npos) {
+        std::string decimal(number);
+        std::replace(decimal.begin(), decimal.end(), other, '.');
+        const std::string shown = Reading(decimal, separator);
+        if (!shown.empty() && (readings.empty() || readings.front() != shown + suffix)) {
+            readings.push_back(shown + suffix);
+        }
+    }
+    std::string message = Quoted(given) + ": ";
+    if (readings.empty()) {
+        return message + (separator == '.' ? "use a decimal point, not a comma"
+                                           : "use a decimal comma, not a point");
+    }
+    message += "use " + readings.front();
+    if (readings.size() > 1) {
+        message += " or " + readings[1];
+    }
+    return message;
+}
+
+NumberAndUnit SplitQuantity(std::string_view given, char separator, bool negativeAllowed) {
     NumberAndUnit result;
     const std::string quoted = Quoted(given);
     std::string_view text = Trim(given);
-    if (text.find(',') != std::string_view::npos) {
-        result.error = quoted + ": use a decimal point, not a comma";
-        return result;
-    }
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -153,25 +271,42 @@ NumberAndUnit SplitQuantity(std::string_view given) {
         result.error = quoted + " is not a finite number";
         return result;
     }
-    if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) {
+    const std::string_view number = text.substr(0, NumberLength(text));
+    const std::string_view unit = text.substr(number.size());
+    const char other = separator == ',' ? '.' : ',';
+    if (number.find(other) != std::string_view::npos ||
+        unit.find(other) != std::string_view::npos) {
+        result.error = WrongSeparator(given, number, Trim(unit), separator, other);
+        return result;
+    }
+    if (std::count(number.begin(), number.end(), separator) > 1) {
+        result.error = quoted + " is not a number";
+        return result;
+    }
+    if (number.empty() || number.find_first_of("0123456789") == std::string_view::npos ||
+        !(IsDigit(number.front()) || number.front() == separator)) {
         result.error = quoted + " has no number";
         return result;
     }
-    const char* end = text.data() + text.size();
-    const auto parsed = std::from_chars(text.data(), end, result.number);
-    if (parsed.ec == std::errc::invalid_argument) {
+    std::string digits(number);
+    std::replace(digits.begin(), digits.end(), separator, '.');
+    const char* end = digits.data() + digits.size();
+    const auto parsed = std::from_chars(digits.data(), end, result.number);
+    if (parsed.ec == std::errc::invalid_argument || parsed.ptr != end) {
         result.error = quoted + " has no number";
         return result;
     }
     if (parsed.ec == std::errc::result_out_of_range) {
-        result.error = quoted + " is out of range";
+        result.error = quoted + (IsTooSmall(digits) ? " is too small" : " is too large");
         return result;
     }
     if (negative && result.number != 0.0) {
-        result.error = quoted + " is negative";
-        return result;
+        if (!negativeAllowed) {
+            result.error = quoted + " is negative";
+            return result;
+        }
+        result.number = -result.number;
     }
-    const std::string_view unit(parsed.ptr, static_cast<std::size_t>(end - parsed.ptr));
     result.unit = FoldUnit(unit);
     result.unitAsGiven = Shown(Trim(unit));
     return result;
@@ -182,9 +317,9 @@ NumberAndUnit SplitQuantity(std::string_view given) {
 template <typename Unit, typename Factor>
 ParsedQuantity ParseWithUnits(std::string_view text, Unit defaultUnit,
                               std::span<const UnitSpelling> spellings, const char* unitList,
-                              Factor factor, ZeroIs zero) {
+                              Factor factor, ZeroIs zero, char separator) {
     ParsedQuantity result;
-    const NumberAndUnit split = SplitQuantity(text);
+    const NumberAndUnit split = SplitQuantity(text, separator, false);
     const std::string quoted = Quoted(text);
     if (!split.error.empty()) {
         result.error = split.error;
@@ -207,7 +342,9 @@ ParsedQuantity ParseWithUnits(std::string_view text, Unit defaultUnit,
     }
     result.value = split.number * factor(unit);
     if (!std::isfinite(result.value)) {
-        result.error = quoted + " is out of range";
+        result.error = quoted + " is too large";
+    } else if (result.value == 0.0 && split.number != 0.0) {
+        result.error = quoted + " is too small";
     } else if (result.value == 0.0 && zero == ZeroIs::kRefused) {
         result.error = quoted + " must be greater than zero";
     }
@@ -296,42 +433,131 @@ PressureUnit DefaultPressureUnit(UnitSystem system) {
     return system == UnitSystem::kUs ? PressureUnit::kPsi : PressureUnit::kKiloPascal;
 }
 
-ParsedQuantity ParseFlow(std::string_view text, FlowUnit defaultUnit, ZeroIs zero) {
-    return ParseWithUnits(text, defaultUnit, std::span(kFlowSpellings), kFlowUnitList,
-                          LitresPerHourPer, zero);
+ParsedQuantity ParseFlow(std::string_view text, FlowUnit defaultUnit, ZeroIs zero, char separator) {
+    ParsedQuantity result = ParseWithUnits(text, defaultUnit, std::span(kFlowSpellings),
+                                           kFlowUnitList, LitresPerHourPer, zero, separator);
+    if (result.ok() && result.value > kMaxFlowLh) {
+        result.error = Quoted(text) + " is above the largest flow, " +
+                       LocalizeDecimal(FormatShortest(kMaxFlowLh), separator) + " l/h";
+    }
+    return result;
 }
 
-ParsedQuantity ParsePressure(std::string_view text, PressureUnit defaultUnit, ZeroIs zero) {
-    return ParseWithUnits(text, defaultUnit, std::span(kPressureSpellings), kPressureUnitList,
-                          KiloPascalPer, zero);
+ParsedQuantity ParsePressure(std::string_view text, PressureUnit defaultUnit, ZeroIs zero,
+                             char separator) {
+    ParsedQuantity result = ParseWithUnits(text, defaultUnit, std::span(kPressureSpellings),
+                                           kPressureUnitList, KiloPascalPer, zero, separator);
+    if (result.ok() && result.value > kMaxPressureKpa) {
+        result.error = Quoted(text) + " is above the largest pressure drop, 10 MPa (100 bar)";
+    } else if (result.ok() && zero == ZeroIs::kRefused && result.value < kMinDropKpa) {
+        result.error = Quoted(text) + " is below the smallest pressure drop, 1 Pa";
+    }
+    return result;
 }
 
-ParsedQuantity ParseDensity(std::string_view text) {
+ParsedQuantity ParseDensity(std::string_view text, char separator) {
     ParsedQuantity result = ParseWithUnits(
-        text, 0, std::span(kDensitySpellings), "kg/m3", [](int) { return 1.0; }, ZeroIs::kRefused);
+        text, 0, std::span(kDensitySpellings), "kg/m3", [](int) { return 1.0; }, ZeroIs::kRefused,
+        separator);
     if (result.ok() && !(result.value >= kMinDensity && result.value <= kMaxDensity)) {
         result.error = Quoted(text) + " is outside 500 to 2000 kg/m\xC2\xB3";
     }
     return result;
 }
 
-ParsedQuantity ParseHeatLoad(std::string_view text, PowerUnit defaultUnit) {
+ParsedQuantity ParseHeatLoad(std::string_view text, PowerUnit defaultUnit, char separator) {
     const auto watts = [](PowerUnit unit) {
         return unit == PowerUnit::kKilowatt     ? 1000.0
                : unit == PowerUnit::kBtuPerHour ? kWattPerBtuPerHour
                                                 : 1.0;
     };
     return ParseWithUnits(text, defaultUnit, std::span(kPowerSpellings), kPowerUnitList, watts,
-                          ZeroIs::kRefused);
+                          ZeroIs::kRefused, separator);
 }
 
 ParsedQuantity ParseTemperatureDifference(std::string_view text,
-                                          TemperatureDifferenceUnit defaultUnit) {
+                                          TemperatureDifferenceUnit defaultUnit, char separator) {
     const auto kelvins = [](TemperatureDifferenceUnit unit) {
         return unit == TemperatureDifferenceUnit::kFahrenheit ? 5.0 / 9.0 : 1.0;
     };
     return ParseWithUnits(text, defaultUnit, std::span(kTemperatureDifferenceSpellings),
-                          kTemperatureDifferenceUnitList, kelvins, ZeroIs::kRefused);
+                          kTemperatureDifferenceUnitList, kelvins, ZeroIs::kRefused, separator);
+}
+
+ParsedQuantity ParseNumber(std::string_view text, Sign sign, char separator) {
+    ParsedQuantity result;
+    const NumberAndUnit split = SplitQuantity(text, separator, sign == Sign::kAny);
+    if (!split.error.empty()) {
+        result.error = split.error;
+    } else if (!split.unit.empty()) {
+        result.error = Quoted(text) + " is not a plain number";
+    } else {
+        result.value = split.number;
+    }
+    return result;
+}
+
+namespace {
+
+template <typename Unit>
+bool TypedUnit(std::string_view text, std::span<const UnitSpelling> spellings, Unit* unit) {
+    std::string_view rest = Trim(text);
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        rest.remove_prefix(1);
+    }
+    const std::string folded = FoldUnit(rest.substr(NumberLength(rest)));
+    for (const UnitSpelling& spelling : spellings) {
+        if (!folded.empty() && folded == spelling.text) {
+            *unit = static_cast<Unit>(spelling.unit);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TypedFlowUnit(std::string_view text, FlowUnit* unit) {
+    return TypedUnit(text, std::span(kFlowSpellings), unit);
+}
+
+bool TypedPressureUnit(std::string_view text, PressureUnit* unit) {
+    return TypedUnit(text, std::span(kPressureSpellings), unit);
+}
+
+std::string TableRangeText(const ValveSize* size) {
+    if (size == nullptr || size->pointCount <= 0) {
+        return {};
+    }
+    return FormatHundredths(size->positions[0]) + " to " +
+           FormatHundredths(size->positions[size->pointCount - 1]);
+}
+
+std::string SettingProblem(const ValveSize* size, const Setting& setting, SettingFrom from) {
+    if (!IsWithinTable(size, setting)) {
+        return "is outside " + TableRangeText(size);
+    }
+    if (from == SettingFrom::kHandwheel && !setting.IsHundredths()) {
+        return "has more than two decimals; a handwheel is set in hundredths";
+    }
+    return {};
+}
+
+ParsedSetting ParseSetting(std::string_view text, const ValveSize* size, SettingFrom from,
+                           char separator) {
+    ParsedSetting result;
+    const ParsedQuantity number = ParseNumber(text, Sign::kPositive, separator);
+    if (!number.ok()) {
+        result.error = number.error;
+        return result;
+    }
+    result.setting = SettingFromDecimal(number.value);
+    const std::string problem = SettingProblem(size, result.setting, from);
+    if (!problem.empty()) {
+        result.outside = !IsWithinTable(size, result.setting);
+        result.error = Quoted(text) + " " + problem;
+    }
+    return result;
 }
 
 }  // namespace core

@@ -3,8 +3,20 @@
 #include <string>
 #include <string_view>
 
-// Units of flow and pressure drop with their exact factors, and the reading of a quantity typed
-// as a number with an optional unit ("300", "300 l/h", "0.3m3/h", "1.45psi").
+#include "core/catalogue.h"
+#include "core/kv_eval.h"
+
+// Units of flow and pressure drop with their exact factors, and the one reader of a quantity typed
+// as a number with an optional unit ("300", "300 l/h", "0.3m3/h", "1.45psi"), used by the
+// command-line tool (decimal point) and every desktop field (the locale's separator):
+//
+//   core::ParseFlow("0.3 m3/h", core::FlowUnit::kLitresPerHour, core::ZeroIs::kRefused)
+//   core::ParseFlow(text, unit, zero, ',')   // a German desktop field: "1,5" is 1.5
+//   core::ParseSetting("6.4", size, core::SettingFrom::kHandwheel)
+//   core::SettingProblem(size, core::SettingFromDecimal(d), core::SettingFrom::kHandwheel)
+//
+// A number holds one decimal separator and no thousands separators; the other of "." and ","
+// is refused with both readings: "\"1,500\": use 1500 or 1.5".
 
 namespace core {
 
@@ -63,6 +75,11 @@ constexpr double kWaterDensity = 1000.0;
 constexpr double kMinDensity = 500.0;
 constexpr double kMaxDensity = 2000.0;
 
+// Physically absurd quantities are refused with these limits in the message.
+constexpr double kMaxFlowLh = 1e7;       // l/h
+constexpr double kMaxPressureKpa = 1e4;  // 10 MPa, 100 bar
+constexpr double kMinDropKpa = 0.001;    // 1 Pa, where a drop is required (ZeroIs::kRefused)
+
 // Whether a quantity of zero is meaningful where it is read: a flow at zero Δp is zero, but no
 // setting can be found for zero flow.
 enum class ZeroIs { kAllowed, kRefused };
@@ -77,24 +94,60 @@ struct ParsedQuantity {
 
 // A flow such as "300", "300 l/h", "0.3m3/h" or "1.3 gpm", in l/h; a bare number is in
 // defaultUnit. Units are matched without regard to case; spaces around the unit are allowed.
-// Refused: an empty or missing number, a decimal comma, a negative, NaN, infinity, a number
-// too large for a double, an unknown unit, and zero unless allowed.
-ParsedQuantity ParseFlow(std::string_view text, FlowUnit defaultUnit, ZeroIs zero);
+// separator is the decimal separator ('.' in the command line, the locale's in the desktop).
+// Refused: an empty or missing number, the other separator, a negative, NaN, infinity, a number
+// too large or too small for a double, an unknown unit, zero unless allowed, above kMaxFlowLh.
+ParsedQuantity ParseFlow(std::string_view text, FlowUnit defaultUnit, ZeroIs zero,
+                         char separator = '.');
 
-// A pressure drop such as "10", "10kPa", "100 mbar", "1.45psi", "1 mH2O", in kPa; the same rules.
-ParsedQuantity ParsePressure(std::string_view text, PressureUnit defaultUnit, ZeroIs zero);
+// A pressure drop such as "10", "10kPa", "100 mbar", "1.45psi", "1 mH2O", in kPa; the same rules,
+// above kMaxPressureKpa refused, and below kMinDropKpa when zero is refused.
+ParsedQuantity ParsePressure(std::string_view text, PressureUnit defaultUnit, ZeroIs zero,
+                             char separator = '.');
 
 // A density in kg/m³ ("1028.4" or "1028.4 kg/m3"), kMinDensity to kMaxDensity.
-ParsedQuantity ParseDensity(std::string_view text);
+ParsedQuantity ParseDensity(std::string_view text, char separator = '.');
+
+// A plain number without a unit (a percentage, a tolerance): the same rules on the number,
+// negatives allowed when asked.
+enum class Sign { kPositive, kAny };
+ParsedQuantity ParseNumber(std::string_view text, Sign sign, char separator = '.');
+
+// The unit written after a number, if any: true with the unit when text ends in a known flow or
+// pressure unit ("4.4 m3/h" gives kCubicMetresPerHour), so a field can set its unit box.
+bool TypedFlowUnit(std::string_view text, FlowUnit* unit);
+bool TypedPressureUnit(std::string_view text, PressureUnit* unit);
+
+// Where a setting comes from: anything that takes a position (flow, dp), or a handwheel (a
+// project valve's setting, a measured setting), which is set in hundredths.
+enum class SettingFrom { kAnyDecimals, kHandwheel };
+
+// What is wrong with a setting for a size, as the end of a sentence ("is outside 0.1 to 6.4",
+// "has more than two decimals; a handwheel is set in hundredths"), or "" when nothing is.
+std::string SettingProblem(const ValveSize* size, const Setting& setting, SettingFrom from);
+
+// The size's first and last table position as people write them: "0.1 to 6.4".
+std::string TableRangeText(const ValveSize* size);
+
+// A setting typed as a plain decimal and checked against the size (SettingProblem).
+struct ParsedSetting {
+    Setting setting;
+    std::string error;     // starts with the text in quotes
+    bool outside = false;  // the error is that it lies outside the table
+    bool ok() const { return error.empty(); }
+};
+ParsedSetting ParseSetting(std::string_view text, const ValveSize* size, SettingFrom from,
+                           char separator = '.');
 
 // A heat load such as "2500", "2.5kW" or "8530 BTU/h", in W; zero refused.
 enum class PowerUnit { kWatt, kKilowatt, kBtuPerHour };
 constexpr double kWattPerBtuPerHour = 1055.05585262 / 3600.0;  // the International Table BTU
-ParsedQuantity ParseHeatLoad(std::string_view text, PowerUnit defaultUnit);
+ParsedQuantity ParseHeatLoad(std::string_view text, PowerUnit defaultUnit, char separator = '.');
 
 // A temperature difference such as "20", "20K" or "36F", in K; zero refused.
 enum class TemperatureDifferenceUnit { kKelvin, kFahrenheit };
 ParsedQuantity ParseTemperatureDifference(std::string_view text,
-                                          TemperatureDifferenceUnit defaultUnit);
+                                          TemperatureDifferenceUnit defaultUnit,
+                                          char separator = '.');
 
 }  // namespace core

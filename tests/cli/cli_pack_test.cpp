@@ -148,6 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"BadMagic", [](std::string& b) { b[0] = 'Q'; }, "bad magic"},
                     BadFileCase{"BadCrc", [](std::string& b) { b[200] ^= 0x40; },
                                 "bad CRC at offset 0x0004: stored 0x"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

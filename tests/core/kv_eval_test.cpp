@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         KvCase{"SingleFarAbove", &kStratoA10, 40.0f, 2.2, false},
         // A node position whose 16.16 value is exactly halfway must still be an exact hit.
         KvCase{"HalfwayNode", &kHalfway, Pos(1618), 48737.0, true}),
-    [](const testing::TestParamInfo<KvCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<KvCase>& test) { return std::string(test.param.name); });
 
 TEST(GetKv, EmptySizeGivesZero) {
     const ValveSize empty = {"0", nullptr, nullptr, 0, 3};
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"SingleStep100", &kStratoA10, 100, 1},
         RowsCase{"Comap10Table", &kComap10.size, 0, 36},
         RowsCase{"Comap10Step100", &kComap10.size, 100, 3501}),
-    [](const testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RowsCase>& test) { return std::string(test.param.name); });
 
 TEST(BuildRows, PointsOffTheGridAreFollowedByTheNextMultiple) {
     const Rows rows = MakeRows(k2920Z65, 10);
@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NearestCase{"NearerUpper", 10, 0.56f, 1},
                     NearestCase{"ExactTieGoesLower", 0, 0.75f, 0},
                     NearestCase{"JustPastTie", 0, 0.7500001f, 1}),
-    [](const testing::TestParamInfo<NearestCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NearestCase>& test) { return std::string(test.param.name); });
 
 TEST(FindNearestRow, EmptyListOrNaNGivesNone) {
     const float one = 1.0f;
@@ -604,3 +604,71 @@ TEST(BuiltInCatalogueEvaluation, EveryRowOfEverySizeEvaluates) {
     }
     EXPECT_EQ(longest, 3501);
 }
+
+namespace core {
+namespace {
+
+// Every table position of every built-in size, typed as the decimal it is, is inside its table
+// and stands for the node the settings table evaluates: 6.4 is the node of 640 hundredths.
+TEST(SettingPosition, EveryTablePositionTypedIsItsNode) {
+    for (int m = 0; m < BuiltInCatalogue.count; ++m) {
+        const Manufacturer& maker = BuiltInCatalogue.manufacturers[m];
+        for (int t = 0; t < *maker.typeCount; ++t) {
+            for (int s = 0; s < maker.types[t].sizeCount; ++s) {
+                const ValveSize* size = &maker.types[t].sizes[s];
+                for (const int i : {0, size->pointCount - 1}) {
+                    const unsigned h = size->positions[i];
+                    const Setting setting = SettingFromDecimal(h / 100.0);
+                    SCOPED_TRACE(std::string(maker.name) + " " + size->name + " " +
+                                 std::to_string(h));
+                    EXPECT_TRUE(IsWithinTable(size, setting));
+                    EXPECT_EQ(setting.hundredths, static_cast<int>(h));
+                    EXPECT_EQ(setting.node, PositionFromHundredths(h));
+                    EXPECT_EQ(GetKv(size, setting.node, kHalfWindow), GetPointKv(size, i));
+                }
+            }
+        }
+    }
+}
+
+TEST(SettingPosition, DecimalsDecideTheNode) {
+    const struct {
+        double decimal;
+        int hundredths;
+        float node;
+    } cases[] = {
+        {6.4, 640, PositionFromHundredths(640)},
+        {0.29, 29, PositionFromHundredths(29)},
+        {20.0, 2000, PositionFromHundredths(2000)},
+        {0.0, 0, 0.0f},
+        {6.405, -1, 6.405f},
+        {2.3456789, -1, 2.3456789f},
+        {-1.0, -1, -1.0f},
+    };
+    for (const auto& c : cases) {
+        const Setting setting = SettingFromDecimal(c.decimal);
+        EXPECT_EQ(setting.hundredths, c.hundredths) << c.decimal;
+        EXPECT_EQ(setting.node, c.node) << c.decimal;
+        EXPECT_EQ(setting.decimal, c.decimal);
+    }
+    // The typed 6.4 and the node differ as floats, which is why the node is taken.
+    EXPECT_NE(static_cast<float>(6.4), PositionFromHundredths(640));
+    // A node's float gives its hundredths back; a float off the grid stands for itself.
+    EXPECT_EQ(SettingFromPosition(PositionFromHundredths(640)).hundredths, 640);
+    EXPECT_EQ(SettingFromPosition(PositionFromHundredths(640)).decimal, 6.4);
+    EXPECT_EQ(SettingFromPosition(2.3456789f).hundredths, -1);
+}
+
+TEST(SettingPosition, TableBoundsComparedAsDecimals) {
+    static const std::uint16_t positions[] = {10, 640};
+    static const std::uint16_t kv[] = {10, 200};
+    const ValveSize size{"25", positions, kv, 2, 2};
+    EXPECT_TRUE(IsWithinTable(&size, SettingFromDecimal(0.1)));
+    EXPECT_TRUE(IsWithinTable(&size, SettingFromDecimal(6.4)));
+    EXPECT_FALSE(IsWithinTable(&size, SettingFromDecimal(6.41)));
+    EXPECT_FALSE(IsWithinTable(&size, SettingFromDecimal(6.4000001)));
+    EXPECT_FALSE(IsWithinTable(&size, SettingFromDecimal(0.09)));
+}
+
+}  // namespace
+}  // namespace core

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
+#include <string>
 
 #include "core/units.h"
 
@@ -28,6 +30,8 @@ TEST(NumberFormat, ReadsAsPeopleWriteIt) {
         {FormatDensity(1028.4), "1028.4 kg/m\xC2\xB3"},
         {FormatDeviation(2.44), "+2.4 %"},
         {FormatDeviation(-0.36), "-0.4 %"},
+        {FormatDeviation(-3.46), "-3.5 %"},
+        {FormatDeviation(-0.04), "+0.0 %"},
         {FormatExact(0.1), "0.10000000000000001"},
     };
     for (const Case& c : cases) {
@@ -48,6 +52,53 @@ TEST(NumberFormat, FixedPrintsAsPrintfDoes) {
             EXPECT_EQ(FormatFixed(value, decimals), want) << value << " " << decimals;
         }
     }
+}
+
+// Files and scripts get the shortest text that reads back as the same number, never an exponent.
+TEST(NumberFormat, ShortestRoundTrip) {
+    const struct {
+        std::string got;
+        const char* want;
+    } cases[] = {
+        {FormatShortest(208.7), "208.7"},
+        {FormatShortest(0.1 + 0.2), "0.30000000000000004"},
+        {FormatShortest(20.0), "20"},
+        {FormatShortest(1e7), "10000000"},
+        {FormatShortest(1e-7), "0.0000001"},
+        {FormatShortest(-2.5), "-2.5"},
+        {FormatShortest(20.0f), "20"},
+        {FormatShortest(6.4f), "6.4"},
+        {FormatShortest(PositionFromHundredths(640)), "6.3999996"},
+        {FormatShortest(1e21), "1000000000000000000000"},
+        {FormatShortest(std::numeric_limits<double>::infinity()), "inf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got, c.want);
+    }
+}
+
+// A setting is printed as the hundredths it stands for, whether it comes typed as a decimal or
+// as the table node's float; a crossing finer than hundredths as its float's shortest decimal.
+TEST(NumberFormat, SettingsAsWritten) {
+    const struct {
+        const char* written;
+        unsigned hundredths;
+    } cases[] = {{"0.6", 60},  {"1.6", 160},   {"6.4", 640}, {"15.1", 1510},
+                 {"20", 2000}, {"100", 10000}, {"0.06", 6},  {"0", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatHundredths(c.hundredths), c.written);
+        EXPECT_EQ(FormatSetting(PositionFromHundredths(c.hundredths)), c.written);
+        EXPECT_EQ(FormatSetting(SettingFromDecimal(std::stod(c.written))), c.written);
+    }
+    EXPECT_EQ(FormatSetting(2.3456789f), "2.3456788");
+    EXPECT_EQ(FormatSetting(SettingFromDecimal(2.345)), "2.345");
+    EXPECT_EQ(FormatHundredths(-150), "-1.5");
+}
+
+TEST(NumberFormat, LocalizedForADesktopField) {
+    EXPECT_EQ(LocalizeDecimal(FormatShortest(1.5), ','), "1,5");
+    EXPECT_EQ(LocalizeDecimal(FormatFixed(1500.0, 0), ','), "1500");
+    EXPECT_EQ(LocalizeDecimal(FormatDeviation(-3.46), ','), "-3,5 %");
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_P(SettingsTableCase, RowsDecimalsAndTitlesAreWhatTheTableShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SettingsTableCase, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A size of one point keeps one row at every step: no step walks past its only position.
 TEST(SettingsTable, OnePointSizeHasOneRowAtEveryStep) {

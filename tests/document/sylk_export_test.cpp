@@ -209,7 +209,7 @@ const SylkCase kSylkCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SylkCases, ::testing::ValuesIn(kSylkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SylkExport, AccentedNamesGoOutAsTheirSingleBytes) {
     const std::string text = CopyOf(FindBuiltInSize("Stabiflo", "taraud\xE9", "15"), 0);

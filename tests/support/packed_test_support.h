@@ -116,7 +116,7 @@ class CatalogueOfChunkTotal {
 // Reads a packed image by its record layout.
 class ImageView {
   public:
-    explicit ImageView(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {}
+    explicit ImageView(std::vector<std::uint8_t> image) : bytes(std::move(image)) {}
     explicit ImageView(const doc::CByteBuffer& b) : bytes(b.m_pData, b.m_pData + b.m_nLength) {}
 
     unsigned U16(std::size_t at) const { return (unsigned{bytes.at(at)} << 8) | bytes.at(at + 1); }

@@ -15,22 +15,22 @@ class TestClipboard final : public fw::Clipboard {
     TestClipboard(const TestClipboard&) = delete;
     TestClipboard& operator=(const TestClipboard&) = delete;
 
-    bool SetData(fw::ClipboardFormat format, const std::uint8_t* data, std::size_t size) override {
+    bool SetData(fw::ClipboardFormat given, const std::uint8_t* data, std::size_t size) override {
         ++calls;
         if (fail) {
             return false;
         }
-        this->format = format;
+        format = given;
         bytes.assign(data, data + size);
         text.clear();
         return true;
     }
-    bool SetDataWithText(fw::ClipboardFormat format, const std::uint8_t* data, std::size_t size,
-                         const std::string& text) override {
-        if (!SetData(format, data, size)) {
+    bool SetDataWithText(fw::ClipboardFormat given, const std::uint8_t* data, std::size_t size,
+                         const std::string& givenText) override {
+        if (!SetData(given, data, size)) {
             return false;
         }
-        this->text = text;
+        text = givenText;
         return true;
     }
 

@@ -119,7 +119,7 @@ TEST_P(ChartGrid, LinesStandAtTheLabelledTicksAndAddNothingElseToThePlot) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChartGrid,
                          ::testing::Values(GridCase{"15", 1.0f}, GridCase{"10/09", 0.5f}),
-                         [](const auto& info) { return info.index == 0 ? "Whole" : "Decimal"; });
+                         [](const auto& test) { return test.index == 0 ? "Whole" : "Decimal"; });
 
 std::string Fixed(double value, int decimals) {
     std::array<char, 64> text{};

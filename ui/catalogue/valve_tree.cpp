@@ -53,11 +53,11 @@ int CValveTree::OnCreate() {
 }
 
 QTreeWidgetItem* CValveTree::NewItem(QTreeWidgetItem* parent, const char* text, int image,
-                                     int selectedImage, std::uint32_t data) const {
+                                     int selectedImage, std::uint32_t itemData) const {
     auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem;
     item->setText(0, qtp::FromCp1252(text));
     item->setIcon(0, m_images[image]);
-    item->setData(0, kDataRole, data);
+    item->setData(0, kDataRole, itemData);
     item->setData(0, kImageRole, image);
     item->setData(0, kSelectedImageRole, selectedImage);
     return item;
@@ -98,14 +98,14 @@ void CValveTree::OnSelChanged(QTreeWidgetItem* item) {
     if (item == nullptr) {
         return;
     }
-    const std::uint32_t data = item->data(0, kDataRole).toUInt();
-    if (data == kNoSize) {
+    const std::uint32_t code = item->data(0, kDataRole).toUInt();
+    if (code == kNoSize) {
         return;
     }
     CQuentorixDoc* pDoc = GetDocument();
     if (pDoc != nullptr) {
-        pDoc->SelectSize(static_cast<int>(data >> 20), static_cast<int>((data >> 10) & 1023),
-                         static_cast<int>(data & 1023), this);
+        pDoc->SelectSize(static_cast<int>(code >> 20), static_cast<int>((code >> 10) & 1023),
+                         static_cast<int>(code & 1023), this);
     }
 }
 

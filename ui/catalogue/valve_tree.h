@@ -51,7 +51,7 @@ class CValveTree final : public QTreeWidget, public fw::View {
 
   private:
     QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, const char* text, int image,
-                             int selectedImage, std::uint32_t data) const;
+                             int selectedImage, std::uint32_t itemData) const;
 
     qtp::WidgetViewHost m_host;
     std::function<void()> m_fnFocus;

@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"SharedTablesDeclaringTooManySizes",
                    [](auto& b, auto&) { b = SharedTablesImage(1); }, false,
                    Says("the file declares more than 65535 sizes")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PackedReader, NamesBothCrcValuesInItsMessage) {
     std::vector<std::uint8_t> bytes = BuiltInImage().bytes;

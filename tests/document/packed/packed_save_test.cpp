@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                     fw::MB_ICONINFORMATION},
         FailureCase{"DiskFull", [](const fs::path& d) { return (d / "existing.qxp").string(); },
                     false, true, "Failed to save document.", fw::MB_ICONEXCLAMATION}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A view that runs out of memory while it takes in the re-read catalogue.
 class ExhaustedView final : public fw::View {

@@ -126,7 +126,7 @@ TEST_P(PositionMerging, SharesRunsWhereTheyOverlap) {
     std::vector<ValveSize> sizes;
     for (std::size_t i = 0; i < c.sizes.size(); ++i) {
         std::vector<std::uint16_t> kv(c.sizes[i].size(), static_cast<std::uint16_t>(100 + i));
-        sizes.push_back(cat.Size("s" + std::to_string(i), c.sizes[i], kv));
+        sizes.push_back(cat.Size(std::string("s").append(std::to_string(i)), c.sizes[i], kv));
     }
     cat.Add("M", {{"T", "T", sizes}});
     const ImageView img = PackOrFail(cat.Get());
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{100, 150, 200}, {50, 100}, {0, 50}},
                   {0, 50, 100, 150, 200},
                   {2, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct KvCase {
     const char* name;
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KvCase{"FloatPrefix", true, {1.5f, 2.5f, 3.5f}, {1.5f}, true},
                     KvCase{"FloatTakeOver", true, {1.5f, 2.5f}, {1.5f, 2.5f, 889.45f}, true},
                     KvCase{"FloatDiffers", true, {1.5f, 2.5f}, {1.5f, 2.75f}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PackedWriter, KvArraysOfDifferentStorageNeverShare) {
     TestCatalogue cat;
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SizeTableSharing,
                                          TableCase{"SecondIsPrefix", 3, 2, false, true},
                                          TableCase{"SecondIsLonger", 2, 3, false, true},
                                          TableCase{"OtherKvFormat", 3, 3, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PackedWriter, StringsAreSharedWithinTheirKindOnly) {
     TestCatalogue cat;
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TestCatalogue& c) {
                         const ValveSize s = c.Distinct("10", 1, 1);
                         for (int i = 0; i < 256; ++i) {
-                            c.Add("M" + std::to_string(i), {{"T", "T", {s}}});
+                            c.Add(std::string("M").append(std::to_string(i)), {{"T", "T", {s}}});
                         }
                     },
                     kTooManyEntriesMessage},
@@ -435,6 +435,6 @@ INSTANTIATE_TEST_SUITE_P(
                         c.Add("M", {{"T", "T", {s}}});
                     },
                     kUnpackableEntryMessage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

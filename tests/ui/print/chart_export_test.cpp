@@ -113,9 +113,9 @@ TEST_F(ChartExport, TheMenuCommandWritesTheChosenFileAndReportsFailuresWithTheRe
     const std::string target = Path("menu.png");
     {
         ScopedModalRunner answer([&](QDialog& dialog) {
-            auto& files = dynamic_cast<QFileDialog&>(dialog);
-            EXPECT_EQ(files.nameFilters().size(), 3);
-            files.selectFile(QString::fromStdString(target));
+            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+            EXPECT_EQ(chooser.nameFilters().size(), 3);
+            chooser.selectFile(QString::fromStdString(target));
             return int(QDialog::Accepted);
         });
         EXPECT_TRUE(frame->ExecuteCommand(res::ID_EXPORT_CHART));

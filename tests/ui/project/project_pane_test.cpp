@@ -90,11 +90,11 @@ class ProjectPaneTest : public DesktopAppTest {
     // button, each text of a message box recorded.
     ScopedModalRunner Answering() {
         return ScopedModalRunner([this](QDialog& dialog) {
-            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            if (auto* chooser = qobject_cast<QFileDialog*>(&dialog)) {
                 if (fileAnswers.empty()) {
                     return int{QDialog::Rejected};
                 }
-                files->selectFile(fileAnswers.front());
+                chooser->selectFile(fileAnswers.front());
                 fileAnswers.pop_front();
                 return int{QDialog::Accepted};
             }
