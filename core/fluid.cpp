@@ -171,7 +171,8 @@ const char* FluidSource(FluidKind kind) {
 
 ParsedFluid ParseFluid(std::string_view text) {
     ParsedFluid result;
-    const std::string quoted = "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(text).append(1, '"');
     const std::size_t at = text.find('@');
     if (at == std::string_view::npos) {
         result.error = quoted + " is not a fluid such as water@70C, eg30@0C or pg40@0C";

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Without H the estimate still knows the size cannot open far enough.
         UnreachableCase{"EstimateAboveLargestKv", kWithoutH, 1500.0, 5.3033, Setting(500), 707.107,
                         "re-measure"}),
-    [](const testing::TestParamInfo<UnreachableCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<UnreachableCase>& test) { return test.param.name; });
 
 struct RefusedCase {
     const char* name;
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusedCase{"ClosedEqualsOpen", {1.52, 8.0, 8.0}, "inconsistent"},
                     RefusedCase{"ClosedBelowOpen", {1.52, 8.0, 7.9}, "inconsistent"},
                     RefusedCase{"NoFlow", {1.52, 0.0, 20.0}, "no flow"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RefusedCase>& test) { return test.param.name; });
 
 // A denser fluid drops more Δp for the same Kv, so the same reading means less flow.
 TEST(CorrectSetting, DensityEntersTheMeasuredFlow) {

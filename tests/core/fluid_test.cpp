@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyCase{"Eg50At20C", {FluidKind::kEthyleneGlycol, 50, 20}, 1065.0, 2.5, 3.31, 0.04},
         PropertyCase{"Pg40At20C", {FluidKind::kPropyleneGlycol, 40, 20}, 1032.0, 2.0, 3.71, 0.04},
         PropertyCase{"Pg30At0C", {FluidKind::kPropyleneGlycol, 30, 0}, 1031.0, 2.5, 3.82, 0.05}),
-    [](const testing::TestParamInfo<PropertyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PropertyCase>& test) { return test.param.name; });
 
 TEST(LookUpFluid, ViscosityOfWaterAt20C) {
     // IAPWS: 1.0032 mm²/s at 20 °C.
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {FluidKind::kPropyleneGlycol, 40, 101},
                     "to 100 \xC2\xB0"
                     "C"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RefusalCase>& test) { return test.param.name; });
 
 TEST(LookUpFluid, JustAboveFreezingIsServed) {
     EXPECT_TRUE(core::LookUpFluid({FluidKind::kEthyleneGlycol, 30, -14.5}).ok());
@@ -124,7 +124,8 @@ TEST(ParseFluid, RefusesWhatIsNoFluid) {
          {"water", "brine30@0C", "eg@0C", "water30@20C", "eg30@0K", "eg30@", "@20C", "pg40@nanC"}) {
         const core::ParsedFluid parsed = core::ParseFluid(text);
         EXPECT_FALSE(parsed.ok()) << text;
-        EXPECT_EQ(parsed.error.rfind("\"" + std::string(text) + "\"", 0), 0u) << parsed.error;
+        EXPECT_EQ(parsed.error.rfind(std::string(1, '"').append(text).append(1, '"'), 0), 0u)
+            << parsed.error;
     }
 }
 

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BandCase{"KvToleranceAddsInQuadrature", 10.0, 5.0, 94.900, 105.098},
                     // Under 0.2 kPa the error exceeds the reading: the band reaches zero.
                     BandCase{"ErrorAboveTheReading", 0.1, std::nullopt, 0.0, 173.205}),
-    [](const testing::TestParamInfo<BandCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BandCase>& test) { return test.param.name; });
 
 struct StateCase {
     const char* name;
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"TooLowJustUnderTheMinimum", 100.0, 2.99, ReadingState::kDpTooLow},
         StateCase{"OkAtTheTopOfTheRange", 100.0, 200.0, ReadingState::kOk},
         StateCase{"OutOfRangeJustAbove", 100.0, 200.01, ReadingState::kDpOutOfRange}),
-    [](const testing::TestParamInfo<StateCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StateCase>& test) { return test.param.name; });
 
 TEST(AssessReading, NamesOfTheStates) {
     EXPECT_STREQ(core::ReadingStateName(ReadingState::kOk), "ok");
