@@ -1,6 +1,8 @@
 #include "cli/cmd_chart_pdf.h"
 
 #include <QByteArray>
+#include <QPageSize>
+#include <QSizeF>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "cli/output.h"
 #include "framework/services.h"
 #include "platform/qt/chart_file.h"
+#include "platform/qt/paper_setting.h"
 #include "platform/qt/pdf_page.h"
 #include "platform/qt/settings_profile.h"
 #include "views/chart_view.h"
@@ -113,10 +116,27 @@ void WriteChartPdf(const SizeRef& size, const Args& args, const std::string& pat
     }
     printServices.SetPrinterLandscape(view.m_bLandscape);
 
+    // The paper of the page set-up, as the desktop's Export Chart prints on.
+    const QPageSize paper = qtp::StoredPaper();
+    QSizeF sizeMm = paper.size(QPageSize::Millimeter);
+    if (printServices.Landscape()) {
+        sizeMm.transpose();
+    }
+    if (!MarginsLeaveChartRoom(sizeMm.width(), sizeMm.height(), view.m_rectMargins,
+                               view.m_bInches)) {
+        const std::string why = "the margins leave no room for the chart on " +
+                                paper.name().toStdString() +
+                                (printServices.Landscape() ? " landscape" : " portrait");
+        // Margins typed are a usage error; the page set-up's stored ones fail as in report.
+        if (args.Has("--margins")) {
+            throw UsageError(why);
+        }
+        throw Failure("the page set-up's " + why.substr(4));
+    }
+
     std::string error;
-    const QByteArray bytes =
-        qtp::ChartFileBytes(view, qtp::ChartFormat::kPdf, 640, 480, printServices.Landscape(),
-                            qtp::DefaultChartPaper(), &error);
+    const QByteArray bytes = qtp::ChartFileBytes(view, qtp::ChartFormat::kPdf, 640, 480,
+                                                 printServices.Landscape(), paper, &error);
     if (bytes.isEmpty()) {
         throw Failure(error);
     }

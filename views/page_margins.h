@@ -33,3 +33,16 @@ inline fw::Rect TurnMarginsToLandscape(const fw::Rect& portrait) {
 inline fw::Rect TurnMarginsToPortrait(const fw::Rect& landscape) {
     return {landscape.top, landscape.right, landscape.bottom, landscape.left};
 }
+
+// The least width and height, in millimetres, inside the margins in which the printed chart
+// still gets its labels and a plot (about 9 mm across and 7 mm down for 10-point labels);
+// with less the page comes out blank or all but blank.
+inline constexpr double kLeastChartRoomMm = 10.0;
+
+// Whether a paper of the given size, as it lies, less the margins leaves the chart that room.
+inline bool MarginsLeaveChartRoom(double paperWidthMm, double paperHeightMm,
+                                  const fw::Rect& margins, bool inches) {
+    const double mm = MillimetresPerMarginUnit(inches);
+    return paperWidthMm - (margins.left + margins.right) * mm >= kLeastChartRoomMm &&
+           paperHeightMm - (margins.top + margins.bottom) * mm >= kLeastChartRoomMm;
+}

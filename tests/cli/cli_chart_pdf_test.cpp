@@ -241,6 +241,45 @@ TEST(CliChartPdf, RefusesBadPageOptions) {
     }
 }
 
+// The page is the stored paper of the page set-up, A4 or Letter as the desktop prints it;
+// margins that leave that paper no room are refused, typed ones as a usage error and stored
+// ones as a failure, as report does, and nothing is written.
+TEST(CliChartPdf, PrintsOnTheStoredPaperAndRefusesMarginsWithoutRoom) {
+    struct Case {
+        const char* stored;
+        std::vector<std::string> options;
+        int status;
+        double width;  // points, 0 when refused
+        double height;
+    };
+    const Case cases[] = {
+        {"[PageSetup]\nPaper=Letter\nLandscape=0\n", {}, 0, 612, 792},
+        {"[PageSetup]\nPaper=A5\nLandscape=1\n", {}, 0, 595.3, 419.5},
+        {"[PageSetup]\nPaper=A4\nLandscape=0\n", {}, 0, 595.3, 841.9},
+        // 150 mm wide margins leave 148 mm wide A5 nothing, however A4 would take them.
+        {"[PageSetup]\nPaper=A5\nLandscape=0\n", {"--margins", "75,10,75,10", "--mm"}, 2, 0, 0},
+        {"[PageSetup]\nPaper=A5\nLandscape=0\nleft=7500\nright=7500\n", {}, 1, 0, 0},
+        {"[PageSetup]\nPaper=A4\nLandscape=0\n", {"--margins", "101,10,101,10", "--mm"}, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SettingsHome home;
+        home.Store(c.stored);
+        TempFolder out;
+        const std::string path = out.Path() + "/chart.pdf";
+        const CliRun run = RunCli(ChartArgs(path, c.options));
+        ASSERT_EQ(run.status, c.status) << run.err;
+        if (c.status != 0) {
+            EXPECT_NE(run.err.find("leave no room for the chart"), std::string::npos) << run.err;
+            EXPECT_TRUE(out.FileNames().empty());
+            continue;
+        }
+        const PdfPages pages = ReadPdf(path);
+        EXPECT_NEAR(pages.width, c.width, 1.0);
+        EXPECT_NEAR(pages.height, c.height, 1.0);
+    }
+}
+
 // A target that cannot be written fails the operation and leaves nothing behind.
 TEST(CliChartPdf, AnUnwritableTargetFailsWithoutAPartialFile) {
     SettingsHome home;

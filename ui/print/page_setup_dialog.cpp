@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,11 +31,6 @@ constexpr fw::Color kBlack = fw::Rgb(0, 0, 0);
 constexpr fw::Color kWhite = fw::Rgb(255, 255, 255);
 constexpr fw::Color kShadow = fw::Rgb(128, 128, 128);
 constexpr fw::Color kMarginLine = fw::Rgb(192, 192, 192);
-
-// The least width and height, in millimetres, inside the margins in which the printed chart
-// still gets its labels and a plot (about 9 mm across and 7 mm down for 10-point labels);
-// with less the page comes out blank or all but blank.
-constexpr double kLeastChartRoomMm = 10.0;
 
 // The a and b of the last whole-page sample; one pair for the whole program.
 int g_nAxisInset = 0;
@@ -178,6 +174,7 @@ CChartPageSetupDlg::CChartPageSetupDlg(QWidget* parent) : QDialog(parent) {
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_pOk = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -327,8 +324,19 @@ void CChartPageSetupDlg::UpdateSample() {
     if (m_pSample != nullptr) {
         m_pSample->update();
     }
+    const bool room = HasRoomForChart();
     if (m_pNoRoom != nullptr) {
-        m_pNoRoom->setVisible(!HasRoomForChart());
+        m_pNoRoom->setVisible(!room);
+    }
+    // Margins that leave no room would make every page blank: they are not taken.
+    if (m_pOk != nullptr) {
+        m_pOk->setEnabled(room);
+    }
+}
+
+void CChartPageSetupDlg::accept() {
+    if (HasRoomForChart()) {
+        QDialog::accept();
     }
 }
 
@@ -337,11 +345,7 @@ bool CChartPageSetupDlg::HasRoomForChart() const {
     if (IsLandscape()) {
         paper.transpose();
     }
-    const double mm = m_bInches ? 25.4 / 1000.0 : 1.0 / 100.0;
-    const fw::Rect m = GetMargins();
-    const double width = paper.width() - (m.left + m.right) * mm;
-    const double height = paper.height() - (m.top + m.bottom) * mm;
-    return width >= kLeastChartRoomMm && height >= kLeastChartRoomMm;
+    return MarginsLeaveChartRoom(paper.width(), paper.height(), GetMargins(), m_bInches);
 }
 
 CChartPageSetupDlg::SampleLayout CChartPageSetupDlg::LayOutSample(const fw::Rect& box) const {

@@ -16,6 +16,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPrinter;
+class QPushButton;
 class QRadioButton;
 
 // The page set-up of the chart: printer (an installed one or a PDF file), paper, orientation and
@@ -47,8 +48,9 @@ class CChartPageSetupDlg final : public QDialog {
     std::unique_ptr<QPrinter> CreateChosenPrinter() const;
 
     // Whether the paper less the margins leaves the chart any room. The dialog says so beside
-    // the sample page while it does not; OK stays allowed.
+    // the sample page while it does not, and refuses OK.
     bool HasRoomForChart() const;
+    void accept() override;
 
     // Runs the dialog modally; returns QDialog::Accepted for OK.
     int DoModal();
@@ -88,4 +90,5 @@ class CChartPageSetupDlg final : public QDialog {
     QDoubleSpinBox* m_pBottom = nullptr;
     QWidget* m_pSample = nullptr;
     QLabel* m_pNoRoom = nullptr;
+    QPushButton* m_pOk = nullptr;
 };

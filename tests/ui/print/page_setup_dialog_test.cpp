@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
@@ -408,7 +409,35 @@ TEST(ChartPageSetupDialog, SaysWhenTheMarginsLeaveNoRoom) {
     dlg.findChild<QDoubleSpinBox*>(QStringLiteral("left"))->setValue(205.0);
     EXPECT_TRUE(warning->isVisibleTo(&dlg));
     auto* ok = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(ok->isEnabled());
+}
+
+// OK is refused while the margins leave no room, by click and by Enter alike; room again, it
+// is taken.
+TEST(ChartPageSetupDialog, RefusesOkWhileTheMarginsLeaveNoRoom) {
+    TestApp();
+    CChartPageSetupDlg dlg;
+    const std::unique_ptr<QPrinter> printer = qtp::CreatePrinter(QString());
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    dlg.SetPrinter(*printer);
+    dlg.SetMargins({1500, 2000, 500, 2000}, false);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* left = dlg.findChild<QDoubleSpinBox*>(QStringLiteral("left"));
+    left->setFocus();
+    left->selectAll();
+    QTest::keyClicks(left, QStringLiteral("205"));
+    auto* ok = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::keyClick(left, Qt::Key_Return);
+    dlg.accept();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    left->selectAll();
+    QTest::keyClicks(left, QStringLiteral("15"));
+    QTest::keyClick(left, Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 }  // namespace
