@@ -164,9 +164,16 @@ JsonObject& JsonObject::String(const std::string& name, const std::string& utf8)
 }
 
 JsonObject& JsonObject::SizeNames(const SizeRef& ref) {
+    const doc::Provenance provenance = ProvenanceOf(ref);
     return String("manufacturer", Cp1252ToUtf8(ref.pManufacturer->name))
         .String("type", Cp1252ToUtf8(ref.pType->name))
-        .String("size", Cp1252ToUtf8(ref.pSize->name));
+        .String("size", Cp1252ToUtf8(ref.pSize->name))
+        .String("values", core::ValuesName(provenance.values))
+        .Raw("source", provenance.source.empty() ? "null" : JsonString(provenance.source));
+}
+
+std::pair<std::string, std::string> DataLine(const SizeRef& ref) {
+    return {"data", doc::DescribeProvenance(ProvenanceOf(ref))};
 }
 
 std::string JsonObject::Text(int indent) const {
@@ -181,8 +188,10 @@ std::string JsonObject::Text(int indent) const {
 
 void WriteSizeAnswer(const Args& args, const SizeRef& ref, const JsonObject& json,
                      const std::vector<std::pair<std::string, std::string>>& lines) {
+    std::vector<std::pair<std::string, std::string>> withData = lines;
+    withData.push_back(DataLine(ref));
     WriteOutput("", args.Has("--json") ? json.Text() + "\n"
-                                       : DescribeSize(ref) + "\n" + AlignedLines(lines));
+                                       : DescribeSize(ref) + "\n" + AlignedLines(withData));
 }
 
 }  // namespace cli

@@ -69,7 +69,8 @@ class JsonObject {
     JsonObject& Number(const std::string& name, double value);
     JsonObject& Setting(const std::string& name, float value);
     JsonObject& String(const std::string& name, const std::string& utf8);
-    // The members of the size as `list` names it: manufacturer, type, size.
+    // The members of the size as `list` names it: manufacturer, type, size, then what its
+    // values are and their source (null when none is known).
     JsonObject& SizeNames(const SizeRef& ref);
     // The object, members indented by `indent` spaces plus two.
     std::string Text(int indent = 0) const;
@@ -77,6 +78,9 @@ class JsonObject {
   private:
     std::vector<std::pair<std::string, std::string>> m_members;
 };
+
+// The line "data  WHAT THE VALUES ARE" that closes every text answer about a size.
+std::pair<std::string, std::string> DataLine(const SizeRef& ref);
 
 // The answer of a command about one size: the JSON object (with its newline) under --json,
 // otherwise the size's description over the aligned lines.

@@ -6,6 +6,7 @@
 
 #include "cli/cp1252.h"
 #include "cli/text_escape.h"
+#include "document/valve_data/provenance.h"
 
 using core::Catalogue;
 using core::KvFloat;
@@ -28,7 +29,7 @@ void AppendFloat(std::string& out, float value) {
     out.append(text, result.ptr);
 }
 
-void AppendSizeJson(std::string& out, const ValveSize& size) {
+void AppendSizeJson(std::string& out, const ValveSize& size, const doc::Provenance& provenance) {
     out += "{\"name\": " + JsonString(Cp1252ToUtf8(size.name)) +
            ", \"pointCount\": " + std::to_string(size.pointCount) +
            ", \"kvFormat\": " + std::to_string(size.kvFormat) + ", \"positions\": [";
@@ -46,7 +47,9 @@ void AppendSizeJson(std::string& out, const ValveSize& size) {
             out += std::to_string(KvU16(&size)[i]);
         }
     }
-    out += "]}";
+    out += "], \"values\": " + JsonString(core::ValuesName(provenance.values)) +
+           ", \"source\": " + (provenance.source.empty() ? "null" : JsonString(provenance.source)) +
+           "}";
 }
 
 }  // namespace
@@ -73,7 +76,7 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
-std::string CatalogueText(const Catalogue& catalogue) {
+std::string CatalogueText(const Catalogue& catalogue, const doc::OwnedCatalogue* owner) {
     std::string out;
     for (int m = 0; m < catalogue.count; ++m) {
         const Manufacturer& maker = catalogue.manufacturers[m];
@@ -84,17 +87,22 @@ std::string CatalogueText(const Catalogue& catalogue) {
             out += "  " + EscapeControls(Cp1252ToUtf8(TypeDisplayName(type.name))) + "\n";
             for (int s = 0; s < type.sizeCount; ++s) {
                 const ValveSize& size = type.sizes[s];
-                out += "    DN" + EscapeControls(Cp1252ToUtf8(size.name)) + " (" +
-                       std::to_string(size.pointCount) +
-                       (size.pointCount == 1 ? " point" : " points") + ", kvFormat " +
-                       std::to_string(size.kvFormat) + ")\n";
+                const doc::Provenance provenance = doc::ProvenanceOf(catalogue, owner, m, t, s);
+                out +=
+                    "    DN" + EscapeControls(Cp1252ToUtf8(size.name)) + " (" +
+                    std::to_string(size.pointCount) +
+                    (size.pointCount == 1 ? " point" : " points") + ", kvFormat " +
+                    std::to_string(size.kvFormat) + ", " + core::ValuesName(provenance.values) +
+                    (provenance.source.empty() ? std::string()
+                                               : ", source: " + EscapeControls(provenance.source)) +
+                    ")\n";
             }
         }
     }
     return out;
 }
 
-std::string CatalogueJson(const Catalogue& catalogue) {
+std::string CatalogueJson(const Catalogue& catalogue, const doc::OwnedCatalogue* owner) {
     std::string out = "[";
     for (int m = 0; m < catalogue.count; ++m) {
         const Manufacturer& maker = catalogue.manufacturers[m];
@@ -108,7 +116,7 @@ std::string CatalogueJson(const Catalogue& catalogue) {
                    ",\n        \"sizes\": [";
             for (int s = 0; s < type.sizeCount; ++s) {
                 out += s ? ",\n          " : "\n          ";
-                AppendSizeJson(out, type.sizes[s]);
+                AppendSizeJson(out, type.sizes[s], doc::ProvenanceOf(catalogue, owner, m, t, s));
             }
             out += type.sizeCount ? "\n        ]\n      }" : "]\n      }";
         }

@@ -2,6 +2,7 @@
 
 #include "cli/cli_error.h"
 #include "document/quentorix_doc.h"
+#include "document/valve_data/published_library.h"
 #include "document/valve_data/valve_data.h"
 
 namespace cli {
@@ -15,7 +16,10 @@ void LoadCatalogueOption(Args& args) {
         throw UsageError("--catalogue needs a file name");
     }
     std::string error;
-    std::unique_ptr<doc::OwnedCatalogue> owned = doc::ReadCatalogueFile(path, &error);
+    // The reserved name means the shipped library; a file of that name is "./published".
+    std::unique_ptr<doc::OwnedCatalogue> owned = path == doc::kPublishedLibraryName
+                                                     ? doc::ReadPublishedLibrary(&error)
+                                                     : doc::ReadCatalogueFile(path, &error);
     if (!owned) {
         throw Failure(error);
     }

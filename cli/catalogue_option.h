@@ -14,7 +14,9 @@ inline const OptionSpec kCatalogueOption{"--catalogue", true};
 inline constexpr char kCatalogueHelp[] =
     "\n"
     "  --catalogue FILE   use the catalogue of FILE instead of the built-in one: a packed\n"
-    "                     catalogue file (.TSK) or valve data (.csv, .json)\n";
+    "                     catalogue file (.TSK) or valve data (.csv, .json); \"published\"\n"
+    "                     is the published library shipped with the program (a file of\n"
+    "                     that name is ./published)\n";
 
 // Reads the file --catalogue names, when given, into args.catalogue. A file that cannot be
 // read or breaks a rule ends the command with its one-line reason (exit status 1).

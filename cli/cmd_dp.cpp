@@ -60,8 +60,9 @@ const Command kDpCommand{
     "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
     "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
     "                  or gpm and psi (us)\n"
-    "  --json          one JSON object {manufacturer, type, size, density, setting, kv,\n"
-    "                  flow_lh, dp_kpa}, always in l/h and kPa, numbers with every digit\n",
+    "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
+    "                  setting, kv, flow_lh, dp_kpa}, always in l/h and kPa, numbers with\n"
+    "                  every digit\n",
     {{"--index", true},
      {"--setting", true},
      {"--flow", true},

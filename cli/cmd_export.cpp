@@ -32,8 +32,8 @@ int RunExport(const Args& args) {
         catalogue = read->View();
         owner = std::move(read);
     }
-    const std::string text =
-        args.Has("--json") ? CatalogueJson(catalogue) : doc::WriteValveCsv(catalogue, owner.get());
+    const std::string text = args.Has("--json") ? CatalogueJson(catalogue, owner.get())
+                                                : doc::WriteValveCsv(catalogue, owner.get());
     WriteOutput(args.Value("-o", ""), text);
     return kExitOk;
 }
@@ -49,7 +49,8 @@ const Command kExportCommand{
     "Writes the built-in catalogue, or the catalogue of a packed file, in the format import\n"
     "reads, so that an export imports to the same names, positions, Kv values and kvFormats.\n"
     "CSV (the default) has one line per table point with the columns manufacturer, type,\n"
-    "short_name, size, position, kv, kv_format and source; each Kv has exactly its size's\n"
+    "short_name, size, position, kv, kv_format, values and source (what the Kv values are\n"
+    "and where from, as read; a packed file holds neither); each Kv has exactly its size's\n"
     "decimals (kvFormat 0: the shortest decimal that reads back as the same 32-bit float).\n"
     "\n"
     "  --from FILE   the catalogue file to export (.TSK, or valve data)\n"

@@ -56,8 +56,9 @@ const Command kFlowCommand{
     "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
     "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
     "                  or gpm and psi (us)\n"
-    "  --json          one JSON object {manufacturer, type, size, density, setting, kv, cv,\n"
-    "                  dp_kpa, flow_lh}, always in l/h and kPa, numbers with every digit\n",
+    "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
+    "                  setting, kv, cv, dp_kpa, flow_lh}, always in l/h and kPa, numbers\n"
+    "                  with every digit\n",
     {{"--index", true},
      {"--setting", true},
      {"--dp", true},

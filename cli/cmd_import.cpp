@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "cli/catalogue_option.h"
@@ -12,6 +13,23 @@
 
 namespace cli {
 namespace {
+
+// Whether the data says what any of its values are or where they come from, which the packed
+// file will not keep.
+bool HoldsProvenance(const doc::OwnedCatalogue& owned) {
+    const core::Catalogue& c = owned.View();
+    for (int m = 0; m < c.count; ++m) {
+        for (int t = 0; t < *c.manufacturers[m].typeCount; ++t) {
+            for (int s = 0; s < c.manufacturers[m].types[t].sizeCount; ++s) {
+                const doc::SizeNotes* notes = owned.Notes(m, t, s);
+                if (notes != nullptr && (!notes->values.empty() || !notes->sources.empty())) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
 
 int RunImport(const Args& args) {
     if (args.positional.empty()) {
@@ -56,6 +74,13 @@ int RunImport(const Args& args) {
     UseCatalogue(document, owned->View());
     StderrMessageBoxes boxes("import: " + out + ": ", &document);
     if (document.OnSaveDocument(out)) {
+        if (HoldsProvenance(*owned)) {
+            std::fputs(("import: " + out +
+                        ": a packed file cannot hold the values and source columns; keep the CSV "
+                        "file as the record of where the Kv values come from\n")
+                           .c_str(),
+                       stderr);
+        }
         return kExitOk;
     }
     if (boxes.shown == 0) {

@@ -40,7 +40,8 @@ double TakeMinOpening(const Args& args) {
     return percent / 100.0;
 }
 
-SizeRef RefOf(const core::Catalogue& catalogue, const core::SizeMatch& match) {
+SizeRef RefOf(const core::Catalogue& catalogue, const doc::OwnedCatalogue* owner,
+              const core::SizeMatch& match) {
     SizeRef ref;
     ref.manufacturer = match.manufacturer;
     ref.type = match.type;
@@ -49,6 +50,7 @@ SizeRef RefOf(const core::Catalogue& catalogue, const core::SizeMatch& match) {
     ref.pType = &ref.pManufacturer->types[match.type];
     ref.pSize = match.pSize;
     ref.catalogue = catalogue;
+    ref.owner = owner;
     return ref;
 }
 
@@ -77,7 +79,7 @@ std::string PadRight(const std::string& text, std::size_t width) {
     return text + std::string(width > length ? width - length : 0, ' ');
 }
 
-std::string SelectText(const core::Catalogue& catalogue,
+std::string SelectText(const core::Catalogue& catalogue, const doc::OwnedCatalogue* owner,
                        const std::vector<core::SizeMatch>& matches, double flow, double dp,
                        double density, core::UnitSystem units) {
     const double kv = core::RequiredKv(flow, dp, density);
@@ -89,9 +91,17 @@ std::string SelectText(const core::Catalogue& catalogue,
         return out + "no size reaches it\n";
     }
     std::vector<std::vector<std::string>> rows = {
-        {"Manufacturer", "Type", "Size", "Setting", "Rounded", "Opening", "Deviation"}};
+        {"Manufacturer", "Type", "Size", "Setting", "Rounded", "Opening", "Deviation", "Values"}};
+    std::vector<std::string> sources;
+    bool check = false;
     for (const core::SizeMatch& match : matches) {
-        const SizeRef ref = RefOf(catalogue, match);
+        const SizeRef ref = RefOf(catalogue, owner, match);
+        const doc::Provenance provenance = ProvenanceOf(ref);
+        check = check || core::NeedsDataSheetCheck(provenance.values);
+        if (!provenance.source.empty() &&
+            std::find(sources.begin(), sources.end(), provenance.source) == sources.end()) {
+            sources.push_back(provenance.source);
+        }
         char opening[32];
         std::snprintf(opening, sizeof opening, "%.0f %%", match.opening * 100.0);
         rows.push_back({Cp1252ToUtf8(ref.pManufacturer->name),
@@ -99,7 +109,8 @@ std::string SelectText(const core::Catalogue& catalogue,
                         "DN" + Cp1252ToUtf8(ref.pSize->name),
                         FormatSolvedSetting(match.pSize, match.proposal.proposal),
                         FormatHandwheelSetting(match.pSize, match.proposal.proposalRounded),
-                        opening, FormatDeviation(match.proposal.deviationPercent)});
+                        opening, FormatDeviation(match.proposal.deviationPercent),
+                        core::ValuesName(provenance.values)});
     }
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows) {
@@ -115,34 +126,42 @@ std::string SelectText(const core::Catalogue& catalogue,
         }
         out += line + "\n";
     }
-    return out;
-}
-
-std::string SelectCsv(const core::Catalogue& catalogue,
-                      const std::vector<core::SizeMatch>& matches) {
-    std::string out =
-        "manufacturer,type,size,setting,setting_rounded,opening_percent,deviation_percent\n";
-    for (const core::SizeMatch& match : matches) {
-        const SizeRef ref = RefOf(catalogue, match);
-        out += CsvField(Cp1252ToUtf8(ref.pManufacturer->name)) + "," +
-               CsvField(Cp1252ToUtf8(ref.pType->name)) + "," +
-               CsvField(Cp1252ToUtf8(ref.pSize->name)) + "," +
-               JsonSetting(match.proposal.proposal) + "," +
-               JsonSetting(match.proposal.proposalRounded) + "," +
-               JsonNumber(match.opening * 100.0) + "," +
-               JsonNumber(match.proposal.deviationPercent) + "\n";
+    for (const std::string& source : sources) {
+        out += "Source: " + source + "\n";
+    }
+    if (check) {
+        out += std::string(doc::kCheckValveDataWarning) + "\n";
     }
     return out;
 }
 
-std::string SelectJson(const core::Catalogue& catalogue,
+std::string SelectCsv(const core::Catalogue& catalogue, const doc::OwnedCatalogue* owner,
+                      const std::vector<core::SizeMatch>& matches) {
+    std::string out =
+        "manufacturer,type,size,setting,setting_rounded,opening_percent,"
+        "deviation_percent,values,source\n";
+    for (const core::SizeMatch& match : matches) {
+        const SizeRef ref = RefOf(catalogue, owner, match);
+        const doc::Provenance provenance = ProvenanceOf(ref);
+        out +=
+            CsvField(Cp1252ToUtf8(ref.pManufacturer->name)) + "," +
+            CsvField(Cp1252ToUtf8(ref.pType->name)) + "," +
+            CsvField(Cp1252ToUtf8(ref.pSize->name)) + "," + JsonSetting(match.proposal.proposal) +
+            "," + JsonSetting(match.proposal.proposalRounded) + "," +
+            JsonNumber(match.opening * 100.0) + "," + JsonNumber(match.proposal.deviationPercent) +
+            "," + core::ValuesName(provenance.values) + "," + CsvField(provenance.source) + "\n";
+    }
+    return out;
+}
+
+std::string SelectJson(const core::Catalogue& catalogue, const doc::OwnedCatalogue* owner,
                        const std::vector<core::SizeMatch>& matches) {
     std::string out = "[";
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const core::SizeMatch& match = matches[i];
         out += (i ? ",\n  " : "\n  ") +
                JsonObject()
-                   .SizeNames(RefOf(catalogue, match))
+                   .SizeNames(RefOf(catalogue, owner, match))
                    .Setting("setting", match.proposal.proposal)
                    .Setting("setting_rounded", match.proposal.proposalRounded)
                    .Number("opening_percent", match.opening * 100.0)
@@ -163,10 +182,11 @@ int RunSelect(const Args& args) {
     }
     const std::vector<core::SizeMatch> matches =
         core::FindSizes(catalogue, d.flowLh, d.dpKpa, d.density, filter);
-    WriteOutput("", format == "json" ? SelectJson(catalogue, matches)
-                    : format == "csv"
-                        ? SelectCsv(catalogue, matches)
-                        : SelectText(catalogue, matches, d.flowLh, d.dpKpa, d.density, d.units));
+    const doc::OwnedCatalogue* owner = args.catalogueOwner.get();
+    WriteOutput("", format == "json"  ? SelectJson(catalogue, owner, matches)
+                    : format == "csv" ? SelectCsv(catalogue, owner, matches)
+                                      : SelectText(catalogue, owner, matches, d.flowLh, d.dpKpa,
+                                                   d.density, d.units));
     return kExitOk;
 }
 
@@ -194,8 +214,10 @@ const Command kSelectCommand{
     "  --units si|us     units of bare numbers and of the text: l/h and kPa (si, the\n"
     "                    default) or gpm and psi (us)\n"
     "  --format F        text (the default), csv (header manufacturer,type,size,setting,\n"
-    "                    setting_rounded,opening_percent,deviation_percent) or json (an\n"
-    "                    array of objects with those fields); csv and json carry every digit\n",
+    "                    setting_rounded,opening_percent,deviation_percent,values,source)\n"
+    "                    or json (an array of objects with those fields); csv and json\n"
+    "                    carry every digit. values says what a size's Kv values are\n"
+    "                    (illustrative, given, published or own), source where from\n",
     {{"--flow", true},
      {"--dp", true},
      {"--min-opening", true},

@@ -49,6 +49,7 @@ std::string SettingText(const SizeRef& ref, double flow, double dp, double densi
     };
     if (!p.found()) {
         lines.push_back({"no setting", core::NoSettingReason(size, p.crossings, p.kvRequired)});
+        lines.push_back(DataLine(ref));
         return DescribeSize(ref) + "\n" + AlignedLines(lines);
     }
     std::string settings;
@@ -61,6 +62,7 @@ std::string SettingText(const SizeRef& ref, double flow, double dp, double densi
     lines.push_back({"Kv at " + rounded, FormatKvCv(size, p.kvAtRounded)});
     lines.push_back({"flow at " + rounded, FormatFlow(p.flowLhAtRounded, units)});
     lines.push_back({"deviation", FormatDeviation(p.deviationPercent)});
+    lines.push_back(DataLine(ref));
     return DescribeSize(ref) + "\n" + AlignedLines(lines);
 }
 
@@ -99,11 +101,12 @@ const Command kSettingCommand{
     "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
     "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
     "                  or gpm and psi (us)\n"
-    "  --json          one JSON object {manufacturer, type, size, density, flow_lh, dp_kpa,\n"
-    "                  kv_required, cv_required, settings, proposal, proposal_rounded,\n"
-    "                  kv_at_rounded, flow_lh_at_rounded, deviation_percent, reason}, always\n"
-    "                  in l/h and kPa; absent values are null, reason is null when a setting\n"
-    "                  exists\n",
+    "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
+    "                  flow_lh, dp_kpa, kv_required, cv_required, settings, proposal,\n"
+    "                  proposal_rounded, kv_at_rounded, flow_lh_at_rounded,\n"
+    "                  deviation_percent, reason}, always in l/h and kPa; absent values are\n"
+    "                  null, reason is null when a setting exists; values is illustrative,\n"
+    "                  given, published or own, source the document they come from\n",
     {{"--index", true},
      {"--flow", true},
      {"--dp", true},

@@ -155,7 +155,10 @@ SizeRef TakeSize(const Catalogue& catalogue, const std::vector<std::string>& pos
 
 SizeRef TakeSize(const Args& args, std::vector<std::string>* rest) {
     const std::string index = args.Value("--index", "");
-    return TakeSize(args.catalogue, args.positional, args.Has("--index") ? &index : nullptr, rest);
+    SizeRef ref =
+        TakeSize(args.catalogue, args.positional, args.Has("--index") ? &index : nullptr, rest);
+    ref.owner = args.catalogueOwner.get();
+    return ref;
 }
 
 SizeRef TakeOnlySize(const Args& args) {
@@ -165,6 +168,10 @@ SizeRef TakeOnlySize(const Args& args) {
         throw UsageError("unexpected argument \"" + rest.front() + "\"");
     }
     return ref;
+}
+
+doc::Provenance ProvenanceOf(const SizeRef& ref) {
+    return doc::ProvenanceOf(ref.catalogue, ref.owner, ref.manufacturer, ref.type, ref.size);
 }
 
 std::string DescribeSize(const SizeRef& ref) {

@@ -5,6 +5,11 @@
 
 #include "cli/args.h"
 #include "core/catalogue.h"
+#include "document/valve_data/provenance.h"
+
+namespace doc {
+class OwnedCatalogue;
+}
 
 namespace cli {
 
@@ -17,6 +22,9 @@ struct SizeRef {
     const core::ValveType* pType = nullptr;
     const core::ValveSize* pSize = nullptr;
     core::Catalogue catalogue{};  // the catalogue the indices count in
+    // The owner of the catalogue's records when they were read from valve data, which knows
+    // their provenance; null for the built-in catalogue and a packed file's image.
+    const doc::OwnedCatalogue* owner = nullptr;
 };
 
 // Finds a size by its names, matched exactly against the catalogue's names decoded to UTF-8:
@@ -52,5 +60,8 @@ SizeRef TakeOnlySize(const Args& args);
 
 // "TA STAD DN15", decoded to UTF-8, for messages.
 std::string DescribeSize(const SizeRef& ref);
+
+// What the size's values are and where they come from.
+doc::Provenance ProvenanceOf(const SizeRef& ref);
 
 }  // namespace cli

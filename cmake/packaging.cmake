@@ -17,6 +17,11 @@ if(TARGET quentorix-cli)
   install(FILES ${QX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# The published library, for people to read and to start their own data from; the programs
+# carry the same bytes built in.
+install(FILES ${PROJECT_SOURCE_DIR}/data/library/published.csv
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quentorix/library)
+
 set(CPACK_PACKAGE_NAME quentorix)
 set(CPACK_PACKAGE_VENDOR Pelmora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -408,13 +408,14 @@ def generate(makers):
     out = []
     emit = out.append
     emit("// Generated from data/catalogue/builtin.csv by tools/gen_catalogue.py; never edited by hand.")
-    emit("// Only the sizes that the data file marks given are manufacturers' data; the other Kv")
-    emit("// tables are illustrative: check them against the data sheet before a valve is set on site.")
+    emit("// No table here is checked against a data sheet: the sizes the data file marks given are")
+    emit("// given by the catalogue's definition, the others are illustrative.")
     emit("")
     emit("#include <cstddef>")
     emit("#include <cstdint>")
     emit("")
     emit('#include "core/catalogue.h"')
+    emit('#include "core/provenance.h"')
     emit("")
     emit("namespace core {")
     emit("")
@@ -489,6 +490,18 @@ def generate(makers):
     emit("}  // namespace")
     emit("")
     emit("const Catalogue BuiltInCatalogue = {kManufacturers, %d};" % len(makers))
+    emit("")
+    emit("// The sizes whose values the data file marks given, by their indices in tree order.")
+    given = []
+    for m, (maker, types) in enumerate(makers):
+        for t, type_ in enumerate(types):
+            for s, size in enumerate(type_.sizes):
+                if size.values == "given":
+                    given.append("    {%d, %d, %d}," % (m, t, s))
+    emit("const SizeIndex BuiltInGivenSizes[] = {")
+    out.extend(given)
+    emit("};")
+    emit("const int BuiltInGivenSizeCount = %d;" % len(given))
     emit("// clang-format on")
     emit("")
     emit("}  // namespace core")

@@ -1,11 +1,12 @@
 // Generated from data/catalogue/builtin.csv by tools/gen_catalogue.py; never edited by hand.
-// Only the sizes that the data file marks given are manufacturers' data; the other Kv
-// tables are illustrative: check them against the data sheet before a valve is set on site.
+// No table here is checked against a data sheet: the sizes the data file marks given are
+// given by the catalogue's definition, the others are illustrative.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "core/catalogue.h"
+#include "core/provenance.h"
 
 namespace core {
 
@@ -2649,6 +2650,15 @@ const Manufacturer kManufacturers[] = {
 }  // namespace
 
 const Catalogue BuiltInCatalogue = {kManufacturers, 17};
+
+// The sizes whose values the data file marks given, by their indices in tree order.
+const SizeIndex BuiltInGivenSizes[] = {
+    {0, 0, 2},
+    {3, 1, 0},
+    {7, 0, 6},
+    {7, 2, 6},
+};
+const int BuiltInGivenSizeCount = 4;
 // clang-format on
 
 }  // namespace core

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/provenance.h"
+#include "document/valve_data/provenance.h"
 #include "document/valve_data/valve_names.h"
 
 namespace doc {
@@ -357,8 +359,8 @@ class RecordReader {
     int m_line = 1;
 };
 
-// Valid UTF-8 without control characters other than tab and line ends: free text as a
-// spreadsheet cell may hold it.
+}  // namespace
+
 bool IsFreeText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -385,6 +387,8 @@ bool IsFreeText(std::string_view text) {
     }
     return true;
 }
+
+namespace {
 
 class CsvReader {
   public:
@@ -557,8 +561,10 @@ bool CsvReader::ReadPoint(int line) {
         format = formatText[0] - '0';
     }
     const std::string_view values = Trim(field(kValues));
-    if (!values.empty() && values != "given" && values != "illustrative") {
-        return Fail(line, "values " + Quote(values) + " is neither \"given\" nor \"illustrative\"");
+    core::ValuesKind kind{};
+    if (!values.empty() && !core::ValuesFromName(std::string(values).c_str(), &kind)) {
+        return Fail(line, "values " + Quote(values) +
+                              " is not \"illustrative\", \"given\", \"published\" or \"own\"");
     }
     const std::string& source = field(kSource);
     if (!IsFreeText(source)) {
@@ -745,17 +751,7 @@ std::unique_ptr<OwnedCatalogue> ReadValveCsv(std::string_view text, const std::s
 }
 
 std::string WriteValveCsv(const core::Catalogue& catalogue, const OwnedCatalogue* notes) {
-    bool withValues = false;
-    for (int m = 0; notes != nullptr && m < catalogue.count; ++m) {
-        for (int t = 0; t < *catalogue.manufacturers[m].typeCount; ++t) {
-            for (int s = 0; s < catalogue.manufacturers[m].types[t].sizeCount; ++s) {
-                const SizeNotes* n = notes->Notes(m, t, s);
-                withValues = withValues || (n != nullptr && !n->values.empty());
-            }
-        }
-    }
-    std::string out = "manufacturer,type,short_name,size,position,kv,kv_format,";
-    out += withValues ? "values,source\n" : "source\n";
+    std::string out = "manufacturer,type,short_name,size,position,kv,kv_format,values,source\n";
     for (int m = 0; m < catalogue.count; ++m) {
         const core::Manufacturer& maker = catalogue.manufacturers[m];
         std::string makerName;
@@ -770,6 +766,8 @@ std::string WriteValveCsv(const core::Catalogue& catalogue, const OwnedCatalogue
             for (int s = 0; s < type.sizeCount; ++s) {
                 const core::ValveSize& size = type.sizes[s];
                 const SizeNotes* n = notes != nullptr ? notes->Notes(m, t, s) : nullptr;
+                const char* values =
+                    core::ValuesName(ProvenanceOf(catalogue, notes, m, t, s).values);
                 std::string sizePart = typePart;
                 AppendField(sizePart, DecodeName(size.name, NameKind::Size));
                 sizePart += ',';
@@ -782,10 +780,8 @@ std::string WriteValveCsv(const core::Catalogue& catalogue, const OwnedCatalogue
                     out += ',';
                     AppendKv(out, size, i);
                     out += format;
-                    if (withValues) {
-                        out += n != nullptr ? n->values : std::string();
-                        out += ',';
-                    }
+                    out += values;
+                    out += ',';
                     if (n != nullptr && static_cast<std::size_t>(i) < n->sources.size()) {
                         AppendField(out, n->sources[static_cast<std::size_t>(i)]);
                     }

@@ -9,6 +9,10 @@
 
 namespace doc {
 
+// Valid UTF-8 without control characters other than tab and line ends: free text as a
+// spreadsheet cell may hold it (a source, a shares entry).
+bool IsFreeText(std::string_view text);
+
 // Reads valve data from CSV text: RFC 4180 quoting, UTF-8 with an optional BOM, "#" comment
 // lines, a header naming the columns manufacturer, type, size, position, kv and optionally
 // short_name, kv_format, source, values and shares, then one line per table point. Lines are
@@ -21,8 +25,9 @@ std::unique_ptr<OwnedCatalogue> ReadValveCsv(std::string_view text, const std::s
 // Writes a catalogue as valve-data CSV that ReadValveCsv reads back to the same names,
 // positions, Kv values and kvFormats: always with kv_format, every Kv with exactly its size's
 // decimals (kvFormat 0: the shortest decimal that reads back as the same 32-bit float), the
-// arrow as "->", names in UTF-8. With notes (usually the catalogue's own owner) the sources
-// and values read from a CSV file are written again.
+// arrow as "->", names in UTF-8, and every size's values (provenance: the built-in catalogue's
+// own, or own for records nothing is known about). With notes (usually the catalogue's own
+// owner) the sources and values read from a file are written again.
 std::string WriteValveCsv(const core::Catalogue& catalogue, const OwnedCatalogue* notes = nullptr);
 
 }  // namespace doc

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/provenance.h"
 #include "document/json.h"
+#include "document/valve_data/valve_data_csv.h"
 #include "document/valve_data/valve_names.h"
 #include "framework/cp1252.h"
 
@@ -29,9 +31,10 @@ class Mapper {
         m_error = m_name + ":" + std::to_string(at.line) + ": " + OneLine(what);
         return false;
     }
-    // The members of an object, exactly the names given, in any order.
+    // The members of an object, exactly the names given, in any order; the names from index
+    // `required` on may be left out (their entries stay null).
     bool Members(const Node& object, const char* what, std::initializer_list<const char*> names,
-                 std::vector<const Node*>* found) {
+                 std::vector<const Node*>* found, std::size_t required = ~std::size_t{0}) {
         if (object.kind != Node::Kind::Object) {
             return Fail(object, std::string(what) + " is not a JSON object");
         }
@@ -54,6 +57,9 @@ class Mapper {
         }
         std::size_t i = 0;
         for (const char* n : names) {
+            if (i >= required) {
+                break;
+            }
             if ((*found)[i++] == nullptr) {
                 return Fail(object, std::string(what) + " lacks the member \"" + n + "\"");
             }
@@ -96,6 +102,29 @@ class Mapper {
         return true;
     }
     bool Size(const Node& node, const std::string& owner, SizeData* out);
+    // The optional values and source of a size, as list --json writes them (source may be null).
+    bool Provenance(const Node* values, const Node* source, const std::string& what,
+                    SizeNotes* out) {
+        if (values != nullptr) {
+            core::ValuesKind kind{};
+            if (values->kind != Node::Kind::String ||
+                !core::ValuesFromName(values->text.c_str(), &kind)) {
+                return Fail(*values, "values of " + what +
+                                         " is not \"illustrative\", \"given\", \"published\" "
+                                         "or \"own\"");
+            }
+            out->values = values->text;
+        }
+        if (source != nullptr && source->kind != Node::Kind::Null) {
+            if (source->kind != Node::Kind::String || !IsFreeText(source->text)) {
+                return Fail(*source, "source of " + what + " is not a string of UTF-8 text");
+            }
+            if (!source->text.empty()) {
+                out->sources.push_back(source->text);
+            }
+        }
+        return true;
+    }
 
     std::string m_name;
     std::string m_error;
@@ -104,11 +133,16 @@ class Mapper {
 bool Mapper::Size(const Node& node, const std::string& owner, SizeData* out) {
     std::vector<const Node*> m;
     std::string shown;
-    if (!Members(node, "a size", {"name", "pointCount", "kvFormat", "positions", "kv"}, &m) ||
+    if (!Members(node, "a size",
+                 {"name", "pointCount", "kvFormat", "positions", "kv", "values", "source"}, &m,
+                 5) ||
         !Name(*m[0], NameKind::Size, &out->name, &shown)) {
         return false;
     }
     const std::string what = owner + " DN" + shown;
+    if (!Provenance(m[5], m[6], what, &out->notes)) {
+        return false;
+    }
     long points = 0;
     long format = 0;
     if (!Integer(*m[1], "pointCount of " + what, kMaxCount, &points) ||
@@ -126,6 +160,9 @@ bool Mapper::Size(const Node& node, const std::string& owner, SizeData* out) {
                               std::to_string(m[4]->items.size()) + " kv values");
     }
     out->kvFormat = static_cast<int>(format);
+    if (!out->notes.sources.empty()) {
+        out->notes.sources.resize(static_cast<std::size_t>(points), out->notes.sources.front());
+    }
     for (const Node& p : m[3]->items) {
         long v = 0;
         if (!Integer(p, "position of " + what, 65535, &v)) {

@@ -77,8 +77,8 @@ TEST(CatalogueListing, TextShowsArrowAndDecodedNames) {
     EXPECT_EQ(cli::CatalogueText(Catalogue{kMakers, 1}),
               "Mak\xE2\x80\x93r\n"
               "  A->B \"x\"\n"
-              "    DN15 (2 points, kvFormat 0)\n"
-              "    DN20 (2 points, kvFormat 1)\n");
+              "    DN15 (2 points, kvFormat 0, own)\n"
+              "    DN20 (2 points, kvFormat 1, own)\n");
 }
 
 }  // namespace

@@ -28,21 +28,27 @@ TEST(CliBalancing, TextForPeople) {
          "Kv       1.90 (Cv 2.20)\n"
          "\xCE\x94p       10.00 kPa\n"
          "density  1000 kg/m\xC2\xB3\n"
-         "flow     600.8 l/h\n"},
+         "flow     600.8 l/h\n"
+         "data     built-in catalogue (given values, not checked against a data sheet; check every "
+         "value against the data sheet)\n"},
         {{"flow", "--index", "0,0,2", "--setting=2.5", "--dp", "1.45", "--units", "us"},
          "TA STAD DN15\n"
          "setting  2.5\n"
          "Kv       1.90 (Cv 2.20)\n"
          "\xCE\x94p       1.450 psi\n"
          "density  1000 kg/m\xC2\xB3\n"
-         "flow     2.645 gpm\n"},
+         "flow     2.645 gpm\n"
+         "data     built-in catalogue (given values, not checked against a data sheet; check every "
+         "value against the data sheet)\n"},
         {{"dp", "TA", "STAD", "DN15", "--setting", "2.2", "--flow", "0.36m3/h"},
          "TA STAD DN15\n"
          "setting  2.2\n"
          "Kv       1.35 (Cv 1.56)\n"
          "flow     360.0 l/h\n"
          "density  1000 kg/m\xC2\xB3\n"
-         "\xCE\x94p       7.129 kPa\n"},
+         "\xCE\x94p       7.129 kPa\n"
+         "data     built-in catalogue (given values, not checked against a data sheet; check every "
+         "value against the data sheet)\n"},
         {{"setting", "TA", "STAD", "15", "--flow", "360", "--dp", "10kPa"},
          "TA STAD DN15\n"
          "design flow  360.0 l/h\n"
@@ -53,7 +59,9 @@ TEST(CliBalancing, TextForPeople) {
          "proposal     2.1\n"
          "Kv at 2.1    1.19 (Cv 1.38)\n"
          "flow at 2.1  377.0 l/h\n"
-         "deviation    +4.7 %\n"},
+         "deviation    +4.7 %\n"
+         "data         built-in catalogue (given values, not checked against a data sheet; check "
+         "every value against the data sheet)\n"},
         {{"setting", "TA", "STAD", "15", "--flow", "3000", "--dp", "10"},
          "TA STAD DN15\n"
          "design flow  3000 l/h\n"
@@ -61,7 +69,9 @@ TEST(CliBalancing, TextForPeople) {
          "density      1000 kg/m\xC2\xB3\n"
          "Kv required  9.49 (Cv 10.97)\n"
          "no setting   Kv 9.49 is out of range: between its first and last setting the size "
-         "gives Kv 0.21 to 4.20\n"},
+         "gives Kv 0.21 to 4.20\n"
+         "data         built-in catalogue (given values, not checked against a data sheet; check "
+         "every value against the data sheet)\n"},
     };
     for (const TextCase& c : cases) {
         const CliRun run = RunCli(c.arguments);
@@ -109,8 +119,9 @@ TEST(CliBalancing, JsonFieldsAndFixedUnits) {
     const JsonValue flow =
         ParseOut(RunCli({"flow", "TA", "STAD", "15", "--setting", "2.5", "--dp", "1.45", "--units",
                          "us", "--json", "--density", "1028.4"}));
-    EXPECT_EQ(Names(flow), (std::vector<std::string>{"manufacturer", "type", "size", "density",
-                                                     "setting", "kv", "cv", "dp_kpa", "flow_lh"}));
+    EXPECT_EQ(Names(flow),
+              (std::vector<std::string>{"manufacturer", "type", "size", "values", "source",
+                                        "density", "setting", "kv", "cv", "dp_kpa", "flow_lh"}));
     EXPECT_EQ(flow["manufacturer"].text, "TA");
     EXPECT_EQ(flow["size"].text, "15");
     EXPECT_EQ(Number(flow["density"]), 1028.4);
@@ -122,13 +133,16 @@ TEST(CliBalancing, JsonFieldsAndFixedUnits) {
 
     const JsonValue dp =
         ParseOut(RunCli({"dp", "TA", "STAD", "15", "--setting", "2.5", "--flow", "600", "--json"}));
-    EXPECT_EQ(Names(dp), (std::vector<std::string>{"manufacturer", "type", "size", "density",
-                                                   "setting", "kv", "flow_lh", "dp_kpa"}));
+    EXPECT_EQ(Names(dp),
+              (std::vector<std::string>{"manufacturer", "type", "size", "values", "source",
+                                        "density", "setting", "kv", "flow_lh", "dp_kpa"}));
     EXPECT_EQ(Number(dp["dp_kpa"]), core::PressureDropFromFlow(kv25, 600.0, 1000.0));
 
     const std::vector<std::string> settingFields = {"manufacturer",
                                                     "type",
                                                     "size",
+                                                    "values",
+                                                    "source",
                                                     "density",
                                                     "flow_lh",
                                                     "dp_kpa",
@@ -172,9 +186,9 @@ TEST(CliBalancing, SelectInEveryFormat) {
         RunCli({"select", "--flow", "360", "--dp", "10", "TA", "STAD", "--format", "json"}));
     ASSERT_EQ(rows.kind, JsonValue::Kind::Array);
     ASSERT_EQ(rows.items.size(), 8u);
-    EXPECT_EQ(Names(rows[0]), (std::vector<std::string>{"manufacturer", "type", "size", "setting",
-                                                        "setting_rounded", "opening_percent",
-                                                        "deviation_percent"}));
+    EXPECT_EQ(Names(rows[0]), (std::vector<std::string>{"manufacturer", "type", "size", "values",
+                                                        "source", "setting", "setting_rounded",
+                                                        "opening_percent", "deviation_percent"}));
     EXPECT_EQ(rows[2]["size"].text, "15");
     EXPECT_EQ(rows[2]["setting_rounded"].text, "2.1");
 
@@ -182,7 +196,8 @@ TEST(CliBalancing, SelectInEveryFormat) {
         RunCli({"select", "--flow", "360", "--dp", "10", "TA", "STAD", "--format", "csv"});
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
-              "manufacturer,type,size,setting,setting_rounded,opening_percent,deviation_percent");
+              "manufacturer,type,size,setting,setting_rounded,opening_percent,deviation_percent,"
+              "values,source");
     EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 9);
 
     const CliRun text =
@@ -191,11 +206,13 @@ TEST(CliBalancing, SelectInEveryFormat) {
     EXPECT_EQ(text.out,
               "Kv required 1.138 (Cv 1.316) for 360.0 l/h at 10.00 kPa, 1000 kg/m\xC2\xB3\n"
               "\n"
-              "Manufacturer  Type  Size     Setting  Rounded  Opening  Deviation\n"
-              "TA            STAD  DN10     3.15     3.1      72 %     -3.9 %\n"
-              "TA            STAD  DN10/09  3.62     3.6      87 %     -1.4 %\n"
-              "TA            STAD  DN15     2.06     2.1      45 %     +4.7 %\n"
-              "TA            STAD  DN15/14  2.52     2.5      58 %     -1.2 %\n");
+              "Manufacturer  Type  Size     Setting  Rounded  Opening  Deviation  Values\n"
+              "TA            STAD  DN10     3.15     3.1      72 %     -3.9 %     illustrative\n"
+              "TA            STAD  DN10/09  3.62     3.6      87 %     -1.4 %     illustrative\n"
+              "TA            STAD  DN15     2.06     2.1      45 %     +4.7 %     given\n"
+              "TA            STAD  DN15/14  2.52     2.5      58 %     -1.2 %     illustrative\n"
+              "Valve data: built-in catalogue (illustrative values; check every value against "
+              "the data sheet)\n");
 
     // Nothing fits: an empty answer, not an error.
     const CliRun none = RunCli({"select", "--flow", "1e7", "--dp", "1", "--format", "json"});

@@ -55,7 +55,7 @@ TEST(TextEscape, ANameFromAFileCannotForgeListingLines) {
     EXPECT_EQ(cli::CatalogueText(core::Catalogue{makers, 1}),
               "M\\r\n"
               "  T\\x1b]0;title\\x07\n"
-              "    DN15\\n    DN99 (1 point, kvFormat 3) (1 point, kvFormat 3)\n");
+              "    DN15\\n    DN99 (1 point, kvFormat 3) (1 point, kvFormat 3, own)\n");
 }
 
 // The table's title lines come from the catalogue too: a packed file from outside may carry

@@ -11,18 +11,18 @@ TEST(CliList, TextIsTheIndentedTree) {
     const CliRun run = RunCli({"list"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("TA\n  STAD\n    DN10 (7 points, kvFormat 3)\n"
-                            "    DN10/09 (7 points, kvFormat 4)\n"
-                            "    DN15 (8 points, kvFormat 3)\n",
+    EXPECT_EQ(run.out.rfind("TA\n  STAD\n    DN10 (7 points, kvFormat 3, illustrative)\n"
+                            "    DN10/09 (7 points, kvFormat 4, illustrative)\n"
+                            "    DN15 (8 points, kvFormat 3, given)\n",
                             0),
               0u);
     // Type names are shown with their arrow and decoded from the code page to UTF-8.
     const char* const lines[] = {
-        "\nComap\n  750 A->B\n    DN10 (36 points, kvFormat 4)\n",
+        "\nComap\n  750 A->B\n    DN10 (36 points, kvFormat 4, illustrative)\n",
         "\n  taraud\xC3\xA9\n",
         "\n  \xC3\xA0 bride\n",
-        "\n  Strato A\n    DN10 (1 point, kvFormat 2)\n",
-        "\n    DN200 (7 points, kvFormat 0)\n",
+        "\n  Strato A\n    DN10 (1 point, kvFormat 2, given)\n",
+        "\n    DN200 (7 points, kvFormat 0, given)\n",
     };
     for (const char* line : lines) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line;

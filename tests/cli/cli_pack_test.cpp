@@ -109,7 +109,7 @@ TEST(CliUnpack, PrintsThePackedCatalogueLikeList) {
         const CliRun read = RunCli(unpack);
         ASSERT_EQ(read.status, 0) << read.err;
         EXPECT_EQ(read.err, "");
-        EXPECT_EQ(read.out, RunCli(list).out);
+        EXPECT_EQ(read.out, AsPackedReadsIt(RunCli(list).out));
     }
 }
 

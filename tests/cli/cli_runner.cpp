@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -35,6 +36,21 @@ std::vector<std::string> TempFolder::FileNames() const {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string AsPackedReadsIt(std::string text) {
+    for (const std::string word : {"illustrative", "given"}) {
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{", " + word + ")", ", own)"},
+              {"\"" + word + "\"", "\"own\""},
+              {"," + word + ",", ",own,"}}) {
+            for (std::size_t at = text.find(from); at != std::string::npos;
+                 at = text.find(from, at + to.size())) {
+                text.replace(at, from.size(), to);
+            }
+        }
+    }
+    return text;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -34,4 +34,7 @@ class TempFolder {
 };
 
 std::string ReadFile(const std::string& path);
+// A listing or export of the built-in catalogue as a packed file of it reads back: the same
+// records, every size's values own (the packed file cannot hold provenance).
+std::string AsPackedReadsIt(std::string text);
 void WriteTextFile(const std::string& path, const std::string& text);

@@ -16,6 +16,16 @@ CliRun Ok(const std::vector<std::string>& arguments) {
     return run;
 }
 
+// An import that worked: nothing on stdout, at most the remark that the packed file does not
+// keep the data's values and source.
+CliRun Imported(const std::vector<std::string>& arguments) {
+    CliRun run = RunCli(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty() || run.err.find("a packed file cannot hold") != std::string::npos)
+        << run.err;
+    return run;
+}
+
 TEST(CliValveData, BuiltInRoundTripsThroughCsvAndJson) {
     TempFolder dir;
     const std::string list = Ok({"list", "--json"}).out;
@@ -25,23 +35,24 @@ TEST(CliValveData, BuiltInRoundTripsThroughCsvAndJson) {
         const std::string data = dir.Path() + (format[2] == 'c' ? "/b.csv" : "/b.json");
         const std::string tsk = dir.Path() + "/imported.tsk";
         Ok({"export", format, "-o", data});
-        EXPECT_EQ(Ok({"import", data, "-o", tsk}).out, "");
-        EXPECT_EQ(Ok({"unpack", tsk, "--json"}).out, list) << format;
+        EXPECT_EQ(Imported({"import", data, "-o", tsk}).out, "");
+        EXPECT_EQ(Ok({"unpack", tsk, "--json"}).out, AsPackedReadsIt(list)) << format;
         // Shared by content, the imported catalogue packs to the very bytes of the built-in.
         EXPECT_EQ(ReadFile(tsk), packed) << format;
     }
-    EXPECT_EQ(Ok({"export", "--from", dir.Path() + "/builtin.tsk"}).out, Ok({"export"}).out);
+    EXPECT_EQ(Ok({"export", "--from", dir.Path() + "/builtin.tsk"}).out,
+              AsPackedReadsIt(Ok({"export"}).out));
     EXPECT_EQ(Ok({"export", "--json"}).out, list);
 }
 
 TEST(CliValveData, HandTypedSizesGiveTheValuesTyped) {
     TempFolder dir;
     const std::string tsk = dir.Path() + "/own.tsk";
-    Ok({"import", kFixture, "-o", tsk});
+    Imported({"import", kFixture, "-o", tsk});
     EXPECT_EQ(Ok({"list", "--catalogue", tsk}).out,
-              "TA\n  STAD\n    DN15 (5 points, kvFormat 4)\n"
-              "Heimeier\n  Hydrocontrol VTR\n    DN20 (5 points, kvFormat 3)\n"
-              "Comap\n  750 A->B\n    DN25 (4 points, kvFormat 3)\n");
+              "TA\n  STAD\n    DN15 (5 points, kvFormat 4, own)\n"
+              "Heimeier\n  Hydrocontrol VTR\n    DN20 (5 points, kvFormat 3, own)\n"
+              "Comap\n  750 A->B\n    DN25 (4 points, kvFormat 3, own)\n");
     for (const std::string& catalogue : {kFixture, tsk}) {
         EXPECT_EQ(Ok({"kv", "--catalogue", catalogue, "TA", "STAD", "15", "0.5", "2", "4"}).out,
                   "0.5\t0.127\n2\t0.365\n4\t1.360\n");
@@ -52,7 +63,7 @@ TEST(CliValveData, HandTypedSizesGiveTheValuesTyped) {
               "position,kv,table_point\n1,0.41,1\n2,0.98,1\n3,1.80,1\n4,2.95,1\n5,3.90,1\n");
     // The export keeps the source typed beside the values.
     EXPECT_NE(Ok({"export", "--catalogue", kFixture})
-                  .out.find("TA,STAD,STAD,15,0.5,0.127,4,\"sheet STAD, 2019\"\n"),
+                  .out.find("TA,STAD,STAD,15,0.5,0.127,4,own,\"sheet STAD, 2019\"\n"),
               std::string::npos);
 }
 

@@ -1,6 +1,6 @@
 # Builds the Debian package into a temporary folder and checks that it installs both programs,
-# the tool's drawing part, the desktop entry, the icon and the manual page, and that it names
-# the libraries it needs.
+# the tool's drawing part, the desktop entry, the icon, the manual page and the published
+# library, and that it names the libraries it needs.
 # Run by ctest: cmake -DCPACK=... -DDPKG_DEB=... -DBUILD_DIR=... -DVERSION=... -P this file.
 
 string(RANDOM LENGTH 8 suffix)
@@ -33,7 +33,8 @@ foreach(path
         ./usr/lib/quentorix/quentorix-cli-draw
         ./usr/share/applications/quentorix.desktop
         ./usr/share/icons/hicolor/scalable/apps/quentorix.svg
-        ./usr/share/man/man1/quentorix-cli.1.gz)
+        ./usr/share/man/man1/quentorix-cli.1.gz
+        ./usr/share/quentorix/library/published.csv)
   string(FIND "${files}" " ${path}\n" at)
   if(at EQUAL -1)
     fail("the package lacks ${path}; it holds:\n${files}")

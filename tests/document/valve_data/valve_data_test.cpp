@@ -167,7 +167,7 @@ std::vector<Refusal> Refusals() {
          "manufacturer,type,short_name,size,position,kv\nA,T,S,15,1,1\nA,T,U,20,1,1\n",
          "t.csv:3: short name \"U\" differs from \"S\" on line 2 of the same type"},
         {"values unknown", "manufacturer,type,size,position,kv,values\nA,T,15,1,1,maybe\n",
-         "t.csv:2: values \"maybe\" is neither \"given\" nor \"illustrative\""},
+         "t.csv:2: values \"maybe\" is not \"illustrative\", \"given\", \"published\" or \"own\""},
     };
 }
 

@@ -1,0 +1,50 @@
+#include "core/provenance.h"
+
+#include <cstring>
+
+namespace core {
+namespace {
+
+struct Name {
+    ValuesKind kind;
+    const char* text;
+};
+constexpr Name kNames[] = {
+    {ValuesKind::Illustrative, "illustrative"},
+    {ValuesKind::Given, "given"},
+    {ValuesKind::Published, "published"},
+    {ValuesKind::Own, "own"},
+};
+
+}  // namespace
+
+const char* ValuesName(ValuesKind kind) {
+    for (const Name& name : kNames) {
+        if (name.kind == kind) {
+            return name.text;
+        }
+    }
+    return "own";
+}
+
+bool ValuesFromName(const char* text, ValuesKind* kind) {
+    for (const Name& name : kNames) {
+        if (std::strcmp(name.text, text) == 0) {
+            *kind = name.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+ValuesKind BuiltInValues(int manufacturer, int type, int size) {
+    for (int i = 0; i < BuiltInGivenSizeCount; ++i) {
+        const SizeIndex& given = BuiltInGivenSizes[i];
+        if (given.manufacturer == manufacturer && given.type == type && given.size == size) {
+            return ValuesKind::Given;
+        }
+    }
+    return ValuesKind::Illustrative;
+}
+
+}  // namespace core
