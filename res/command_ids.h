@@ -62,6 +62,13 @@ enum : unsigned {
     ID_PROJECT_PROPERTIES = 32827,
 };
 
+// View > Language: which language the desktop program speaks from its next start.
+enum : unsigned {
+    ID_LANGUAGE_SYSTEM = 32900,
+    ID_LANGUAGE_ENGLISH = 32901,
+    ID_LANGUAGE_GERMAN = 32902,
+};
+
 // String table entry shown when a catalogue does not fit the packed file. Its text lives here,
 // beside the id, because the packed writer shows it without access to the string table.
 constexpr unsigned IDS_TOO_MUCH_DATA = 256;

@@ -43,7 +43,8 @@ struct ToolbarButton {
 };
 const std::vector<ToolbarButton>& ToolbarButtons();
 
-// The string table: for a command, "prompt\ntooltip"; empty when there is no entry.
+// The string table: for a command, "prompt\ntooltip"; empty when there is no entry. Translated
+// when the desktop program has installed a translator (fw::Translate).
 std::string String(unsigned id);
 // The status-bar prompt and the tooltip of a command (the parts before and after '\n').
 std::string CommandPrompt(unsigned id);

@@ -26,6 +26,7 @@
 #include "ui/bitmaps.h"
 #include "ui/catalogue/catalogue_files.h"
 #include "ui/catalogue/valve_tree.h"
+#include "ui/language.h"
 #include "ui/main_frame.h"
 #include "ui/print/print_dialogs.h"
 
@@ -69,6 +70,8 @@ bool CQuentorixApp::InitInstance(const QStringList& arguments) {
     // All settings of the program live under Pelmora/Quentorix.
     QCoreApplication::setOrganizationName(QStringLiteral("Pelmora"));
     QCoreApplication::setApplicationName(ResourceString(res::IDS_APP_TITLE));
+    // Before any window, so that every text is made in the chosen language.
+    InstallUiLanguage(StoredUiLanguage());
     QApplication::setWindowIcon(bitmaps::AppIcon());
     m_services = std::make_unique<qtp::QtServices>(m_serviceOverrides);
     m_printServices = std::make_unique<qtp::QtPrintServices>();
@@ -392,6 +395,6 @@ bool CQuentorixApp::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
             }
             return true;
         default:
-            return false;
+            return OnLanguageCmdMsg(id, code, ui);
     }
 }

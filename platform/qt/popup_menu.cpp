@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <utility>
 
-#include "platform/qt/cp1252.h"
+#include "platform/qt/translation.h"
 
 namespace qtp {
 
@@ -37,7 +37,7 @@ void AddItems(QMenu& target, const std::vector<fw::MenuItem>& items) {
 }  // namespace
 
 QString MenuItemText(const std::string& text) {
-    return FromCp1252(text);
+    return TranslatedCp1252(kResContext, text);
 }
 
 std::unique_ptr<QMenu> BuildPopupMenu(const fw::Menu& menu, QWidget* parent) {

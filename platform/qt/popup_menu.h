@@ -13,8 +13,9 @@ class QWidget;
 
 namespace qtp {
 
-// A menu item's text for Qt: Windows-1252 decoded; '&' marks the mnemonic and '\t' separates
-// the shortcut text, which Qt shows at the right, just as the resources write them.
+// A menu item's text for Qt: translated, or Windows-1252 decoded when there is no translation; '&'
+// marks the mnemonic and '\t' separates the shortcut text, which Qt shows at the right, just as the
+// resources write them.
 QString MenuItemText(const std::string& text);
 
 // A QMenu with the items, separators, submenus, grayed states and check marks of the menu.

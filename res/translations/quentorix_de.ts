@@ -1,0 +1,462 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Language</name>
+    <message>
+        <source>The language changes when Quentorix starts again.</source>
+        <translation>Die Sprache wechselt beim nächsten Start von Quentorix.</translation>
+    </message>
+</context>
+<context>
+    <name>res</name>
+    <message>
+        <source>Settings &amp;according to table</source>
+        <translation>Einstellungen &amp;laut Tabelle</translation>
+    </message>
+    <message>
+        <source>Settings step 0.&amp;1</source>
+        <translation>Schrittweite 0,&amp;1</translation>
+    </message>
+    <message>
+        <source>Settings step 0.0&amp;5</source>
+        <translation>Schrittweite 0,0&amp;5</translation>
+    </message>
+    <message>
+        <source>Settings step 0.0&amp;2</source>
+        <translation>Schrittweite 0,0&amp;2</translation>
+    </message>
+    <message>
+        <source>Settings step &amp;0.01</source>
+        <translation>Schrittweite &amp;0,01</translation>
+    </message>
+    <message>
+        <source>&amp;Copy to Clipboard	Ctrl+C</source>
+        <translation>In die Zwischenablage &amp;kopieren	Strg+C</translation>
+    </message>
+    <message>
+        <source>&amp;System</source>
+        <translation>&amp;System</translation>
+    </message>
+    <message>
+        <source>&amp;English</source>
+        <translation>&amp;English</translation>
+    </message>
+    <message>
+        <source>&amp;Deutsch</source>
+        <translation>&amp;Deutsch</translation>
+    </message>
+    <message>
+        <source>Recent File</source>
+        <translation>Zuletzt geöffnete Datei</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;New	Ctrl+N</source>
+        <translation>&amp;Neu	Strg+N</translation>
+    </message>
+    <message>
+        <source>&amp;Open...	Ctrl+O</source>
+        <translation>Ö&amp;ffnen...	Strg+O</translation>
+    </message>
+    <message>
+        <source>&amp;Save	Ctrl+S</source>
+        <translation>&amp;Speichern	Strg+S</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>New Pro&amp;ject</source>
+        <translation>Neues Pro&amp;jekt</translation>
+    </message>
+    <message>
+        <source>Open Projec&amp;t...</source>
+        <translation>&amp;Projekt öffnen...</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Save Project As...</source>
+        <translation>Projekt speichern unter...</translation>
+    </message>
+    <message>
+        <source>Project Propert&amp;ies...</source>
+        <translation>Projekt&amp;eigenschaften...</translation>
+    </message>
+    <message>
+        <source>Export Report...</source>
+        <translation>Protokoll exportieren...</translation>
+    </message>
+    <message>
+        <source>Page &amp;&amp; P&amp;rinter Setup...</source>
+        <translation>Seite &amp;&amp; Drucker ein&amp;richten...</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view</source>
+        <translation>Druck&amp;vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Print	Ctrl+P</source>
+        <translation>&amp;Drucken	Strg+P</translation>
+    </message>
+    <message>
+        <source>Export C&amp;hart...</source>
+        <translation>Dia&amp;gramm exportieren...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo	Ctrl+Z</source>
+        <translation>&amp;Rückgängig	Strg+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo	Ctrl+Y</source>
+        <translation>&amp;Wiederholen	Strg+Y</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t	Ctrl+X</source>
+        <translation>&amp;Ausschneiden	Strg+X</translation>
+    </message>
+    <message>
+        <source>&amp;Copy	Ctrl+C</source>
+        <translation>&amp;Kopieren	Strg+C</translation>
+    </message>
+    <message>
+        <source>&amp;Paste	Ctrl+V</source>
+        <translation>&amp;Einfügen	Strg+V</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Symbolleiste</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>Status&amp;leiste</translation>
+    </message>
+    <message>
+        <source>&amp;Balancing	Ctrl+B</source>
+        <translation>&amp;Abgleich	Strg+B</translation>
+    </message>
+    <message>
+        <source>S&amp;ettings step</source>
+        <translation>Sch&amp;rittweite</translation>
+    </message>
+    <message>
+        <source>Thick Line</source>
+        <translation>Dicke Linie</translation>
+    </message>
+    <message>
+        <source>&amp;Grid</source>
+        <translation>&amp;Gitternetz</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>S&amp;prache</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About Quentorix...</source>
+        <translation>Ü&amp;ber Quentorix...</translation>
+    </message>
+    <message>
+        <source>&amp;Thick Line in high res</source>
+        <translation>Dic&amp;ke Linie in hoher Auflösung</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Command failed.</source>
+        <translation>Der Befehl ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Cannot open the file %1.
+The file does not exist.</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden.
+Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1.
+It is a folder, not a file.</source>
+        <translation>%1 kann nicht geöffnet werden.
+Es ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>Cannot open the file %1.
+The file cannot be read.</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden.
+Die Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1.
+It is not a regular file.</source>
+        <translation>%1 kann nicht geöffnet werden.
+Es ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>Show setting values in steps of 0.1
+Step 0.1</source>
+        <translation>Einstellwerte in Schritten von 0,1 zeigen
+Schrittweite 0,1</translation>
+    </message>
+    <message>
+        <source>Show setting values in steps of 0.05
+Step 0.05</source>
+        <translation>Einstellwerte in Schritten von 0,05 zeigen
+Schrittweite 0,05</translation>
+    </message>
+    <message>
+        <source>Show setting values in steps of 0.01
+Step 0.01</source>
+        <translation>Einstellwerte in Schritten von 0,01 zeigen
+Schrittweite 0,01</translation>
+    </message>
+    <message>
+        <source>Show setting values in table only
+Step according to table</source>
+        <translation>Nur die Einstellwerte der Tabelle zeigen
+Schrittweite laut Tabelle</translation>
+    </message>
+    <message>
+        <source>Change the page layout settings, printer and printing options
+Page Setup</source>
+        <translation>Seitenlayout, Drucker und Druckoptionen ändern
+Seite einrichten</translation>
+    </message>
+    <message>
+        <source>Show setting values in steps of 0.02
+Step 0.02</source>
+        <translation>Einstellwerte in Schritten von 0,02 zeigen
+Schrittweite 0,02</translation>
+    </message>
+    <message>
+        <source>Thick line in high resolution (=printing)
+Thick Line</source>
+        <translation>Dicke Linie in hoher Auflösung (=Druck)
+Dicke Linie</translation>
+    </message>
+    <message>
+        <source>Resize pane to fit contents
+Resize Pane</source>
+        <translation>Bereich an die Größe des Inhalts anpassen
+Bereich anpassen</translation>
+    </message>
+    <message>
+        <source>Show grid lines at the chart&apos;s labels
+Grid</source>
+        <translation>Gitterlinien an den Beschriftungen des Diagramms zeigen
+Gitternetz</translation>
+    </message>
+    <message>
+        <source>Save the chart as a PNG, SVG or PDF file
+Export Chart</source>
+        <translation>Das Diagramm als PNG-, SVG- oder PDF-Datei speichern
+Diagramm exportieren</translation>
+    </message>
+    <message>
+        <source>Find a valve by a part of its name
+Filter Valves</source>
+        <translation>Ein Ventil über einen Teil seines Namens finden
+Ventile filtern</translation>
+    </message>
+    <message>
+        <source>Show or hide the balancing pane: the setting for a design flow, the flow a measured pressure drop means, the sizes that fit
+Balancing</source>
+        <translation>Den Abgleichbereich zeigen oder ausblenden: die Voreinstellung für einen Auslegungsdurchfluss, der Durchfluss zu einem gemessenen Differenzdruck, die passenden Nennweiten
+Abgleich</translation>
+    </message>
+    <message>
+        <source>Start a balancing project with no valves
+New Project</source>
+        <translation>Ein Abgleichprojekt ohne Ventile beginnen
+Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Open a balancing project file
+Open Project</source>
+        <translation>Eine Abgleichprojektdatei öffnen
+Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Save the balancing project
+Save Project</source>
+        <translation>Das Abgleichprojekt speichern
+Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Save the balancing project with a new name
+Save Project As</source>
+        <translation>Das Abgleichprojekt unter einem neuen Namen speichern
+Projekt speichern unter</translation>
+    </message>
+    <message>
+        <source>Edit the project&apos;s name, site, engineer, date, fluid density and flow tolerance
+Project Properties</source>
+        <translation>Name, Objekt, Bearbeiter, Datum, Dichte des Mediums und Durchflusstoleranz des Projekts bearbeiten
+Projekteigenschaften</translation>
+    </message>
+    <message>
+        <source>Write the commissioning report as PDF or CSV
+Export Report</source>
+        <translation>Das Inbetriebnahmeprotokoll als PDF oder CSV schreiben
+Protokoll exportieren</translation>
+    </message>
+    <message>
+        <source>Add a valve of the size selected in the tree
+Add Valve</source>
+        <translation>Ein Ventil der im Baum gewählten Nennweite hinzufügen
+Ventil hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove the selected valve from the project
+Remove Valve</source>
+        <translation>Das gewählte Ventil aus dem Projekt entfernen
+Ventil entfernen</translation>
+    </message>
+    <message>
+        <source>Redo the last undone action
+Redo</source>
+        <translation>Die zuletzt rückgängig gemachte Aktion wiederholen
+Wiederholen</translation>
+    </message>
+    <message>
+        <source>Show the program in the system&apos;s language from its next start
+System Language</source>
+        <translation>Das Programm ab dem nächsten Start in der Sprache des Systems zeigen
+Systemsprache</translation>
+    </message>
+    <message>
+        <source>Show the program in English from its next start
+English</source>
+        <translation>Das Programm ab dem nächsten Start auf Englisch zeigen
+English</translation>
+    </message>
+    <message>
+        <source>Show the program in German from its next start
+Deutsch</source>
+        <translation>Das Programm ab dem nächsten Start auf Deutsch zeigen
+Deutsch</translation>
+    </message>
+    <message>
+        <source>Create a new document
+New</source>
+        <translation>Ein neues Dokument erstellen
+Neu</translation>
+    </message>
+    <message>
+        <source>Open an existing document
+Open</source>
+        <translation>Ein vorhandenes Dokument öffnen
+Öffnen</translation>
+    </message>
+    <message>
+        <source>Save the active document
+Save</source>
+        <translation>Das aktive Dokument speichern
+Speichern</translation>
+    </message>
+    <message>
+        <source>Save the active document with a new name
+Save As</source>
+        <translation>Das aktive Dokument unter einem neuen Namen speichern
+Speichern unter</translation>
+    </message>
+    <message>
+        <source>Print the chart
+Print</source>
+        <translation>Das Diagramm drucken
+Drucken</translation>
+    </message>
+    <message>
+        <source>Display the printed page
+Print Preview</source>
+        <translation>Die gedruckte Seite anzeigen
+Druckvorschau</translation>
+    </message>
+    <message>
+        <source>Open this document</source>
+        <translation>Dieses Dokument öffnen</translation>
+    </message>
+    <message>
+        <source>Quit the application
+Exit</source>
+        <translation>Das Programm beenden
+Beenden</translation>
+    </message>
+    <message>
+        <source>Undo the last action
+Undo</source>
+        <translation>Die letzte Aktion rückgängig machen
+Rückgängig</translation>
+    </message>
+    <message>
+        <source>Cut the selection and put it on the Clipboard
+Cut</source>
+        <translation>Die Auswahl ausschneiden und in die Zwischenablage legen
+Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy the settings table to the Clipboard
+Copy</source>
+        <translation>Die Einstelltabelle in die Zwischenablage kopieren
+Kopieren</translation>
+    </message>
+    <message>
+        <source>Insert Clipboard contents
+Paste</source>
+        <translation>Den Inhalt der Zwischenablage einfügen
+Einfügen</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar
+Toggle ToolBar</source>
+        <translation>Die Symbolleiste zeigen oder ausblenden
+Symbolleiste ein/aus</translation>
+    </message>
+    <message>
+        <source>Show or hide the status bar
+Toggle StatusBar</source>
+        <translation>Die Statusleiste zeigen oder ausblenden
+Statusleiste ein/aus</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright
+About</source>
+        <translation>Programminformationen, Versionsnummer und Copyright anzeigen
+Über</translation>
+    </message>
+    <message>
+        <source>Switch to the next window pane
+Next Pane</source>
+        <translation>Zum nächsten Fensterbereich wechseln
+Nächster Bereich</translation>
+    </message>
+    <message>
+        <source>Switch back to the previous window pane
+Previous Pane</source>
+        <translation>Zum vorherigen Fensterbereich zurückwechseln
+Vorheriger Bereich</translation>
+    </message>
+</context>
+</TS>

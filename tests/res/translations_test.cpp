@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <string>
+#include <vector>
+
+#include "platform/qt/cp1252.h"
+
+namespace {
+
+struct Message {
+    QString file;
+    QString context;
+    QString source;
+    QString translation;
+    QString type;  // "unfinished", "vanished", "obsolete", or empty when finished
+};
+
+std::vector<Message> ReadMessages() {
+    std::vector<Message> messages;
+    const QDir dir(QStringLiteral(QX_TRANSLATIONS_DIR));
+    for (const QString& name : dir.entryList({QStringLiteral("*.ts")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        QXmlStreamReader xml(&file);
+        QString context;
+        Message message;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement()) {
+                continue;
+            }
+            if (xml.name() == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (xml.name() == QLatin1String("message")) {
+                message = Message{name, context, {}, {}, {}};
+            } else if (xml.name() == QLatin1String("source")) {
+                message.source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                message.type = xml.attributes().value(QLatin1String("type")).toString();
+                message.translation = xml.readElementText();
+                messages.push_back(message);
+            }
+        }
+        EXPECT_FALSE(xml.hasError())
+            << name.toStdString() << ": " << xml.errorString().toStdString();
+    }
+    return messages;
+}
+
+std::string Where(const Message& m) {
+    return (m.file + " [" + m.context + "] " + m.source).toStdString();
+}
+
+QStringList Placeholders(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral("%[0-9]"));
+    QStringList found;
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text)) {
+        found << match.captured();
+    }
+    found.sort();
+    return found;
+}
+
+// The number of mnemonic marks: a single '&', not the "&&" of a written ampersand.
+int Mnemonics(const QString& text) {
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            count += i + 1 < text.size() && text[i + 1] != '&' ? 1 : 0;
+            ++i;
+        }
+    }
+    return count;
+}
+
+TEST(Translations, ThereIsAGermanOne) {
+    EXPECT_TRUE(QFile::exists(QStringLiteral(QX_TRANSLATIONS_DIR "/quentorix_de.ts")));
+}
+
+TEST(Translations, EveryTextIsTranslatedAndFinished) {
+    const std::vector<Message> messages = ReadMessages();
+    ASSERT_FALSE(messages.empty());
+    for (const Message& m : messages) {
+        EXPECT_EQ(m.type.toStdString(), "") << Where(m);
+        EXPECT_FALSE(m.translation.trimmed().isEmpty()) << Where(m);
+    }
+}
+
+// The program fills in placeholders, splits prompts from tooltips at the line break, shows the
+// shortcut after the tab and underlines one mnemonic: a translation keeps each of them.
+TEST(Translations, KeepThePlaceholdersLinesShortcutsAndMnemonicsOfTheirSource) {
+    for (const Message& m : ReadMessages()) {
+        EXPECT_EQ(Placeholders(m.translation), Placeholders(m.source)) << Where(m);
+        EXPECT_EQ(m.translation.count('\n'), m.source.count('\n')) << Where(m);
+        EXPECT_EQ(m.translation.count('\t'), m.source.count('\t')) << Where(m);
+        EXPECT_EQ(Mnemonics(m.translation), Mnemonics(m.source)) << Where(m);
+        EXPECT_EQ(m.translation.count(QStringLiteral("&&")), m.source.count(QStringLiteral("&&")))
+            << Where(m);
+    }
+}
+
+// The resources' and the drawing's texts reach the screen as Windows-1252 bytes.
+TEST(Translations, TextsShownAsWindows1252BytesHaveNoOtherCharacters) {
+    for (const Message& m : ReadMessages()) {
+        if (m.context == QLatin1String("res") || m.context == QLatin1String("views")) {
+            EXPECT_EQ(qtp::FromCp1252(qtp::ToCp1252(m.translation)), m.translation) << Where(m);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "ui/language.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/popup_menu.h"
+#include "platform/qt/settings_profile.h"
+#include "res/command_ids.h"
+#include "res/resources.h"
+#include "tests/support/desktop_app_test.h"
+
+namespace {
+
+class LanguageTest : public DesktopAppTest {
+  protected:
+    // The environment of a German desktop, before the application exists.
+    static void SetUpTestSuite() {
+        qputenv("QX_TEST_KEEP_LOCALE", "1");
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        qunsetenv("LANGUAGE");
+        qputenv("LANG", "de_DE.UTF-8");
+    }
+    void SetUp() override {
+        DesktopAppTest::SetUp();
+        ASSERT_EQ(QLocale::system().language(), QLocale::German) << "run under LANG=de_DE.UTF-8";
+    }
+    void TearDown() override {
+        DesktopAppTest::TearDown();
+        // The next test starts from the system's language again.
+        InstallUiLanguage(UiLanguage::System);
+    }
+    void StoreLanguage(const char* value) {
+        qtp::SettingsProfile().WriteString(QStringLiteral("Settings"), QStringLiteral("Language"),
+                                           QString::fromLatin1(value));
+    }
+    QStringList TopMenuTexts() const {
+        QStringList texts;
+        for (const QAction* action : frame->menuBar()->actions()) {
+            texts << action->text();
+        }
+        return texts;
+    }
+    QString MenuText(unsigned id) const { return frame->MenuActions(id).value(0)->text(); }
+};
+
+TEST_F(LanguageTest, AGermanSystemGetsGermanMenusPromptsAndTooltips) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(TopMenuTexts(), QStringList({QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"),
+                                           QStringLiteral("&Ansicht"), QStringLiteral("&Hilfe")}));
+    EXPECT_EQ(MenuText(res::ID_FILE_NEW), QStringLiteral("&Neu\tStrg+N"));
+    EXPECT_EQ(MenuText(res::ID_EDIT_UNDO), QStringLiteral("&Rückgängig\tStrg+Z"));
+    EXPECT_EQ(MenuText(res::ID_SETTINGS_STEP_0_05), QStringLiteral("Schrittweite 0,0&5"));
+    EXPECT_EQ(frame->MenuActions(res::ID_SETTINGS_STEP_0_1).value(0)->statusTip(),
+              QStringLiteral("Einstellwerte in Schritten von 0,1 zeigen"));
+    EXPECT_EQ(frame->ToolbarAction(res::ID_FILE_PRINT)->toolTip(), QStringLiteral("Drucken"));
+    EXPECT_EQ(frame->MessagePane()->text(), QStringLiteral("Bereit"));
+}
+
+TEST_F(LanguageTest, EnglishChosenOnAGermanSystemShowsTheEnglishTextsAsWritten) {
+    StoreLanguage("en");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(TopMenuTexts(), QStringList({QStringLiteral("&File"), QStringLiteral("&Edit"),
+                                           QStringLiteral("&View"), QStringLiteral("&Help")}));
+    EXPECT_EQ(MenuText(res::ID_FILE_NEW), QStringLiteral("&New\tCtrl+N"));
+    EXPECT_EQ(frame->ToolbarAction(res::ID_FILE_PRINT)->toolTip(), QStringLiteral("Print"));
+    EXPECT_EQ(frame->MessagePane()->text(), QStringLiteral("Ready"));
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral("."));
+}
+
+TEST_F(LanguageTest, GermanChosenFollowsTheGermanLocaleForNumbers) {
+    StoreLanguage("de");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(TopMenuTexts().value(0), QStringLiteral("&Datei"));
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+// Every menu's mnemonics are unique, so that Alt and a letter always reaches one item.
+void ExpectUniqueMnemonics(const QMenu& menu, const QString& where) {
+    std::map<QChar, QString> seen;
+    for (const QAction* action : menu.actions()) {
+        const QString text = action->text().section('\t', 0, 0);
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&') {
+                continue;
+            }
+            if (text[i + 1] != '&') {
+                const QChar key = text[i + 1].toLower();
+                EXPECT_EQ(seen.count(key), 0u) << where.toStdString() << ": " << text.toStdString()
+                                               << " and " << seen[key].toStdString();
+                seen[key] = text;
+            }
+            ++i;
+        }
+        if (action->menu() != nullptr) {
+            ExpectUniqueMnemonics(*action->menu(), where + " > " + text);
+        }
+    }
+}
+
+TEST_F(LanguageTest, GermanMnemonicsDoNotClashInAnyMenu) {
+    ASSERT_TRUE(Start());
+    QMenu bar;
+    for (QAction* action : frame->menuBar()->actions()) {
+        bar.addAction(action);
+    }
+    ExpectUniqueMnemonics(bar, QStringLiteral("menu bar"));
+    for (const int popup : {res::kChartPopup, res::kTablePopup}) {
+        const std::unique_ptr<QMenu> menu = qtp::BuildPopupMenu(res::ContextMenu(popup), nullptr);
+        EXPECT_EQ(menu->actions().value(0)->text().isEmpty(), false);
+        ExpectUniqueMnemonics(*menu, QStringLiteral("context menu %1").arg(popup));
+    }
+}
+
+TEST_F(LanguageTest, ViewLanguageStoresTheChoiceAndMovesTheCheckMark) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(frame->QueryCommand(res::ID_LANGUAGE_SYSTEM).m_nCheck, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_LANGUAGE_ENGLISH));
+    EXPECT_EQ(StoredUiLanguage(), UiLanguage::English);
+    EXPECT_EQ(frame->QueryCommand(res::ID_LANGUAGE_SYSTEM).m_nCheck, 0);
+    EXPECT_EQ(frame->QueryCommand(res::ID_LANGUAGE_ENGLISH).m_nCheck, 1);
+    // Said in the language the program speaks now; the menus change at the next start.
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0],
+              "Die Sprache wechselt beim n\xE4"
+              "chsten Start von Quentorix.");
+    EXPECT_EQ(TopMenuTexts().value(0), QStringLiteral("&Datei"));
+
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_LANGUAGE_GERMAN));
+    EXPECT_EQ(StoredUiLanguage(), UiLanguage::German);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_LANGUAGE_SYSTEM));
+    EXPECT_EQ(StoredUiLanguage(), UiLanguage::System);
+    // Choosing the language already chosen says nothing.
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_LANGUAGE_SYSTEM));
+    EXPECT_EQ(boxes.texts.size(), 3u);
+}
+
+TEST_F(LanguageTest, QtsOwnDialogsUseQtsGermanTranslation) {
+    ASSERT_TRUE(Start());
+    if (QCoreApplication::translate("QPlatformTheme", "Cancel") == QStringLiteral("Cancel")) {
+        GTEST_SKIP() << "Qt's German translation (qt6-translations-l10n) is not installed";
+    }
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+}
+
+}  // namespace
