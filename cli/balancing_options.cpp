@@ -102,9 +102,17 @@ float TakeSetting(const Args& args, const SizeRef& ref) {
 DesignPoint TakeDesignPoint(const Args& args) {
     DesignPoint point{};
     point.units = TakeUnitSystem(args);
-    point.flowLh = TakeFlow(args, "--flow", point.units, core::ZeroIs::kRefused);
+    const bool heat = args.Has("--heat") || args.Has("--dt");
+    if (heat) {
+        point.fluid = TakeFluid(args);
+    }
+    point.design = TakeDesignFlow(args, point.units, point.fluid);
+    point.flowLh = point.design.flowLh;
     point.dpKpa = TakePressureDrop(args, "--dp", point.units, core::ZeroIs::kRefused);
-    point.density = TakeDensity(args);
+    if (!heat) {
+        point.fluid = TakeFluid(args);
+    }
+    point.density = point.fluid.density;
     return point;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "cli/fluid_option.h"
 #include "cli/size_selection.h"
 #include "core/number_format.h"
 #include "core/units.h"
@@ -30,12 +31,14 @@ double TakeDensity(const Args& args);
 float TakeSetting(const Args& args, const SizeRef& ref);
 
 // The design point of setting and select: --units, then --flow and --dp (neither may be zero),
-// then --density.
+// then --density or --fluid; the flow may be --heat and --dt, which read the fluid first.
 struct DesignPoint {
     core::UnitSystem units;
     double flowLh;
     double dpKpa;
     double density;
+    FluidChoice fluid;
+    DesignFlow design;
 };
 DesignPoint TakeDesignPoint(const Args& args);
 

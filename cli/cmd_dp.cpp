@@ -13,8 +13,18 @@ int RunDp(const Args& args) {
     const core::UnitSystem units = TakeUnitSystem(args);
     const float setting = TakeSetting(args, ref);
     // No flow makes no pressure drop.
-    const double flow = TakeFlow(args, "--flow", units, core::ZeroIs::kAllowed);
-    const double density = TakeDensity(args);
+    const bool heat = args.Has("--heat") || args.Has("--dt");
+    DesignFlow design;
+    FluidChoice fluid;
+    if (heat) {
+        fluid = TakeFluid(args);
+        design = TakeDesignFlow(args, units, fluid);
+    } else {
+        design.flowLh = TakeFlow(args, "--flow", units, core::ZeroIs::kAllowed);
+        fluid = TakeFluid(args);
+    }
+    const double flow = design.flowLh;
+    const double density = fluid.density;
     const double kv = core::GetKv(ref.pSize, setting, core::kHalfWindow);
     if (kv <= 0.0 && flow > 0.0) {
         throw UsageError("--setting " + args.Value("--setting", "") + ": " + DescribeSize(ref) +
@@ -23,21 +33,23 @@ int RunDp(const Args& args) {
     }
     const double dp = core::PressureDropFromFlow(kv, flow, density);
 
-    WriteSizeAnswer(args, ref,
-                    JsonObject()
-                        .SizeNames(ref)
-                        .Number("density", density)
-                        .Setting("setting", setting)
-                        .Number("kv", kv)
-                        .Number("flow_lh", flow)
-                        .Number("dp_kpa", dp),
-                    {
-                        {"setting", args.Value("--setting", "")},
-                        {"Kv", FormatKvCv(ref.pSize, kv)},
-                        {"flow", FormatFlow(flow, units)},
-                        {"density", FormatDensity(density)},
-                        {"\xCE\x94p", FormatPressureDrop(dp, units)},
-                    });
+    JsonObject json;
+    json.SizeNames(ref)
+        .Number("density", density)
+        .Setting("setting", setting)
+        .Number("kv", kv)
+        .Number("flow_lh", flow)
+        .Number("dp_kpa", dp);
+    AddFluidJson(json, fluid, &design, &ref, flow);
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {"setting", args.Value("--setting", "")},
+        {"Kv", FormatKvCv(ref.pSize, kv)},
+        {"flow", FormatFlow(flow, units)},
+        {"density", DensityText(fluid)},
+        {"\xCE\x94p", FormatPressureDrop(dp, units)},
+    };
+    AppendLines(lines, FluidLines(fluid, &design, &ref, flow));
+    WriteSizeAnswer(args, ref, json, lines);
     return kExitOk;
 }
 
@@ -57,7 +69,13 @@ const Command kDpCommand{
     "  --setting POS   the setting position, between the first and last table position\n"
     "  --flow Q        the flow: a number with an optional unit (l/h, l/s, l/min, m3/h,\n"
     "                  gpm), such as 300, 300l/h or 0.3m3/h\n"
+    "  --heat P --dt T the flow as a heat load (W, kW, BTU/h) and a temperature difference\n"
+    "                  (K, F) instead of --flow; needs --fluid\n"
     "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
+    "  --fluid F       the fluid instead of a density: water@70C, eg30@0C or pg40@0C\n"
+    "                  (ethylene or propylene glycol 10 to 60 % by mass, temperature in C or\n"
+    "                  F); its density and their source, viscosity and Reynolds number are\n"
+    "                  printed\n"
     "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
     "                  or gpm and psi (us)\n"
     "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
@@ -66,7 +84,10 @@ const Command kDpCommand{
     {{"--index", true},
      {"--setting", true},
      {"--flow", true},
+     {"--heat", true},
+     {"--dt", true},
      {"--density", true},
+     {"--fluid", true},
      {"--units", true},
      {"--json", false}},
     RunDp,

@@ -14,26 +14,29 @@ int RunFlow(const Args& args) {
     const float setting = TakeSetting(args, ref);
     // No pressure drop drives no flow: a valid, if dull, answer.
     const double dp = TakePressureDrop(args, "--dp", units, core::ZeroIs::kAllowed);
-    const double density = TakeDensity(args);
+    const FluidChoice fluid = TakeFluid(args);
+    const double density = fluid.density;
     const double kv = core::GetKv(ref.pSize, setting, core::kHalfWindow);
     const double flow = core::FlowFromKv(kv, dp, density);
 
-    WriteSizeAnswer(args, ref,
-                    JsonObject()
-                        .SizeNames(ref)
-                        .Number("density", density)
-                        .Setting("setting", setting)
-                        .Number("kv", kv)
-                        .Number("cv", core::CvFromKv(kv))
-                        .Number("dp_kpa", dp)
-                        .Number("flow_lh", flow),
-                    {
-                        {"setting", args.Value("--setting", "")},
-                        {"Kv", FormatKvCv(ref.pSize, kv)},
-                        {"\xCE\x94p", FormatPressureDrop(dp, units)},
-                        {"density", FormatDensity(density)},
-                        {"flow", FormatFlow(flow, units)},
-                    });
+    JsonObject json;
+    json.SizeNames(ref)
+        .Number("density", density)
+        .Setting("setting", setting)
+        .Number("kv", kv)
+        .Number("cv", core::CvFromKv(kv))
+        .Number("dp_kpa", dp)
+        .Number("flow_lh", flow);
+    AddFluidJson(json, fluid, nullptr, &ref, flow);
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {"setting", args.Value("--setting", "")},
+        {"Kv", FormatKvCv(ref.pSize, kv)},
+        {"\xCE\x94p", FormatPressureDrop(dp, units)},
+        {"density", DensityText(fluid)},
+        {"flow", FormatFlow(flow, units)},
+    };
+    AppendLines(lines, FluidLines(fluid, nullptr, &ref, flow));
+    WriteSizeAnswer(args, ref, json, lines);
     return kExitOk;
 }
 
@@ -54,6 +57,10 @@ const Command kFlowCommand{
     "  --dp DP         the pressure drop: a number with an optional unit (kPa, Pa, mbar,\n"
     "                  bar, psi, mH2O, ftH2O), such as 10, 10kPa or 1.45psi\n"
     "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
+    "  --fluid F       the fluid instead of a density: water@70C, eg30@0C or pg40@0C\n"
+    "                  (ethylene or propylene glycol 10 to 60 % by mass, temperature in C or\n"
+    "                  F); its density and their source, viscosity and Reynolds number are\n"
+    "                  printed\n"
     "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
     "                  or gpm and psi (us)\n"
     "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
@@ -63,6 +70,7 @@ const Command kFlowCommand{
      {"--setting", true},
      {"--dp", true},
      {"--density", true},
+     {"--fluid", true},
      {"--units", true},
      {"--json", false}},
     RunFlow,

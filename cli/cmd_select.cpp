@@ -80,13 +80,15 @@ std::string PadRight(const std::string& text, std::size_t width) {
 }
 
 std::string SelectText(const core::Catalogue& catalogue, const doc::OwnedCatalogue* owner,
-                       const std::vector<core::SizeMatch>& matches, double flow, double dp,
-                       double density, core::UnitSystem units) {
-    const double kv = core::RequiredKv(flow, dp, density);
+                       const std::vector<core::SizeMatch>& matches, const DesignPoint& d) {
+    const double flow = d.flowLh;
+    const double dp = d.dpKpa;
+    const core::UnitSystem units = d.units;
+    const double kv = core::RequiredKv(flow, dp, d.density);
     std::string out = "Kv required " + FormatSignificant(kv, 4) + " (Cv " +
                       FormatSignificant(core::CvFromKv(kv), 4) + ") for " +
                       FormatFlow(flow, units) + " at " + FormatPressureDrop(dp, units) + ", " +
-                      FormatDensity(density) + "\n";
+                      DensityText(d.fluid) + "\n";
     if (matches.empty()) {
         return out + "no size reaches it\n";
     }
@@ -185,8 +187,7 @@ int RunSelect(const Args& args) {
     const doc::OwnedCatalogue* owner = args.catalogueOwner.get();
     WriteOutput("", format == "json"  ? SelectJson(catalogue, owner, matches)
                     : format == "csv" ? SelectCsv(catalogue, owner, matches)
-                                      : SelectText(catalogue, owner, matches, d.flowLh, d.dpKpa,
-                                                   d.density, d.units));
+                                      : SelectText(catalogue, owner, matches, d));
     return kExitOk;
 }
 
@@ -210,7 +211,12 @@ const Command kSelectCommand{
     "                    (kPa, Pa, mbar, bar, psi, mH2O, ftH2O), such as 10 or 1.45psi\n"
     "  --min-opening P   leave out sizes opened less than P percent (default 0), since small\n"
     "                    openings measure poorly\n"
+    "  --heat P --dt T   the design flow as a heat load (W, kW, BTU/h) and a temperature\n"
+    "                    difference (K, F) instead of --flow; needs --fluid\n"
     "  --density RHO     the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
+    "  --fluid F         the fluid instead of a density: water@70C, eg30@0C or pg40@0C\n"
+    "                    (glycols 10 to 60 % by mass); its density and their source are\n"
+    "                    printed\n"
     "  --units si|us     units of bare numbers and of the text: l/h and kPa (si, the\n"
     "                    default) or gpm and psi (us)\n"
     "  --format F        text (the default), csv (header manufacturer,type,size,setting,\n"
@@ -221,7 +227,10 @@ const Command kSelectCommand{
     {{"--flow", true},
      {"--dp", true},
      {"--min-opening", true},
+     {"--heat", true},
+     {"--dt", true},
      {"--density", true},
+     {"--fluid", true},
      {"--units", true},
      {"--format", true}},
     RunSelect,

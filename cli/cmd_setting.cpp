@@ -10,8 +10,10 @@
 namespace cli {
 namespace {
 
-std::string SettingJson(const SizeRef& ref, double flow, double dp, double density,
-                        const core::SettingProposal& p) {
+std::string SettingJson(const SizeRef& ref, const DesignPoint& d, const core::SettingProposal& p) {
+    const double flow = d.flowLh;
+    const double dp = d.dpKpa;
+    const double density = d.density;
     std::string settings = "[";
     for (std::size_t i = 0; i < p.crossings.settings.size(); ++i) {
         settings += (i ? ", " : "") + JsonSetting(p.crossings.settings[i]);
@@ -20,36 +22,39 @@ std::string SettingJson(const SizeRef& ref, double flow, double dp, double densi
     const bool found = p.found();
     const auto ifFound = [&](double value) { return found ? JsonNumber(value) : "null"; };
     const std::string reason = core::NoSettingReason(ref.pSize, p.crossings, p.kvRequired);
-    return JsonObject()
-               .SizeNames(ref)
-               .Number("density", density)
-               .Number("flow_lh", flow)
-               .Number("dp_kpa", dp)
-               .Number("kv_required", p.kvRequired)
-               .Number("cv_required", core::CvFromKv(p.kvRequired))
-               .Raw("settings", settings)
-               .Raw("proposal", found ? JsonSetting(p.proposal) : "null")
-               .Raw("proposal_rounded", found ? JsonSetting(p.proposalRounded) : "null")
-               .Raw("kv_at_rounded", ifFound(p.kvAtRounded))
-               .Raw("flow_lh_at_rounded", ifFound(p.flowLhAtRounded))
-               .Raw("deviation_percent", ifFound(p.deviationPercent))
-               .Raw("reason", found ? "null" : JsonString(reason))
-               .Text() +
-           "\n";
+    JsonObject json;
+    json.SizeNames(ref)
+        .Number("density", density)
+        .Number("flow_lh", flow)
+        .Number("dp_kpa", dp)
+        .Number("kv_required", p.kvRequired)
+        .Number("cv_required", core::CvFromKv(p.kvRequired))
+        .Raw("settings", settings)
+        .Raw("proposal", found ? JsonSetting(p.proposal) : "null")
+        .Raw("proposal_rounded", found ? JsonSetting(p.proposalRounded) : "null")
+        .Raw("kv_at_rounded", ifFound(p.kvAtRounded))
+        .Raw("flow_lh_at_rounded", ifFound(p.flowLhAtRounded))
+        .Raw("deviation_percent", ifFound(p.deviationPercent))
+        .Raw("reason", found ? "null" : JsonString(reason));
+    AddFluidJson(json, d.fluid, &d.design, &ref, flow);
+    return json.Text() + "\n";
 }
 
-std::string SettingText(const SizeRef& ref, double flow, double dp, double density,
-                        core::UnitSystem units, const core::SettingProposal& p) {
+std::string SettingText(const SizeRef& ref, const DesignPoint& d, const core::SettingProposal& p) {
     const core::ValveSize* size = ref.pSize;
+    const double flow = d.flowLh;
+    const double dp = d.dpKpa;
+    const core::UnitSystem units = d.units;
     std::vector<std::pair<std::string, std::string>> lines = {
         {"design flow", FormatFlow(flow, units)},
         {"\xCE\x94p", FormatPressureDrop(dp, units)},
-        {"density", FormatDensity(density)},
+        {"density", DensityText(d.fluid)},
         {"Kv required", FormatKvCv(size, p.kvRequired)},
     };
     if (!p.found()) {
         lines.push_back({"no setting", core::NoSettingReason(size, p.crossings, p.kvRequired)});
         lines.push_back(DataLine(ref));
+        AppendLines(lines, FluidLines(d.fluid, &d.design, &ref, flow));
         return DescribeSize(ref) + "\n" + AlignedLines(lines);
     }
     std::string settings;
@@ -63,6 +68,7 @@ std::string SettingText(const SizeRef& ref, double flow, double dp, double densi
     lines.push_back({"flow at " + rounded, FormatFlow(p.flowLhAtRounded, units)});
     lines.push_back({"deviation", FormatDeviation(p.deviationPercent)});
     lines.push_back(DataLine(ref));
+    AppendLines(lines, FluidLines(d.fluid, &d.design, &ref, flow));
     return DescribeSize(ref) + "\n" + AlignedLines(lines);
 }
 
@@ -71,9 +77,8 @@ int RunSetting(const Args& args) {
     const DesignPoint d = TakeDesignPoint(args);
     const core::SettingProposal proposal =
         core::ProposeSetting(ref.pSize, d.flowLh, d.dpKpa, d.density);
-    WriteOutput("", args.Has("--json")
-                        ? SettingJson(ref, d.flowLh, d.dpKpa, d.density, proposal)
-                        : SettingText(ref, d.flowLh, d.dpKpa, d.density, d.units, proposal));
+    WriteOutput("",
+                args.Has("--json") ? SettingJson(ref, d, proposal) : SettingText(ref, d, proposal));
     return kExitOk;
 }
 
@@ -98,7 +103,13 @@ const Command kSettingCommand{
     "                  m3/h, gpm), such as 300, 300l/h or 0.3m3/h\n"
     "  --dp DP         the pressure drop across the valve: a number with an optional unit\n"
     "                  (kPa, Pa, mbar, bar, psi, mH2O, ftH2O), such as 10, 10kPa or 1.45psi\n"
+    "  --heat P --dt T the design flow as a heat load (W, kW, BTU/h) and a temperature\n"
+    "                  difference (K, F) instead of --flow; needs --fluid\n"
     "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
+    "  --fluid F       the fluid instead of a density: water@70C, eg30@0C or pg40@0C\n"
+    "                  (ethylene or propylene glycol 10 to 60 % by mass, temperature in C or\n"
+    "                  F); its density and their source, viscosity and Reynolds number are\n"
+    "                  printed\n"
     "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
     "                  or gpm and psi (us)\n"
     "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
@@ -110,7 +121,10 @@ const Command kSettingCommand{
     {{"--index", true},
      {"--flow", true},
      {"--dp", true},
+     {"--heat", true},
+     {"--dt", true},
      {"--density", true},
+     {"--fluid", true},
      {"--units", true},
      {"--json", false}},
     RunSetting,

@@ -20,6 +20,7 @@ extern const Command kUnpackCommand;
 extern const Command kFlowCommand;
 extern const Command kSettingCommand;
 extern const Command kDpCommand;
+extern const Command kCorrectCommand;
 extern const Command kSelectCommand;
 extern const Command kImportCommand;
 extern const Command kExportCommand;
@@ -41,6 +42,7 @@ const Command* const kCommands[] = {
     &kFlowCommand,
     &kSettingCommand,
     &kDpCommand,
+    &kCorrectCommand,
     &kSelectCommand,
     &kReportCommand,
     &kCheckCommand,
