@@ -37,10 +37,11 @@ TEST(CliCorrect, ComputedFromTheClosedDp) {
                                "--closed-dp", "20", "--flow", "360", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const JsonValue json = Json(run);
-    EXPECT_EQ(Names(json), (std::vector<std::string>{
-                               "manufacturer", "type", "size", "density", "setting", "dp_kpa",
-                               "closed_dp_kpa", "flow_lh", "measured_flow_lh", "kv_corrected",
-                               "setting_corrected", "flow_predicted_lh", "correction", "reason"}));
+    EXPECT_EQ(Names(json),
+              (std::vector<std::string>{"manufacturer", "type", "size", "values", "source",
+                                        "density", "setting", "dp_kpa", "closed_dp_kpa", "flow_lh",
+                                        "measured_flow_lh", "kv_corrected", "setting_corrected",
+                                        "flow_predicted_lh", "correction", "reason"}));
     EXPECT_NEAR(Number(json["measured_flow_lh"]), 848.528, 0.001);
     EXPECT_NEAR(Number(json["kv_corrected"]), 0.8523, 0.0001);
     EXPECT_EQ(json["correction"].text, "computed");
