@@ -2,271 +2,68 @@
 
 #include <charconv>
 #include <cmath>
-
-#include "framework/cp1252.h"
+#include <cstdint>
 
 namespace doc {
 namespace {
 
-class Parser {
+// Builds the tree of a text the scanner has checked, each container at the size counted.
+class Builder {
   public:
-    explicit Parser(std::string_view text) : m_text(text) {
-        if (m_text.substr(0, 3) == "\xEF\xBB\xBF") {
-            m_pos = 3;
-        }
-    }
+    Builder(std::string_view text, const std::vector<std::uint32_t>& counts)
+        : m_scan(text), m_counts(counts) {}
 
-    bool Document(JsonNode* root) {
-        if (!Value(root, 0)) {
-            return false;
-        }
-        Space();
-        return m_pos == m_text.size() || Fail("text after the end of the JSON value");
-    }
-
-    int Line() const { return m_line; }
-    const std::string& Error() const { return m_error; }
-
-  private:
-    bool Fail(const std::string& what) {
-        m_error = what;
-        return false;
-    }
-    void Space() {
-        while (m_pos < m_text.size()) {
-            const char c = m_text[m_pos];
-            if (c == '\n') {
-                ++m_line;
-            } else if (c != ' ' && c != '\t' && c != '\r') {
+    void Value(JsonNode* node) {
+        node->kind = m_scan.Peek();
+        node->line = m_scan.Line();
+        bool more = false;
+        switch (node->kind) {
+            case JsonNode::Kind::Object: {
+                m_scan.Enter();
+                node->members.reserve(m_counts[m_next++]);
+                std::string name;
+                for (bool first = true; m_scan.NextMember(first, &more, &name) && more;
+                     first = false) {
+                    JsonMember& member = node->members.emplace_back();
+                    member.name = name;
+                    Value(&member.value);
+                }
                 return;
             }
-            ++m_pos;
-        }
-    }
-    bool Literal(const char* word) {
-        const std::string_view w(word);
-        if (m_text.substr(m_pos, w.size()) != w) {
-            return Fail("unexpected character in JSON");
-        }
-        m_pos += w.size();
-        return true;
-    }
-    bool Value(JsonNode* node, int depth) {
-        Space();
-        node->line = m_line;
-        if (depth > kMaxJsonDepth) {
-            return Fail("JSON nested too deeply");
-        }
-        if (m_pos >= m_text.size()) {
-            return Fail("the JSON ends where a value should follow");
-        }
-        const char c = m_text[m_pos];
-        if (c == '[') {
-            node->kind = JsonNode::Kind::Array;
-            ++m_pos;
-            Space();
-            if (m_pos < m_text.size() && m_text[m_pos] == ']') {
-                ++m_pos;
-                return true;
-            }
-            for (;;) {
-                if (!Value(&node->items.emplace_back(), depth + 1)) {
-                    return false;
+            case JsonNode::Kind::Array:
+                m_scan.Enter();
+                node->items.reserve(m_counts[m_next++]);
+                for (bool first = true; m_scan.NextItem(first, &more) && more; first = false) {
+                    Value(&node->items.emplace_back());
                 }
-                Space();
-                if (m_pos < m_text.size() && m_text[m_pos] == ',') {
-                    ++m_pos;
-                    continue;
+                return;
+            case JsonNode::Kind::String:
+                m_scan.String(&node->text);
+                return;
+            case JsonNode::Kind::Bool:
+                if (m_scan.Literal("true")) {
+                    node->text = "true";
+                } else {
+                    m_scan.Literal("false");
+                    node->text = "false";
                 }
-                if (m_pos < m_text.size() && m_text[m_pos] == ']') {
-                    ++m_pos;
-                    return true;
-                }
-                return Fail("expected \",\" or \"]\" in an array");
-            }
-        }
-        if (c == '{') {
-            node->kind = JsonNode::Kind::Object;
-            ++m_pos;
-            Space();
-            if (m_pos < m_text.size() && m_text[m_pos] == '}') {
-                ++m_pos;
-                return true;
-            }
-            for (;;) {
-                Space();
-                auto& member = node->members.emplace_back();
-                if (m_pos >= m_text.size() || m_text[m_pos] != '"') {
-                    return Fail("expected a member name in quotes");
-                }
-                if (!String(&member.name)) {
-                    return false;
-                }
-                Space();
-                if (m_pos >= m_text.size() || m_text[m_pos] != ':') {
-                    return Fail("expected \":\" after a member name");
-                }
-                ++m_pos;
-                if (!Value(&member.value, depth + 1)) {
-                    return false;
-                }
-                Space();
-                if (m_pos < m_text.size() && m_text[m_pos] == ',') {
-                    ++m_pos;
-                    continue;
-                }
-                if (m_pos < m_text.size() && m_text[m_pos] == '}') {
-                    ++m_pos;
-                    return true;
-                }
-                return Fail("expected \",\" or \"}\" in an object");
-            }
-        }
-        if (c == '"') {
-            node->kind = JsonNode::Kind::String;
-            return String(&node->text);
-        }
-        if (c == 't' || c == 'f') {
-            node->kind = JsonNode::Kind::Bool;
-            node->text = c == 't' ? "true" : "false";
-            return Literal(node->text.c_str());
-        }
-        if (c == 'n') {
-            return Literal("null");
-        }
-        node->kind = JsonNode::Kind::Number;
-        return Number(&node->text);
-    }
-    bool Number(std::string* out) {
-        const std::size_t start = m_pos;
-        const auto digits = [&] {
-            const std::size_t from = m_pos;
-            while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') {
-                ++m_pos;
-            }
-            return m_pos > from;
-        };
-        if (m_pos < m_text.size() && m_text[m_pos] == '-') {
-            ++m_pos;
-        }
-        const std::size_t intStart = m_pos;
-        if (!digits()) {
-            return Fail("unexpected character in JSON");
-        }
-        if (m_text[intStart] == '0' && m_pos - intStart > 1) {
-            return Fail("a JSON number has a leading zero");
-        }
-        if (m_pos < m_text.size() && m_text[m_pos] == '.') {
-            ++m_pos;
-            if (!digits()) {
-                return Fail("a JSON number lacks digits after its point");
-            }
-        }
-        if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
-            ++m_pos;
-            if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-')) {
-                ++m_pos;
-            }
-            if (!digits()) {
-                return Fail("a JSON number lacks digits in its exponent");
-            }
-        }
-        out->assign(m_text.data() + start, m_pos - start);
-        return true;
-    }
-    bool Hex4(unsigned* value) {
-        if (m_pos + 4 > m_text.size()) {
-            return Fail("a \\u escape needs four hex digits");
-        }
-        unsigned v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = m_text[m_pos++];
-            v <<= 4;
-            if (c >= '0' && c <= '9') {
-                v |= static_cast<unsigned>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                v |= static_cast<unsigned>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                v |= static_cast<unsigned>(c - 'A' + 10);
-            } else {
-                return Fail("a \\u escape needs four hex digits");
-            }
-        }
-        *value = v;
-        return true;
-    }
-    bool String(std::string* out) {
-        ++m_pos;
-        for (;;) {
-            if (m_pos >= m_text.size()) {
-                return Fail("a JSON string is not closed");
-            }
-            const auto c = static_cast<unsigned char>(m_text[m_pos]);
-            if (c == '"') {
-                ++m_pos;
-                return true;
-            }
-            if (c < 0x20) {
-                return Fail("a JSON string holds a raw control character");
-            }
-            if (c != '\\') {
-                out->push_back(static_cast<char>(c));
-                ++m_pos;
-                continue;
-            }
-            if (++m_pos >= m_text.size()) {
-                return Fail("a JSON string is not closed");
-            }
-            const char e = m_text[m_pos++];
-            switch (e) {
-                case '"':
-                case '\\':
-                case '/':
-                    out->push_back(e);
-                    break;
-                case 'b':
-                    out->push_back('\b');
-                    break;
-                case 'f':
-                    out->push_back('\f');
-                    break;
-                case 'n':
-                    out->push_back('\n');
-                    break;
-                case 'r':
-                    out->push_back('\r');
-                    break;
-                case 't':
-                    out->push_back('\t');
-                    break;
-                case 'u': {
-                    unsigned v = 0;
-                    if (!Hex4(&v)) {
-                        return false;
-                    }
-                    if (v >= 0xD800 && v <= 0xDBFF) {
-                        unsigned low = 0;
-                        if (m_text.substr(m_pos, 2) != "\\u" || (m_pos += 2, !Hex4(&low)) ||
-                            low < 0xDC00 || low > 0xDFFF) {
-                            return Fail("a \\u escape holds half a surrogate pair");
-                        }
-                        v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (v >= 0xDC00 && v <= 0xDFFF) {
-                        return Fail("a \\u escape holds half a surrogate pair");
-                    }
-                    fw::AppendUtf8(*out, v);
-                    break;
-                }
-                default:
-                    return Fail("a JSON string has an unknown escape");
+                return;
+            case JsonNode::Kind::Null:
+                m_scan.Literal("null");
+                return;
+            case JsonNode::Kind::Number: {
+                std::string_view digits;
+                m_scan.Number(&digits);
+                node->text = digits;
+                return;
             }
         }
     }
 
-    std::string_view m_text;
-    std::size_t m_pos = 0;
-    int m_line = 1;
-    std::string m_error;
+  private:
+    JsonScanner m_scan;
+    const std::vector<std::uint32_t>& m_counts;
+    std::size_t m_next = 0;
 };
 
 void Indent(int indent, std::string* out) {
@@ -288,13 +85,24 @@ const JsonNode* JsonNode::Find(std::string_view name) const {
     return nullptr;
 }
 
+std::size_t MaxJsonValues(std::size_t textBytes) {
+    // A value costs its node, a member its name besides; the text itself, the counts and the
+    // heap of long strings (at most about twice their bytes) take three bytes of each input
+    // byte's allowance.
+    constexpr std::size_t kValueCost = sizeof(JsonMember);
+    return ((kJsonBytesPerInputByte - 3) * textBytes + kJsonFixedAllowance) / kValueCost;
+}
+
 bool ParseJson(std::string_view text, JsonNode* root, int* errorLine, std::string* error) {
-    Parser parser(text);
-    if (!parser.Document(root)) {
-        *errorLine = parser.Line();
-        *error = parser.Error();
+    std::vector<std::uint32_t> counts;
+    std::size_t values = 0;
+    JsonScanner check(text);
+    if (!check.CheckDocument(MaxJsonValues(text.size()), 0, nullptr, &values, &counts)) {
+        *errorLine = check.Line();
+        *error = check.Error();
         return false;
     }
+    Builder(text, counts).Value(root);
     return true;
 }
 

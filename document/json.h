@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "document/json_scanner.h"
 
 // A strict JSON (RFC 8259) reader for the files the program reads from outside, and a writer
 // for the files it keeps. The value keeps its members in the order written and the line each
@@ -14,7 +17,7 @@ namespace doc {
 struct JsonMember;
 
 struct JsonNode {
-    enum class Kind { Null, Bool, Number, String, Array, Object };
+    using Kind = JsonKind;
     Kind kind = Kind::Null;
     int line = 0;      // 1-based line of the value's first character
     std::string text;  // a string's UTF-8 value, a number's digits as written, "true"/"false"
@@ -32,12 +35,19 @@ struct JsonMember {
     JsonNode value;
 };
 
-// Nesting deeper than this is refused, so that hostile input cannot exhaust the stack.
-inline constexpr int kMaxJsonDepth = 16;
+// What a tree may cost: every input byte may take this many bytes of memory, and a fixed
+// allowance on top, so that a file of many tiny values ("[0,0,0,...]") is refused before the
+// tree is built instead of taking gigabytes.
+inline constexpr std::size_t kJsonBytesPerInputByte = 16;
+inline constexpr std::size_t kJsonFixedAllowance = 20u << 20;
 
-// Parses a whole document (a UTF-8 BOM is skipped). On failure: false, with the line of the
-// fault and one sentence ("a JSON string is not closed"). Strings are taken as bytes: the
-// reader checks what they must hold.
+// The most values a tree of text of that size is built for, within the allowance above.
+std::size_t MaxJsonValues(std::size_t textBytes);
+
+// Parses a whole document (a UTF-8 BOM is skipped): the syntax is checked and the values
+// counted first, then the tree is built with each array and object at its exact size. On
+// failure: false, with the line of the fault and one sentence ("a JSON string is not
+// closed"). Strings are taken as bytes: the reader checks what they must hold.
 bool ParseJson(std::string_view text, JsonNode* root, int* errorLine, std::string* error);
 
 // A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped.

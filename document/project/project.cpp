@@ -1,17 +1,24 @@
 #include "document/project/project.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "core/flow.h"
 #include "core/kv_eval.h"
 #include "core/units.h"
+#include "document/json.h"
 #include "document/valve_data/owned_catalogue.h"
 #include "document/valve_data/valve_names.h"
 
 namespace doc {
 namespace {
+
+// Below this many valves a row is solved faster than a thread is started.
+constexpr std::size_t kValvesPerThread = 2000;
 
 std::string Quoted(const std::string& text) {
     std::string quoted = "\"";
@@ -45,6 +52,22 @@ std::string SizeName(const ProjectValve& valve) {
 }
 
 }  // namespace
+
+std::string_view KeptMembers::Name(std::size_t i) const {
+    const std::uint32_t from = i == 0 ? 0 : ends[2 * i - 1];
+    return std::string_view(text).substr(from, ends[2 * i] - from);
+}
+
+std::string_view KeptMembers::Value(std::size_t i) const {
+    return std::string_view(text).substr(ends[2 * i], ends[2 * i + 1] - ends[2 * i]);
+}
+
+void KeptMembers::AddUnknown(std::string_view name, std::string_view valueText) {
+    text += name;
+    ends.push_back(static_cast<std::uint32_t>(text.size()));
+    text += valueText;
+    ends.push_back(static_cast<std::uint32_t>(text.size()));
+}
 
 const char* StatusName(ValveStatus status) {
     switch (status) {
@@ -145,9 +168,55 @@ const core::ValveSize* FindProjectSize(const core::Catalogue& catalogue, const P
     return nullptr;
 }
 
-bool CheckProjectValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFault* fault) {
+namespace {
+
+// The sizes that names have found, so that a project of many valves of few sizes looks each
+// name up once: "TA\x1FSTAD\x1FDN15".
+struct SizeCache {
+    std::unordered_map<std::string, const core::ValveSize*> sizes;
+    std::string key;  // reused, so that a look-up allocates nothing
+};
+
+const core::ValveSize* FindSize(const core::Catalogue& catalogue, const ProjectValve& valve,
+                                std::string* field, std::string* reason, SizeCache* cache) {
+    if (cache == nullptr) {
+        return FindProjectSize(catalogue, valve, field, reason);
+    }
+    std::string& key = cache->key;
+    key = valve.manufacturer;
+    key += '\x1F';
+    key += valve.type;
+    key += '\x1F';
+    key += valve.size;
+    const auto known = cache->sizes.find(key);
+    if (known != cache->sizes.end()) {
+        return known->second;
+    }
+    const core::ValveSize* size = FindProjectSize(catalogue, valve, field, reason);
+    if (size != nullptr) {
+        cache->sizes.emplace(key, size);
+    }
+    return size;
+}
+
+bool CheckText(const std::string& text, const char* field, const char* what, ProjectFault* fault) {
+    if (text.size() <= kMaxProjectTextBytes) {
+        return true;
+    }
+    return Fail(fault, field,
+                std::string(what) + " is " + std::to_string(text.size()) +
+                    " bytes long, more than " + std::to_string(kMaxProjectTextBytes));
+}
+
+bool CheckValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFault* fault,
+                SizeCache* cache) {
     if (valve->tag.empty()) {
         return Fail(fault, "tag", "the tag is empty");
+    }
+    if (!CheckText(valve->tag, "tag", "the tag", fault) ||
+        !CheckText(valve->location, "location", "the location", fault) ||
+        !CheckText(valve->note, "note", "the note", fault)) {
+        return false;
     }
     const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
     if (!positive(valve->designFlowLh)) {
@@ -165,7 +234,7 @@ bool CheckProjectValve(const core::Catalogue& catalogue, ProjectValve* valve, Pr
     }
     std::string field;
     std::string reason;
-    const core::ValveSize* size = FindProjectSize(catalogue, *valve, &field, &reason);
+    const core::ValveSize* size = FindSize(catalogue, *valve, &field, &reason, cache);
     if (size == nullptr) {
         return Fail(fault, field, reason);
     }
@@ -183,6 +252,12 @@ bool CheckProjectValve(const core::Catalogue& catalogue, ProjectValve* valve, Pr
     }
     valve->pSize = size;
     return true;
+}
+
+}  // namespace
+
+bool CheckProjectValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFault* fault) {
+    return CheckValve(catalogue, valve, fault, nullptr);
 }
 
 bool CheckProjectHeader(const ProjectHeader& header, ProjectFault* fault) {
@@ -247,11 +322,13 @@ bool Project::CheckEdit(int row, ProjectValve* valve, int replacedRow, ProjectFa
 }
 
 bool Project::SetValves(std::vector<ProjectValve> valves, ProjectFault* fault) {
-    std::unordered_map<std::string, int> tags;
+    // Views of the tags in valves, which stay where they are while this map lives.
+    std::unordered_map<std::string_view, int> tags;
     tags.reserve(valves.size());
+    SizeCache sizes;
     for (std::size_t i = 0; i < valves.size(); ++i) {
         const int row = static_cast<int>(i);
-        if (!CheckProjectValve(m_catalogue, &valves[i], fault)) {
+        if (!CheckValve(m_catalogue, &valves[i], fault, &sizes)) {
             fault->path = ValvePath(row, fault->path);
             return false;
         }
@@ -302,9 +379,29 @@ void Project::RemoveValve(int row) {
 
 void Project::Recompute() {
     m_computed.resize(m_valves.size());
-    for (std::size_t i = 0; i < m_valves.size(); ++i) {
-        m_computed[i] =
-            ComputeValve(m_valves[i], m_header.density, m_header.tolerance, &m_computed[i]);
+    const auto compute = [this](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            m_computed[i] =
+                ComputeValve(m_valves[i], m_header.density, m_header.tolerance, &m_computed[i]);
+        }
+    };
+    // A large project is solved on several cores: each valve's values depend on it alone and
+    // the calculations share no state, so the rows come out the same in any split.
+    const std::size_t n = m_valves.size();
+    const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t parts = std::min(cores, n / kValvesPerThread);
+    if (parts < 2) {
+        compute(0, n);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    for (std::size_t k = 1; k < parts; ++k) {
+        threads.emplace_back(compute, n * k / parts, n * (k + 1) / parts);
+    }
+    compute(0, n / parts);
+    for (std::thread& thread : threads) {
+        thread.join();
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
 #include "core/setting_solver.h"
-#include "document/json.h"
 
 // A balancing project: the valves of a building, each with its size, design flow, the setting
 // made on site and the pressure drop measured there, and what follows from them. What follows
@@ -18,13 +19,30 @@ namespace doc {
 
 class OwnedCatalogue;
 
-// Members of a JSON object that the program does not know, kept so that a rewrite loses none
-// of them, with the order of all the object's members as read, so that each is written back
-// where it stood.
+// Members of a JSON object that the program does not know, kept as their source text so that
+// a rewrite loses none of them, and the order of all the object's members as read, so that each
+// is written back where it stood. A known member is named in the order by its index among the
+// object's known members, an unknown one by kUnknown plus its index here. An empty order means
+// the known members in their usual order and nothing unknown, which is what most objects hold.
 struct KeptMembers {
-    std::vector<std::string> order;
-    std::vector<std::pair<std::string, JsonNode>> unknown;
+    static constexpr std::uint32_t kUnknown = 1u << 31;
+
+    std::vector<std::uint32_t> order;
+    // The unknown members' names and values, one after the other, and where each ends.
+    std::string text;
+    std::vector<std::uint32_t> ends;  // name end, value end, name end, ...
+
+    std::size_t UnknownCount() const { return ends.size() / 2; }
+    std::string_view Name(std::size_t i) const;
+    // The value's JSON text as it was read.
+    std::string_view Value(std::size_t i) const;
+    // Appends an unknown member; the order is the caller's to extend.
+    void AddUnknown(std::string_view name, std::string_view valueText);
 };
+
+// The most bytes of one text of a project (a tag, location, note, name...): a text that long
+// is already no label, and a longer one would run across a report.
+inline constexpr std::size_t kMaxProjectTextBytes = 1000;
 
 // A flow deviation in percent is within tolerance when low <= deviation <= high: a valve
 // exactly on a bound passes.
@@ -126,7 +144,8 @@ const core::ValveSize* FindProjectSize(const core::Catalogue& catalogue, const P
 
 // Checks a valve's values and finds its size (setting pSize): the tag not empty, the design
 // flow and design Δp finite and above 0, the measured Δp finite and not negative, the setting
-// within the size's first and last table positions. Does not check that the tag is unique.
+// within the size's first and last table positions, the tag, location and note at most
+// kMaxProjectTextBytes long. Does not check that the tag is unique.
 // On failure: false, with fault->path the field's name.
 bool CheckProjectValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFault* fault);
 

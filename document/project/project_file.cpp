@@ -10,8 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <span>
+#include <unordered_set>
 
+#include "document/json.h"
+#include "document/json_scanner.h"
 #include "document/valve_data/owned_catalogue.h"
 #include "document/valve_data/valve_data.h"
 #include "document/valve_data/valve_names.h"
@@ -21,10 +25,8 @@
 namespace doc {
 namespace {
 
-using Kind = JsonNode::Kind;
-
 struct Field {
-    const char* name;
+    std::string_view name;
     bool required;
 };
 
@@ -73,71 +75,174 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-// Converts the parsed value into the project's values, checking the shape: members present,
-// of the right JSON kind, in UTF-8. The rules on values are the model's own.
+// Where a known member's value starts, to be read once the object's members are all known.
+struct Place {
+    std::size_t offset = 0;
+    int line = 0;
+    JsonKind kind = JsonKind::Null;
+    bool present = false;
+};
+
+constexpr std::size_t kMaxFields = 16;
+
+// Reads the project's values from text that the scanner has checked, taking each object's
+// members as met: known ones by their place, unknown ones as their text. The shape is checked
+// here (members present, of the right JSON kind, in UTF-8); the rules on values are the
+// model's own.
 class Reader {
   public:
-    const ProjectFault& Fault() const { return m_fault; }
+    explicit Reader(std::string_view text) : m_text(text), m_scan(text) {}
 
-    bool Members(const JsonNode& object, const std::string& path, std::span<const Field> fields,
-                 std::vector<const JsonNode*>* found, KeptMembers* kept) {
-        if (object.kind != Kind::Object) {
-            return Fail(object, path, "not a JSON object");
+    const ProjectFault& Fault() const { return m_fault; }
+    JsonScanner& Scan() { return m_scan; }
+
+    bool Fail(int line, const std::string& path, const std::string& reason) {
+        m_fault = {path, reason, line};
+        return false;
+    }
+
+    static std::string Join(const std::string& path, std::string_view member) {
+        std::string joined = path;
+        if (!joined.empty()) {
+            joined += '.';
         }
-        found->assign(fields.size(), nullptr);
-        for (const auto& [key, value] : object.members) {
-            kept->order.push_back(key);
-            std::size_t i = 0;
-            while (i < fields.size() && key != fields[i].name) {
-                ++i;
+        return joined += member;
+    }
+
+    // The value at the scan, skipped; its text.
+    std::string_view SkipValue() {
+        m_scan.Peek();
+        const std::size_t from = m_scan.Offset();
+        m_scan.Skip(1);
+        return m_text.substr(from, m_scan.Offset() - from);
+    }
+
+    // Takes one member of an object: known ones into places, unknown ones into kept; a member
+    // twice is refused, as are more unknown members than the cap. The scan goes on after the
+    // value unless a known one is left where it starts.
+    bool Member(const std::string& path, std::span<const Field> fields, const std::string& name,
+                Place* places, KeptMembers* kept, bool skipKnown = true) {
+        const JsonKind kind = m_scan.Peek();
+        const int line = m_scan.Line();
+        std::size_t i = 0;
+        while (i < fields.size() && name != fields[i].name) {
+            ++i;
+        }
+        if (i < fields.size()) {
+            if (places[i].present) {
+                return Fail(line, Join(path, name), "the member appears twice");
             }
-            const bool repeated = std::count(kept->order.begin(), kept->order.end(), key) > 1;
-            if (repeated) {
-                return Fail(value, Join(path, key), "the member appears twice");
+            places[i] = {m_scan.Offset(), line, kind, true};
+            m_order.push_back(static_cast<std::uint32_t>(i));
+            if (skipKnown) {
+                m_scan.Skip(1);
             }
-            if (i == fields.size()) {
-                kept->unknown.emplace_back(key, value);
-            } else {
-                (*found)[i] = &value;
-            }
+            return true;
+        }
+        if (!m_unknownNames.insert(name).second) {
+            return Fail(line, Join(path, name), "the member appears twice");
+        }
+        if (m_unknownNames.size() > kMaxUnknownMembers) {
+            return Fail(line, Join(path, name),
+                        "more than " + std::to_string(kMaxUnknownMembers) +
+                            " members that this program does not know in one object");
+        }
+        m_order.push_back(KeptMembers::kUnknown + static_cast<std::uint32_t>(kept->UnknownCount()));
+        kept->AddUnknown(name, SkipValue());
+        return true;
+    }
+
+    void StartObject() {
+        m_order.clear();
+        m_unknownNames.clear();
+    }
+
+    // After an object's members: the order kept where it is not the usual one, an absent or
+    // null optional member left out, a missing required one refused.
+    bool EndObject(int line, const std::string& path, std::span<const Field> fields, Place* places,
+                   KeptMembers* kept) {
+        bool usual = kept->ends.empty();
+        for (std::size_t k = 1; usual && k < m_order.size(); ++k) {
+            usual = m_order[k - 1] < m_order[k];
+        }
+        if (!usual) {
+            kept->order.assign(m_order.begin(), m_order.end());
         }
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if ((*found)[i] != nullptr && (*found)[i]->kind == Kind::Null && !fields[i].required) {
-                (*found)[i] = nullptr;
-            } else if ((*found)[i] == nullptr && fields[i].required) {
-                return Fail(object, Join(path, fields[i].name), "missing");
+            if (places[i].present && places[i].kind == JsonKind::Null && !fields[i].required) {
+                places[i].present = false;
+            } else if (!places[i].present && fields[i].required) {
+                return Fail(line, Join(path, fields[i].name), "missing");
             }
         }
         return true;
     }
 
-    bool String(const JsonNode* node, const std::string& path, std::string* out) {
-        if (node->kind != Kind::String) {
-            return Fail(*node, path, "not a string");
+    // The object at the scan, all its members taken.
+    bool Object(const std::string& path, std::span<const Field> fields, Place* places,
+                KeptMembers* kept) {
+        const JsonKind kind = m_scan.Peek();
+        const int line = m_scan.Line();
+        if (kind != JsonKind::Object) {
+            return Fail(line, path, "not a JSON object");
         }
-        if (!IsUtf8(node->text)) {
-            return Fail(*node, path, "not valid UTF-8");
+        StartObject();
+        std::fill(places, places + fields.size(), Place{});
+        m_scan.Enter();
+        bool more = false;
+        for (bool first = true; m_scan.NextMember(first, &more, &m_name) && more; first = false) {
+            if (!Member(path, fields, m_name, places, kept)) {
+                return false;
+            }
         }
-        *out = node->text;
+        return EndObject(line, path, fields, places, kept);
+    }
+
+    // A value's path is the object's and the member's name, joined only for a refusal.
+    bool String(const Place& at, const std::string& object, std::string_view member,
+                std::string* out, bool capped = true) {
+        const auto path = [&] { return Join(object, member); };
+        if (at.kind != JsonKind::String) {
+            return Fail(at.line, path(), "not a string");
+        }
+        m_scan.Seek(at.offset, at.line);
+        out->clear();
+        m_scan.String(out);
+        if (!IsUtf8(*out)) {
+            return Fail(at.line, path(), "not valid UTF-8");
+        }
+        if (capped && out->size() > kMaxProjectTextBytes) {
+            return Fail(at.line, path(),
+                        "the text is " + std::to_string(out->size()) + " bytes long, more than " +
+                            std::to_string(kMaxProjectTextBytes) + m_owner);
+        }
         return true;
     }
 
-    bool Number(const JsonNode* node, const std::string& path, double* out) {
-        if (node->kind != Kind::Number) {
-            return Fail(*node, path, "not a number");
+    bool Digits(const Place& at, std::string_view* digits) {
+        m_scan.Seek(at.offset, at.line);
+        return m_scan.Number(digits);
+    }
+
+    bool Number(const Place& at, const std::string& object, std::string_view member, double* out) {
+        const auto path = [&] { return Join(object, member); };
+        std::string_view digits;
+        if (at.kind != JsonKind::Number || !Digits(at, &digits)) {
+            return Fail(at.line, path(), "not a number");
         }
-        const char* end = node->text.data() + node->text.size();
-        const auto result = std::from_chars(node->text.data(), end, *out);
+        const char* end = digits.data() + digits.size();
+        const auto result = std::from_chars(digits.data(), end, *out);
         if (result.ec != std::errc() || result.ptr != end || !std::isfinite(*out)) {
-            return Fail(*node, path, "the number " + node->text + " is too large");
+            return Fail(at.line, path(), "the number " + std::string(digits) + " is too large");
         }
         return true;
     }
 
-    bool Optional(const JsonNode* node, const std::string& path, std::optional<double>* out) {
+    bool Optional(const Place& at, const std::string& object, std::string_view member,
+                  std::optional<double>* out) {
         double value = 0;
-        if (node != nullptr) {
-            if (!Number(node, path, &value)) {
+        if (at.present) {
+            if (!Number(at, object, member, &value)) {
                 return false;
             }
             *out = value;
@@ -146,40 +251,58 @@ class Reader {
     }
 
     // A setting position is a float everywhere the characteristic is evaluated.
-    bool Setting(const JsonNode* node, const std::string& path, std::optional<float>* out) {
-        if (node == nullptr) {
+    bool Setting(const Place& at, const std::string& object, std::string_view member,
+                 std::optional<float>* out) {
+        const auto path = [&] { return Join(object, member); };
+        if (!at.present) {
             return true;
         }
-        if (node->kind != Kind::Number) {
-            return Fail(*node, path, "not a number");
+        std::string_view digits;
+        if (at.kind != JsonKind::Number || !Digits(at, &digits)) {
+            return Fail(at.line, path(), "not a number");
         }
         float value = 0;
-        const char* end = node->text.data() + node->text.size();
-        const auto result = std::from_chars(node->text.data(), end, value);
+        const char* end = digits.data() + digits.size();
+        const auto result = std::from_chars(digits.data(), end, value);
         if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
-            return Fail(*node, path, "the setting " + node->text + " is not a position");
+            return Fail(at.line, path(),
+                        "the setting " + std::string(digits) + " is not a position");
         }
         *out = value;
         return true;
     }
 
-    bool Fail(const JsonNode& at, const std::string& path, const std::string& reason) {
-        m_fault = {path, reason, at.line};
-        return false;
-    }
-
-    static std::string Join(const std::string& path, const std::string& member) {
-        return path.empty() ? member : path + "." + member;
+    // Names the valve whose texts are read next in a refusal of a long text.
+    void SetOwner(const std::string& tag) {
+        m_owner = tag.empty() ? std::string() : " (valve \"" + OneLine(tag) + "\")";
     }
 
   private:
+    std::string_view m_text;
+    JsonScanner m_scan;
     ProjectFault m_fault;
+    std::string m_name;
+    std::string m_owner;
+    std::vector<std::uint32_t> m_order;
+    std::unordered_set<std::string> m_unknownNames;
 };
 
-// The line of the value a JSON path names, or of the nearest value on the way to it.
-int LineOf(const JsonNode& root, const std::string& path) {
-    const JsonNode* node = &root;
-    std::size_t pos = 0;
+// The line of the value a JSON path names, or of the nearest value on the way to it, found by
+// scanning the checked text again: needed only for a refusal.
+int LineOf(std::string_view text, const std::vector<JsonTopMember>& top, int rootLine,
+           const std::string& path) {
+    std::size_t pos = path.find_first_of(".[");
+    const std::string first = path.substr(0, pos);
+    const auto member = std::find_if(top.begin(), top.end(),
+                                     [&](const JsonTopMember& m) { return m.name == first; });
+    if (member == top.end()) {
+        return rootLine;
+    }
+    JsonScanner scan(text);
+    scan.Seek(member->offset, member->line);
+    int line = member->line;
+    std::string name;
+    bool more = false;
     while (pos < path.size()) {
         if (path[pos] == '.') {
             ++pos;
@@ -187,22 +310,49 @@ int LineOf(const JsonNode& root, const std::string& path) {
         if (path[pos] == '[') {
             const std::size_t close = path.find(']', pos);
             const std::size_t index = std::stoul(path.substr(pos + 1, close - pos - 1));
-            if (node->kind != Kind::Array || index >= node->items.size()) {
+            if (scan.Peek() != JsonKind::Array) {
                 break;
             }
-            node = &node->items[index];
+            scan.Enter();
+            std::size_t k = 0;
+            bool found = false;
+            for (bool start = true; scan.NextItem(start, &more) && more; start = false, ++k) {
+                if (k == index) {
+                    found = true;
+                    break;
+                }
+                scan.Skip(1);
+            }
+            if (!found) {
+                break;
+            }
+            scan.Peek();
+            line = scan.Line();
             pos = close + 1;
             continue;
         }
         const std::size_t end = path.find_first_of(".[", pos);
-        const JsonNode* next = node->Find(path.substr(pos, end - pos));
-        if (next == nullptr) {
+        const std::string wanted = path.substr(pos, end - pos);
+        if (scan.Peek() != JsonKind::Object) {
             break;
         }
-        node = next;
+        scan.Enter();
+        bool found = false;
+        for (bool start = true; scan.NextMember(start, &more, &name) && more; start = false) {
+            if (name == wanted) {
+                found = true;
+                break;
+            }
+            scan.Skip(1);
+        }
+        if (!found) {
+            break;
+        }
+        scan.Peek();
+        line = scan.Line();
         pos = end == std::string::npos ? path.size() : end;
     }
-    return node->line;
+    return line;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -210,59 +360,91 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool ReadValve(Reader& r, const JsonNode& node, const std::string& path, ProjectValve* v) {
-    std::vector<const JsonNode*> f;
-    return r.Members(node, path, kValveFields, &f, &v->kept) &&
-           r.String(f[0], path + ".tag", &v->tag) &&
-           r.String(f[1], path + ".location", &v->location) &&
-           r.String(f[2], path + ".manufacturer", &v->manufacturer) &&
-           r.String(f[3], path + ".type", &v->type) && r.String(f[4], path + ".size", &v->size) &&
-           r.Number(f[5], path + ".design_flow_lh", &v->designFlowLh) &&
-           r.Optional(f[6], path + ".design_dp_kpa", &v->designDpKpa) &&
-           r.Setting(f[7], path + ".setting", &v->setting) &&
-           r.Optional(f[8], path + ".measured_dp_kpa", &v->measuredDpKpa) &&
-           r.String(f[9], path + ".note", &v->note);
+bool ReadValve(Reader& r, const std::string& path, ProjectValve* v) {
+    Place f[std::size(kValveFields)];
+    if (!r.Object(path, kValveFields, f, &v->kept)) {
+        return false;
+    }
+    const std::size_t end = r.Scan().Offset();
+    const int endLine = r.Scan().Line();
+    r.SetOwner({});
+    if (!r.String(f[0], path, "tag", &v->tag)) {
+        return false;
+    }
+    r.SetOwner(v->tag);
+    const bool read = r.String(f[1], path, "location", &v->location) &&
+                      r.String(f[2], path, "manufacturer", &v->manufacturer) &&
+                      r.String(f[3], path, "type", &v->type) &&
+                      r.String(f[4], path, "size", &v->size) &&
+                      r.Number(f[5], path, "design_flow_lh", &v->designFlowLh) &&
+                      r.Optional(f[6], path, "design_dp_kpa", &v->designDpKpa) &&
+                      r.Setting(f[7], path, "setting", &v->setting) &&
+                      r.Optional(f[8], path, "measured_dp_kpa", &v->measuredDpKpa) &&
+                      r.String(f[9], path, "note", &v->note);
+    r.Scan().Seek(end, endLine);
+    return read;
 }
 
 // The members of an object in the order read, the known ones at their place, the known ones
 // that were not there after the known member before them.
-std::vector<std::string> WriteOrder(const KeptMembers& kept, std::span<const Field> fields) {
-    std::vector<std::string> order = kept.order;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (std::find(order.begin(), order.end(), fields[i].name) != order.end()) {
+std::vector<std::uint32_t> WriteOrder(const KeptMembers& kept, std::size_t fieldCount) {
+    std::vector<std::uint32_t> order = kept.order;
+    if (order.empty()) {
+        for (std::uint32_t i = 0; i < fieldCount; ++i) {
+            order.push_back(i);
+        }
+        for (std::size_t u = 0; u < kept.UnknownCount(); ++u) {
+            order.push_back(KeptMembers::kUnknown + static_cast<std::uint32_t>(u));
+        }
+        return order;
+    }
+    bool present[kMaxFields] = {};
+    for (const std::uint32_t token : order) {
+        if (token < fieldCount) {
+            present[token] = true;
+        }
+    }
+    for (std::uint32_t i = 0; i < fieldCount; ++i) {
+        if (present[i]) {
             continue;
         }
         auto at = order.begin();
         if (i > 0) {
-            at = std::find(order.begin(), order.end(), fields[i - 1].name) + 1;
+            at = std::find(order.begin(), order.end(), i - 1) + 1;
         }
-        order.insert(at, fields[i].name);
+        order.insert(at, i);
     }
     return order;
+}
+
+// Writes an unknown member's value as the tree writer lays it out, so that a rewrite is the
+// same whether the value was read from a file or written by this program.
+void WriteKept(std::string_view source, int indent, std::string* out) {
+    JsonNode node;
+    int line = 0;
+    std::string why;
+    if (ParseJson(source, &node, &line, &why)) {
+        WriteJson(node, indent, out);
+    } else {
+        *out += source;
+    }
 }
 
 // Writes an object of known members (their JSON given by value()) and kept unknown ones.
 template <typename ValueOf>
 void WriteObject(const KeptMembers& kept, std::span<const Field> fields, int indent,
                  const ValueOf& value, std::string* out) {
-    const std::vector<std::string> order = WriteOrder(kept, fields);
+    const std::vector<std::uint32_t> order = WriteOrder(kept, fields.size());
     *out += "{\n";
     for (std::size_t i = 0; i < order.size(); ++i) {
         out->append(static_cast<std::size_t>(indent + 2), ' ');
-        *out += JsonQuote(order[i]) + ": ";
-        bool known = false;
-        for (const Field& field : fields) {
-            known = known || order[i] == field.name;
-        }
-        if (known) {
-            value(order[i], out);
+        if (order[i] < fields.size()) {
+            *out += JsonQuote(fields[order[i]].name) + ": ";
+            value(fields[order[i]].name, out);
         } else {
-            for (const auto& [key, node] : kept.unknown) {
-                if (key == order[i]) {
-                    WriteJson(node, indent + 2, out);
-                    break;
-                }
-            }
+            const std::size_t u = order[i] - KeptMembers::kUnknown;
+            *out += JsonQuote(kept.Name(u)) + ": ";
+            WriteKept(kept.Value(u), indent + 2, out);
         }
         *out += i + 1 < order.size() ? ",\n" : "\n";
     }
@@ -277,7 +459,7 @@ std::string OrNull(const std::optional<double>& value) {
 void WriteValve(const ProjectValve& v, int indent, std::string* out) {
     WriteObject(
         v.kept, kValveFields, indent,
-        [&](const std::string& name, std::string* o) {
+        [&](std::string_view name, std::string* o) {
             if (name == "tag") {
                 *o += JsonQuote(v.tag);
             } else if (name == "location") {
@@ -320,80 +502,133 @@ std::string FormatProjectFault(const std::string& name, const ProjectFault& faul
 
 std::unique_ptr<Project> ReadProjectJson(std::string_view text, const std::string& projectPath,
                                          ProjectFault* fault) {
-    JsonNode root;
-    int line = 0;
-    std::string why;
-    if (!ParseJson(text, &root, &line, &why)) {
-        *fault = {"", why, line};
+    // The syntax first, of the whole text, as a fault there is named before any other.
+    std::vector<JsonTopMember> top;
+    std::size_t values = 0;
+    JsonScanner check(text);
+    const JsonKind rootKind = check.Peek();
+    const int rootLine = check.Line();
+    if (!check.CheckDocument(static_cast<std::size_t>(-1),
+                             std::size(kProjectFields) + kMaxUnknownMembers, &top, &values)) {
+        *fault = {"", check.Error(), check.Line()};
         return nullptr;
     }
-    Reader r;
-    if (root.kind != Kind::Object) {
-        r.Fail(root, "", "a project file is a JSON object");
+    Reader r(text);
+    if (rootKind != JsonKind::Object) {
+        r.Fail(rootLine, "", "a project file is a JSON object");
         *fault = r.Fault();
         return nullptr;
     }
+    const auto find = [&](std::string_view name) -> const JsonTopMember* {
+        for (const JsonTopMember& m : top) {
+            if (m.name == name) {
+                return &m;
+            }
+        }
+        return nullptr;
+    };
+    const auto kindAt = [&](const JsonTopMember& m) {
+        r.Scan().Seek(m.offset, m.line);
+        return r.Scan().Peek();
+    };
     // The format and version first: a file of another kind is named as such, not by its first
     // missing member.
-    const JsonNode* format = root.Find("format");
-    if (format == nullptr || format->kind != Kind::String || format->text != kProjectFormat) {
+    const JsonTopMember* format = find("format");
+    std::string formatText;
+    if (format != nullptr && kindAt(*format) == JsonKind::String) {
+        r.Scan().String(&formatText);
+    }
+    if (format == nullptr || formatText != kProjectFormat || kindAt(*format) != JsonKind::String) {
         *fault = {"format",
                   "not a project file: the format must be \"" + std::string(kProjectFormat) + "\"",
-                  format != nullptr ? format->line : root.line};
+                  format != nullptr ? format->line : rootLine};
         return nullptr;
     }
-    const JsonNode* version = root.Find("version");
-    if (version == nullptr || version->kind != Kind::Number ||
-        version->text != std::to_string(kProjectVersion)) {
-        *fault = {
-            "version",
-            (version == nullptr
-                 ? std::string("missing")
-                 : "version " +
-                       (version->kind == Kind::Number ? version->text : "that is not a number") +
-                       " is not one this program reads") +
-                " (it reads version " + std::to_string(kProjectVersion) + ")",
-            version != nullptr ? version->line : root.line};
+    const JsonTopMember* version = find("version");
+    std::string_view versionText;
+    const bool versionNumber =
+        version != nullptr && kindAt(*version) == JsonKind::Number && r.Scan().Number(&versionText);
+    if (!versionNumber || versionText != std::to_string(kProjectVersion)) {
+        *fault = {"version",
+                  (version == nullptr ? std::string("missing")
+                                      : "version " +
+                                            (versionNumber ? std::string(versionText)
+                                                           : std::string("that is not a number")) +
+                                            " is not one this program reads") +
+                      " (it reads version " + std::to_string(kProjectVersion) + ")",
+                  version != nullptr ? version->line : rootLine};
         return nullptr;
     }
 
     ProjectHeader header;
-    std::vector<const JsonNode*> f;
-    std::vector<const JsonNode*> tol;
-    std::vector<ProjectValve> valves;
+    Place f[std::size(kProjectFields)];
+    r.StartObject();
+    for (const JsonTopMember& m : top) {
+        r.Scan().Seek(m.offset, m.line);
+        if (!r.Member("", kProjectFields, m.name, f, &header.kept, false)) {
+            *fault = r.Fault();
+            return nullptr;
+        }
+    }
+    Place tol[std::size(kToleranceFields)];
     std::string catalogue;
-    if (!r.Members(root, "", kProjectFields, &f, &header.kept) ||
-        !r.String(f[2], "name", &header.name) || !r.String(f[3], "site", &header.site) ||
-        !r.String(f[4], "engineer", &header.engineer) || !r.String(f[5], "date", &header.date) ||
-        (f[6]->kind != Kind::Null && !r.String(f[6], "catalogue", &catalogue)) ||
-        !r.Number(f[7], "density", &header.density) ||
-        !r.Members(*f[8], "tolerance_percent", kToleranceFields, &tol, &header.keptTolerance) ||
-        !r.Number(tol[0], "tolerance_percent.low", &header.tolerance.lowPercent) ||
-        !r.Number(tol[1], "tolerance_percent.high", &header.tolerance.highPercent)) {
+    const std::string root;
+    const std::string tolerance = "tolerance_percent";
+    const auto at = [&](const Place& place) {
+        r.Scan().Seek(place.offset, place.line);
+        return true;
+    };
+    if (!r.EndObject(rootLine, "", kProjectFields, f, &header.kept) ||
+        !r.String(f[2], root, "name", &header.name) ||
+        !r.String(f[3], root, "site", &header.site) ||
+        !r.String(f[4], root, "engineer", &header.engineer) ||
+        !r.String(f[5], root, "date", &header.date) ||
+        (f[6].kind != JsonKind::Null && !r.String(f[6], root, "catalogue", &catalogue, false)) ||
+        !r.Number(f[7], root, "density", &header.density) || !at(f[8]) ||
+        !r.Object(tolerance, kToleranceFields, tol, &header.keptTolerance) ||
+        !r.Number(tol[0], tolerance, "low", &header.tolerance.lowPercent) ||
+        !r.Number(tol[1], tolerance, "high", &header.tolerance.highPercent)) {
         *fault = r.Fault();
         return nullptr;
     }
-    if (f[6]->kind != Kind::Null) {
+    if (f[6].kind != JsonKind::Null) {
         if (catalogue.empty()) {
             *fault = {"catalogue", "the path is empty; null names the built-in catalogue",
-                      f[6]->line};
+                      f[6].line};
             return nullptr;
         }
         header.cataloguePath = catalogue;
     }
-    if (f[9]->kind != Kind::Array) {
-        *fault = {"valves", "not a JSON array", f[9]->line};
+    if (f[9].kind != JsonKind::Array) {
+        *fault = {"valves", "not a JSON array", f[9].line};
         return nullptr;
     }
-    valves.resize(f[9]->items.size());
-    for (std::size_t i = 0; i < valves.size(); ++i) {
-        if (!ReadValve(r, f[9]->items[i], "valves[" + std::to_string(i) + "]", &valves[i])) {
+    std::vector<ProjectValve> valves;
+    for (const JsonTopMember& m : top) {
+        if (m.offset == f[9].offset) {
+            valves.reserve(std::min(m.items, kMaxProjectValves));
+        }
+    }
+    JsonScanner& scan = r.Scan();
+    scan.Seek(f[9].offset, f[9].line);
+    scan.Peek();
+    scan.Enter();
+    bool more = false;
+    for (bool first = true; scan.NextItem(first, &more) && more; first = false) {
+        const std::string path = "valves[" + std::to_string(valves.size()) + "]";
+        if (valves.size() == kMaxProjectValves) {
+            scan.Peek();
+            *fault = {path, "more than " + std::to_string(kMaxProjectValves) + " valves",
+                      scan.Line()};
+            return nullptr;
+        }
+        if (!ReadValve(r, path, &valves.emplace_back())) {
             *fault = r.Fault();
             return nullptr;
         }
     }
     if (!CheckProjectHeader(header, fault)) {
-        fault->line = LineOf(root, fault->path);
+        fault->line = LineOf(text, top, rootLine, fault->path);
         return nullptr;
     }
 
@@ -404,13 +639,13 @@ std::unique_ptr<Project> ReadProjectJson(std::string_view text, const std::strin
         std::string error;
         owned = ReadCatalogueFile(resolved, &error);
         if (owned == nullptr) {
-            *fault = {"catalogue", error, f[6]->line};
+            *fault = {"catalogue", error, f[6].line};
             return nullptr;
         }
     }
     auto project = std::make_unique<Project>(std::move(header), std::move(owned));
     if (!project->SetValves(std::move(valves), fault)) {
-        fault->line = LineOf(root, fault->path);
+        fault->line = LineOf(text, top, rootLine, fault->path);
         return nullptr;
     }
     return project;
@@ -436,7 +671,7 @@ std::string ProjectJson(const Project& project) {
     std::string out;
     WriteObject(
         h.kept, kProjectFields, 0,
-        [&](const std::string& name, std::string* o) {
+        [&](std::string_view name, std::string* o) {
             if (name == "format") {
                 *o += JsonQuote(kProjectFormat);
             } else if (name == "version") {
@@ -456,7 +691,7 @@ std::string ProjectJson(const Project& project) {
             } else if (name == "tolerance_percent") {
                 WriteObject(
                     h.keptTolerance, kToleranceFields, 2,
-                    [&](const std::string& bound, std::string* t) {
+                    [&](std::string_view bound, std::string* t) {
                         *t += JsonDouble(bound == "low" ? h.tolerance.lowPercent
                                                         : h.tolerance.highPercent);
                     },

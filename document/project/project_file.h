@@ -24,10 +24,16 @@ inline constexpr int kProjectVersion = 1;
 // file cannot make the reader take unbounded memory.
 inline constexpr std::size_t kMaxProjectFileBytes = 64u << 20;
 
+// Caps met while reading, each named in the refusal: valves in a project and members the
+// program does not know in one object; a text is at most kMaxProjectTextBytes long.
+inline constexpr std::size_t kMaxProjectValves = 200000;
+inline constexpr std::size_t kMaxUnknownMembers = 10000;
+
 // "NAME:LINE: PATH: REASON", the line and path left out where there is none.
 std::string FormatProjectFault(const std::string& name, const ProjectFault& fault);
 
-// Reads a project from its JSON text, checking everything before anything is built. The
+// Reads a project from its JSON text in one pass after its syntax is checked, keeping no tree:
+// known members become the valve's values, unknown ones are kept as their text. The
 // catalogue it names is read (ReadCatalogueFile) relative to the folder of projectPath. On the
 // first fault: null, with the fault's JSON path (`valves[3].size`), reason
 // (`no size "DN17" of TA STAD`) and line.

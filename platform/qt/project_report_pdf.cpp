@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/json.h"
 #include "document/project/project.h"
 #include "document/project/project_report.h"
 #include "platform/qt/paper_setting.h"

@@ -172,6 +172,27 @@ std::string With(const std::string& member, const std::string& value) {
     return valve.substr(0, start) + value + valve.substr(end);
 }
 
+// kGood with count unknown members "u0", "u1", ... before its note.
+std::string WithUnknown(int count) {
+    std::string members;
+    for (int i = 0; i < count; ++i) {
+        members += "\"u" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    }
+    return Replaced(kGood, "\"note\"", members + "\"note\"");
+}
+
+// count valves of the right shape, so that only their number can be at fault.
+std::string ManyValves(int count) {
+    const std::string valve = R"({"tag":"","location":"","manufacturer":"","type":"","size":"",)"
+                              R"("design_flow_lh":0,"note":""})";
+    std::string valves = valve;
+    for (int i = 1; i < count; ++i) {
+        valves += ",";
+        valves += valve;
+    }
+    return valves;
+}
+
 // Every rule of the project file refuses with the JSON path of the field at fault and the
 // reason, and the line it stands on, so that a hand-edited file can be mended.
 TEST(ProjectFile, RefusesEachFaultWithItsPathAndReason) {
@@ -224,6 +245,15 @@ TEST(ProjectFile, RefusesEachFaultWithItsPathAndReason) {
          "catalogue", "/nowhere.csv: cannot open the file: No such file or directory"},
         {"tolerance above 0", Replaced(Project(""), "\"low\": -10", "\"low\": 5"),
          "tolerance_percent.low", "the low bound 5 % is above 0"},
+        {"long note", Project(With("note", "\"" + std::string(1001, 'x') + "\"")), "valves[0].note",
+         "the text is 1001 bytes long, more than 1000 (valve \"A\")"},
+        {"long name",
+         Replaced(Project(""), "\"name\": \"n\"", "\"name\": \"" + std::string(1500, 'n') + "\""),
+         "name", "the text is 1500 bytes long, more than 1000"},
+        {"unknown members over the cap", Project(WithUnknown(10001)), "valves[0].u10000",
+         "more than 10000 members that this program does not know in one object"},
+        {"valves over the cap", Project(ManyValves(200001)), "valves[200000]",
+         "more than 200000 valves"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +310,27 @@ TEST(ProjectFile, RewriteKeepsUnknownMembersInPlace) {
     std::string error;
     ASSERT_TRUE(doc::WriteProjectFile(*project, path, &error)) << error;
     EXPECT_EQ(ReadText(path), text);
+}
+
+// A text of exactly the longest length is taken, and as many unknown members as the cap allows
+// are all written back, in their order, where they stood.
+TEST(ProjectFile, TakesWhatTheCapsAllow) {
+    const std::string note = std::string(1000, 'x');
+    doc::ProjectFault fault;
+    const auto project = doc::ReadProjectJson(
+        Project(Replaced(WithUnknown(10000), "\"note\": \"\"", "\"note\": \"" + note + "\"")),
+        "/tmp/p.json", &fault);
+    ASSERT_NE(project, nullptr) << fault.reason;
+    EXPECT_EQ(project->Valve(0).note, note);
+    const std::string text = doc::ProjectJson(*project);
+    const std::size_t first = text.find("\"u0\": 0,");
+    const std::size_t last = text.find("\"u9999\": 9999,\n      \"note\"");
+    EXPECT_LT(text.find("\"measured_dp_kpa\""), first);
+    EXPECT_LT(first, text.find("\"u1\": 1,"));
+    EXPECT_NE(last, std::string::npos);
+    const auto again = doc::ReadProjectJson(text, "/tmp/p.json", &fault);
+    ASSERT_NE(again, nullptr) << fault.reason;
+    EXPECT_EQ(doc::ProjectJson(*again), text);
 }
 
 // An edit that breaks a rule changes nothing; one that passes recomputes its row, and putting
