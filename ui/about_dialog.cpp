@@ -14,13 +14,13 @@ QSize DialogUnitsToPixels(const QFont& font, int cx, int cy) {
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About Quentorix"));
+    setWindowTitle(tr("About Quentorix"));
     setModal(true);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(bitmaps::AppIcon().pixmap(32, 32));
-    auto* name = new QLabel(QStringLiteral("Quentorix Version 1.0"), this);
-    auto* copyright = new QLabel(QStringLiteral("Copyright (C) Pelmora"), this);
+    auto* name = new QLabel(tr("Quentorix Version 1.0"), this);
+    auto* copyright = new QLabel(tr("Copyright (C) Pelmora"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QSize>
 
@@ -11,6 +12,8 @@ QSize DialogUnitsToPixels(const QFont& font, int cx, int cy);
 
 // The About box: the program's icon, name, version and copyright, and an OK button.
 class CAboutDlg final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CAboutDlg)
+
   public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 

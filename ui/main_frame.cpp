@@ -114,7 +114,7 @@ bool CMainFrame::OnCreate() {
     setWindowIcon(bitmaps::AppIcon());
     CreateMenuBar();
 
-    m_pToolBar = new QToolBar(QStringLiteral("Standard"), this);
+    m_pToolBar = new QToolBar(tr("Standard"), this);
     m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
     m_pToolBar->setIconSize(QSize(bitmaps::kImageWidth, bitmaps::kImageHeight));
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -164,7 +164,7 @@ bool CMainFrame::OnCreate() {
 }
 
 void CMainFrame::CreateBalancingDock() {
-    m_pBalancingDock = new QDockWidget(QStringLiteral("Balancing"), this);
+    m_pBalancingDock = new QDockWidget(tr("Balancing"), this);
     // The name under which the bar state keeps its visibility and place.
     m_pBalancingDock->setObjectName(QStringLiteral("BalancingDock"));
     m_pBalancing = new CBalancingPane;
@@ -471,7 +471,7 @@ void CMainFrame::OnInitMenuPopup(QMenu* menu) {
         const unsigned id = action->data().toUInt();
         if (id == res::ID_FILE_MRU_FILE1) {
             const QStringList& recent = m_app.RecentFiles();
-            action->setText(recent.isEmpty() ? QStringLiteral("Recent File")
+            action->setText(recent.isEmpty() ? qtp::MenuItemText("Recent File")
                                              : QStringLiteral("&1 ") +
                                                    QString(recent.front()).replace('&', "&&"));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -39,6 +40,8 @@ class ViewHostWidget;
 // exactly as wide as the table and the chart gets the rest. Commands that the usual route
 // (active view, document, frame, application) leaves unhandled go to the other views in turn.
 class CMainFrame final : public QMainWindow, public fw::CommandTarget {
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+
   public:
     CMainFrame(CQuentorixApp& app, doc::CQuentorixDoc& doc);
     ~CMainFrame() override;

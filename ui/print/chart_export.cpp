@@ -1,5 +1,6 @@
 #include "ui/print/chart_export.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
@@ -22,14 +23,18 @@ struct ExportFilter {
     const char* suffix;
 };
 constexpr ExportFilter kFilters[] = {
-    {"PNG picture (*.png)", "png"}, {"SVG drawing (*.svg)", "svg"}, {"PDF page (*.pdf)", "pdf"}};
+    {QT_TRANSLATE_NOOP("ChartExport", "PNG picture (*.png)"), "png"},
+    {QT_TRANSLATE_NOOP("ChartExport", "SVG drawing (*.svg)"), "svg"},
+    {QT_TRANSLATE_NOOP("ChartExport", "PDF page (*.pdf)"), "pdf"}};
 
 }  // namespace
 
 bool ExportChartTo(CQuentorixView& view, const std::string& path, std::string* error) {
     const std::optional<qtp::ChartFormat> format = qtp::ChartFormatOf(path);
     if (!format) {
-        *error = "The file name must end in .png, .svg or .pdf.";
+        *error = QCoreApplication::translate("ChartExport",
+                                             "The file name must end in .png, .svg or .pdf.")
+                     .toStdString();
         return false;
     }
     return qtp::WriteChartFile(path, view, *format, view.m_cxClient, view.m_cyClient,
@@ -37,12 +42,12 @@ bool ExportChartTo(CQuentorixView& view, const std::string& path, std::string* e
 }
 
 void ExportChart(QWidget* parent, CQuentorixView& view) {
-    QFileDialog dialog(parent, QStringLiteral("Export Chart"));
+    QFileDialog dialog(parent, QCoreApplication::translate("ChartExport", "Export Chart"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
     for (const ExportFilter& f : kFilters) {
-        filters.append(QString::fromLatin1(f.filter));
+        filters.append(QCoreApplication::translate("ChartExport", f.filter));
     }
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromLatin1(kFilters[0].suffix));
@@ -61,7 +66,7 @@ void ExportChart(QWidget* parent, CQuentorixView& view) {
     std::string error;
     if (!ExportChartTo(view, qtp::EncodeFileName(file), &error)) {
         const QString text =
-            QStringLiteral("Cannot export the chart to %1.\n%2")
+            QCoreApplication::translate("ChartExport", "Cannot export the chart to %1.\n%2")
                 .arg(QDir::toNativeSeparators(file), QString::fromStdString(error));
         // Characters the code page lacks show as '?'.
         fw::GetServices().messageBoxes->Show(qtp::ToCp1252(text),

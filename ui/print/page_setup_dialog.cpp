@@ -111,12 +111,12 @@ QDoubleSpinBox* MarginSpin(QWidget* parent, const char* name) {
 }  // namespace
 
 const QString& CChartPageSetupDlg::PdfFileName() {
-    static const QString name = QStringLiteral("PDF file");
+    static const QString name = tr("PDF file");
     return name;
 }
 
 CChartPageSetupDlg::CChartPageSetupDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Page Setup"));
+    setWindowTitle(tr("Page Setup"));
     setModal(true);
 
     m_pPrinter = new QComboBox(this);
@@ -129,9 +129,9 @@ CChartPageSetupDlg::CChartPageSetupDlg(QWidget* parent) : QDialog(parent) {
     m_pPaper = new QComboBox(this);
     m_pPaper->setObjectName(QStringLiteral("paper"));
 
-    m_pPortrait = new QRadioButton(QStringLiteral("P&ortrait"), this);
+    m_pPortrait = new QRadioButton(tr("P&ortrait"), this);
     m_pPortrait->setObjectName(QStringLiteral("portrait"));
-    m_pLandscape = new QRadioButton(QStringLiteral("L&andscape"), this);
+    m_pLandscape = new QRadioButton(tr("L&andscape"), this);
     m_pLandscape->setObjectName(QStringLiteral("landscape"));
     m_pOrientation = new QButtonGroup(this);
     m_pOrientation->addButton(m_pPortrait);
@@ -144,30 +144,32 @@ CChartPageSetupDlg::CChartPageSetupDlg(QWidget* parent) : QDialog(parent) {
     m_pBottom = MarginSpin(this, "bottom");
 
     m_pSample = new SamplePage(*this, this);
-    m_pNoRoom = new QLabel(QStringLiteral("The margins leave no room for the chart: the page "
-                                          "would print blank."),
+    m_pNoRoom = new QLabel(tr("The margins leave no room for the chart: the page "
+                              "would print blank."),
                            this);
     m_pNoRoom->setObjectName(QStringLiteral("noRoom"));
     m_pNoRoom->setWordWrap(true);
     m_pNoRoom->setMaximumWidth(180);
     m_pNoRoom->setVisible(false);
 
-    auto* printerBox = new QGroupBox(QStringLiteral("Printer"), this);
+    auto* printerBox = new QGroupBox(tr("Printer"), this);
     auto* printerForm = new QFormLayout(printerBox);
-    printerForm->addRow(QStringLiteral("&Name:"), m_pPrinter);
-    printerForm->addRow(QStringLiteral("Si&ze:"), m_pPaper);
+    printerForm->addRow(tr("&Name:"), m_pPrinter);
+    printerForm->addRow(tr("Si&ze:"), m_pPaper);
 
-    auto* orientationBox = new QGroupBox(QStringLiteral("Orientation"), this);
+    auto* orientationBox = new QGroupBox(tr("Orientation"), this);
     auto* orientationLayout = new QVBoxLayout(orientationBox);
     orientationLayout->addWidget(m_pPortrait);
     orientationLayout->addWidget(m_pLandscape);
 
     m_pMarginBox = new QGroupBox(this);
     auto* marginGrid = new QGridLayout(m_pMarginBox);
-    const std::pair<const char*, QDoubleSpinBox*> margins[] = {
-        {"&Left:", m_pLeft}, {"&Right:", m_pRight}, {"&Top:", m_pTop}, {"&Bottom:", m_pBottom}};
+    const std::pair<const char*, QDoubleSpinBox*> margins[] = {{QT_TR_NOOP("&Left:"), m_pLeft},
+                                                               {QT_TR_NOOP("&Right:"), m_pRight},
+                                                               {QT_TR_NOOP("&Top:"), m_pTop},
+                                                               {QT_TR_NOOP("&Bottom:"), m_pBottom}};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(margins[i].first), m_pMarginBox);
+        auto* label = new QLabel(tr(margins[i].first), m_pMarginBox);
         label->setBuddy(margins[i].second);
         marginGrid->addWidget(label, i / 2, (i % 2) * 2);
         marginGrid->addWidget(margins[i].second, i / 2, (i % 2) * 2 + 1);
@@ -261,8 +263,7 @@ void CChartPageSetupDlg::SetPrinter(const QPrinter& printer) {
 
 void CChartPageSetupDlg::SetMargins(const fw::Rect& margins, bool inches) {
     m_bInches = inches;
-    m_pMarginBox->setTitle(inches ? QStringLiteral("Margins (inches)")
-                                  : QStringLiteral("Margins (millimeters)"));
+    m_pMarginBox->setTitle(inches ? tr("Margins (inches)") : tr("Margins (millimeters)"));
     const std::pair<QDoubleSpinBox*, int> values[] = {{m_pLeft, margins.left},
                                                       {m_pTop, margins.top},
                                                       {m_pRight, margins.right},

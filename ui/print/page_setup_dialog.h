@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QList>
 #include <QPageLayout>
@@ -23,6 +24,8 @@ class QRadioButton;
 // the four margins of the page in the user's unit, with a sample page that shows the chart's
 // place on the paper.
 class CChartPageSetupDlg final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CChartPageSetupDlg)
+
   public:
     // The parts of the sample page, in the order they are drawn.
     enum class PagePart { FullPage, Margins, GreekText };

@@ -32,7 +32,7 @@ int UnitsDown(const QFontMetrics& metrics, int units) {
 PrintPreviewWindow::PrintPreviewWindow(fw::View& view, QPrinter& printer,
                                        std::function<void()> onPrint, QWidget* parent)
     : QDialog(parent), m_view(view), m_fnPrint(std::move(onPrint)) {
-    setWindowTitle(QStringLiteral("Print Preview"));
+    setWindowTitle(tr("Print Preview"));
     setModal(true);
 
     const QFontMetrics metrics(font());
@@ -49,12 +49,12 @@ PrintPreviewWindow::PrintPreviewWindow(fw::View& view, QPrinter& printer,
         const char* text;
         const char* name;
         int x;
-    } buttons[] = {{"&Print", "print", 2},
-                   {"Zoom &In", "zoomIn", 48},
-                   {"Zoom &Out", "zoomOut", 94},
-                   {"&Close", "close", 140}};
+    } buttons[] = {{QT_TR_NOOP("&Print"), "print", 2},
+                   {QT_TR_NOOP("Zoom &In"), "zoomIn", 48},
+                   {QT_TR_NOOP("Zoom &Out"), "zoomOut", 94},
+                   {QT_TR_NOOP("&Close"), "close", 140}};
     for (const auto& b : buttons) {
-        QPushButton* button = new QPushButton(QString::fromLatin1(b.text), bar);
+        QPushButton* button = new QPushButton(tr(b.text), bar);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoDefault(false);
         button->setGeometry(UnitsAcross(metrics, b.x), UnitsDown(metrics, kButtonTop),

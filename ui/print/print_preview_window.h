@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <functional>
 
@@ -13,6 +14,8 @@ class View;
 // The print preview of the chart: the printed page as the program's printer would print it,
 // under a bar of four buttons. The chart is always one page, so there is no page turning.
 class PrintPreviewWindow final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(PrintPreviewWindow)
+
   public:
     // Shows the view's printed page on the printer. onPrint runs after the window has closed
     // when its Print button was chosen.
