@@ -1,10 +1,7 @@
 #include "cli/balancing_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "cli/catalogue_listing.h"
 #include "cli/cli_error.h"
@@ -71,32 +68,18 @@ double TakeDensity(const Args& args) {
     return Checked(core::ParseDensity(args.Value("--density", "")), "--density");
 }
 
-float TakeSetting(const Args& args, const SizeRef& ref) {
-    const std::string token = Required(args, "--setting");
-    const std::string quoted = "--setting \"" + token + "\"";
-    if (token.find(',') != std::string::npos) {
-        throw UsageError(quoted + ": use a decimal point, not a comma");
+core::Setting TakeSetting(const Args& args, const SizeRef& ref) {
+    const core::ParsedSetting parsed =
+        core::ParseSetting(Required(args, "--setting"), ref.pSize, core::SettingFrom::kAnyDecimals);
+    if (parsed.outside) {
+        throw UsageError("--setting \"" + args.Value("--setting", "") +
+                         "\" is outside the table of " + DescribeSize(ref) + ", " +
+                         core::TableRangeText(ref.pSize));
     }
-    double value = 0;
-    const char* end = token.data() + token.size();
-    const auto result = std::from_chars(token.data(), end, value);
-    if (token.empty() || result.ptr != end || result.ec == std::errc::invalid_argument ||
-        std::isnan(value)) {
-        throw UsageError(quoted + " is not a number");
+    if (!parsed.ok()) {
+        throw UsageError("--setting " + parsed.error);
     }
-    if (std::isinf(value)) {
-        throw UsageError(quoted + " is not a finite number");
-    }
-    const core::ValveSize* size = ref.pSize;
-    const float first = core::FirstSetting(size);
-    const float last = core::LastSetting(size);
-    const float position = static_cast<float>(value);
-    if (result.ec == std::errc::result_out_of_range || !(position >= first && position <= last)) {
-        const int decimals = core::GetPositionDecimals(size);
-        throw UsageError(quoted + " is outside the table of " + DescribeSize(ref) + ", " +
-                         FormatFixed(first, decimals) + " to " + FormatFixed(last, decimals));
-    }
-    return position;
+    return parsed.setting;
 }
 
 DesignPoint TakeDesignPoint(const Args& args) {
@@ -137,21 +120,11 @@ std::string AlignedLines(const std::vector<std::pair<std::string, std::string>>&
 }
 
 std::string JsonNumber(double value) {
-    return std::isfinite(value) ? FormatExact(value) : "null";
+    return std::isfinite(value) ? core::FormatShortest(value) : "null";
 }
 
 std::string JsonSetting(float value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char text[64];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) {
-            break;
-        }
-    }
-    return text;
+    return std::isfinite(value) ? core::FormatSetting(value) : "null";
 }
 
 JsonObject& JsonObject::Raw(const std::string& name, const std::string& json) {

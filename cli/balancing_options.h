@@ -27,8 +27,9 @@ double TakePressureDrop(const Args& args, const char* option, core::UnitSystem u
 // --density in kg/m³, 1000 when not given.
 double TakeDensity(const Args& args);
 
-// --setting: a plain decimal position between the size's first and last table position.
-float TakeSetting(const Args& args, const SizeRef& ref);
+// --setting: a plain decimal position between the size's first and last table position,
+// compared as decimals; GetKv takes its node.
+core::Setting TakeSetting(const Args& args, const SizeRef& ref);
 
 // The design point of setting and select: --units, then --flow and --dp (neither may be zero),
 // then --density or --fluid; the flow may be --heat and --dt, which read the fluid first.
@@ -49,7 +50,6 @@ std::string FormatPressureDrop(double dpKpa, core::UnitSystem units);
 // The number formats the desktop program shares.
 using core::FormatDensity;
 using core::FormatDeviation;
-using core::FormatExact;
 using core::FormatFixed;
 using core::FormatHandwheelSetting;
 using core::FormatKvCv;
@@ -59,10 +59,11 @@ using core::FormatSolvedSetting;
 // Lines "label   value" with the values aligned, labels measured in characters, not bytes.
 std::string AlignedLines(const std::vector<std::pair<std::string, std::string>>& lines);
 
-// A JSON number with every digit of the double; null when it is not finite.
+// A JSON number: the shortest decimal that reads back as the double, never in exponent form;
+// null when it is not finite.
 std::string JsonNumber(double value);
-// A setting position, which is a float: the shortest decimal that reads back as that float
-// ("2.1", not the double expansion 2.0999999046325684).
+// A setting position: a table node as its hundredths ("6.4"), a crossing as the shortest
+// decimal of its float; null when it is not finite.
 std::string JsonSetting(float value);
 
 // A JSON object written member by member, in the order given.

@@ -1,11 +1,11 @@
 #include "cli/catalogue_listing.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "cli/cp1252.h"
 #include "cli/text_escape.h"
+#include "core/number_format.h"
+#include "document/json.h"
 #include "document/valve_data/provenance.h"
 
 using core::Catalogue;
@@ -24,9 +24,7 @@ void AppendFloat(std::string& out, float value) {
         out += "null";
         return;
     }
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
+    out += core::FormatShortest(value);
 }
 
 void AppendSizeJson(std::string& out, const ValveSize& size, const doc::Provenance& provenance) {
@@ -55,25 +53,7 @@ void AppendSizeJson(std::string& out, const ValveSize& size, const doc::Provenan
 }  // namespace
 
 std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (ch == '\n') {
-            out += "\\n";
-        } else if (ch == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
+    return doc::JsonQuote(text);
 }
 
 std::string CatalogueText(const Catalogue& catalogue, const doc::OwnedCatalogue* owner) {

@@ -35,7 +35,7 @@ int RunCheck(const Args& args) {
             return doc::ReportCell(*project, row, column);
         };
         const std::string line = project->Valve(row).tag + ": " + doc::StatusName(c.status) + ", " +
-                                 cell(doc::ReportColumn::kDeviation) + " % (" +
+                                 cell(doc::ReportColumn::kDeviation) + " (" +
                                  cell(doc::ReportColumn::kMeasuredFlow) + " l/h measured, " +
                                  cell(doc::ReportColumn::kDesignFlow) + " l/h design)";
         std::fprintf(stderr, "quentorix-cli: check: %s\n", EscapeControls(line).c_str());

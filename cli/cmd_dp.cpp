@@ -11,7 +11,7 @@ namespace {
 int RunDp(const Args& args) {
     const SizeRef ref = TakeOnlySize(args);
     const core::UnitSystem units = TakeUnitSystem(args);
-    const float setting = TakeSetting(args, ref);
+    const core::Setting setting = TakeSetting(args, ref);
     // No flow makes no pressure drop.
     const bool heat = args.Has("--heat") || args.Has("--dt");
     DesignFlow design;
@@ -25,9 +25,9 @@ int RunDp(const Args& args) {
     }
     const double flow = design.flowLh;
     const double density = fluid.density;
-    const double kv = core::GetKv(ref.pSize, setting, core::kHalfWindow);
+    const double kv = core::GetKv(ref.pSize, setting.node, core::kHalfWindow);
     if (kv <= 0.0 && flow > 0.0) {
-        throw UsageError("--setting " + args.Value("--setting", "") + ": " + DescribeSize(ref) +
+        throw UsageError("--setting " + core::FormatSetting(setting) + ": " + DescribeSize(ref) +
                          " is closed there (Kv " + FormatFixed(kv, core::GetKvDecimals(ref.pSize)) +
                          "), so no flow passes");
     }
@@ -36,13 +36,13 @@ int RunDp(const Args& args) {
     JsonObject json;
     json.SizeNames(ref)
         .Number("density", density)
-        .Setting("setting", setting)
+        .Raw("setting", core::FormatSetting(setting))
         .Number("kv", kv)
         .Number("flow_lh", flow)
         .Number("dp_kpa", dp);
     AddFluidJson(json, fluid, &design, &ref, flow);
     std::vector<std::pair<std::string, std::string>> lines = {
-        {"setting", args.Value("--setting", "")},
+        {"setting", core::FormatSetting(setting)},
         {"Kv", FormatKvCv(ref.pSize, kv)},
         {"flow", FormatFlow(flow, units)},
         {"density", DensityText(fluid)},
@@ -79,8 +79,8 @@ const Command kDpCommand{
     "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
     "                  or gpm and psi (us)\n"
     "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
-    "                  setting, kv, flow_lh, dp_kpa}, always in l/h and kPa, numbers with\n"
-    "                  every digit\n",
+    "                  setting, kv, flow_lh, dp_kpa}, always in l/h and kPa, each number\n"
+    "                  the shortest decimal that reads back as the same\n",
     {{"--index", true},
      {"--setting", true},
      {"--flow", true},

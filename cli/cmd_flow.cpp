@@ -11,25 +11,25 @@ namespace {
 int RunFlow(const Args& args) {
     const SizeRef ref = TakeOnlySize(args);
     const core::UnitSystem units = TakeUnitSystem(args);
-    const float setting = TakeSetting(args, ref);
+    const core::Setting setting = TakeSetting(args, ref);
     // No pressure drop drives no flow: a valid, if dull, answer.
     const double dp = TakePressureDrop(args, "--dp", units, core::ZeroIs::kAllowed);
     const FluidChoice fluid = TakeFluid(args);
     const double density = fluid.density;
-    const double kv = core::GetKv(ref.pSize, setting, core::kHalfWindow);
+    const double kv = core::GetKv(ref.pSize, setting.node, core::kHalfWindow);
     const double flow = core::FlowFromKv(kv, dp, density);
 
     JsonObject json;
     json.SizeNames(ref)
         .Number("density", density)
-        .Setting("setting", setting)
+        .Raw("setting", core::FormatSetting(setting))
         .Number("kv", kv)
         .Number("cv", core::CvFromKv(kv))
         .Number("dp_kpa", dp)
         .Number("flow_lh", flow);
     AddFluidJson(json, fluid, nullptr, &ref, flow);
     std::vector<std::pair<std::string, std::string>> lines = {
-        {"setting", args.Value("--setting", "")},
+        {"setting", core::FormatSetting(setting)},
         {"Kv", FormatKvCv(ref.pSize, kv)},
         {"\xCE\x94p", FormatPressureDrop(dp, units)},
         {"density", DensityText(fluid)},
@@ -64,8 +64,8 @@ const Command kFlowCommand{
     "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
     "                  or gpm and psi (us)\n"
     "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
-    "                  setting, kv, cv, dp_kpa, flow_lh}, always in l/h and kPa, numbers\n"
-    "                  with every digit\n",
+    "                  setting, kv, cv, dp_kpa, flow_lh}, always in l/h and kPa, each number\n"
+    "                  the shortest decimal that reads back as the same\n",
     {{"--index", true},
      {"--setting", true},
      {"--dp", true},

@@ -12,6 +12,7 @@
 #include "cli/size_selection.h"
 #include "core/flow.h"
 #include "core/size_finder.h"
+#include "document/csv_field.h"
 
 namespace cli {
 namespace {
@@ -54,17 +55,6 @@ SizeRef RefOf(const core::Catalogue& catalogue, const doc::OwnedCatalogue* owner
     return ref;
 }
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c == '"' ? "\"\"" : std::string(1, c);
-    }
-    return quoted + "\"";
-}
-
 // Columns are measured in characters: names hold UTF-8 ("750 A->B", "é").
 std::size_t Characters(const std::string& text) {
     std::size_t count = 0;
@@ -104,8 +94,7 @@ std::string SelectText(const core::Catalogue& catalogue, const doc::OwnedCatalog
             std::find(sources.begin(), sources.end(), provenance.source) == sources.end()) {
             sources.push_back(provenance.source);
         }
-        char opening[32];
-        std::snprintf(opening, sizeof opening, "%.0f %%", match.opening * 100.0);
+        const std::string opening = FormatFixed(match.opening * 100.0, 0) + " %";
         rows.push_back({Cp1252ToUtf8(ref.pManufacturer->name),
                         Cp1252ToUtf8(TypeDisplayName(ref.pType->name)),
                         "DN" + Cp1252ToUtf8(ref.pSize->name),
@@ -145,13 +134,14 @@ std::string SelectCsv(const core::Catalogue& catalogue, const doc::OwnedCatalogu
     for (const core::SizeMatch& match : matches) {
         const SizeRef ref = RefOf(catalogue, owner, match);
         const doc::Provenance provenance = ProvenanceOf(ref);
-        out +=
-            CsvField(Cp1252ToUtf8(ref.pManufacturer->name)) + "," +
-            CsvField(Cp1252ToUtf8(ref.pType->name)) + "," +
-            CsvField(Cp1252ToUtf8(ref.pSize->name)) + "," + JsonSetting(match.proposal.proposal) +
-            "," + JsonSetting(match.proposal.proposalRounded) + "," +
-            JsonNumber(match.opening * 100.0) + "," + JsonNumber(match.proposal.deviationPercent) +
-            "," + core::ValuesName(provenance.values) + "," + CsvField(provenance.source) + "\n";
+        out += doc::CsvField(Cp1252ToUtf8(ref.pManufacturer->name)) + "," +
+               doc::CsvField(Cp1252ToUtf8(ref.pType->name)) + "," +
+               doc::CsvField(Cp1252ToUtf8(ref.pSize->name)) + "," +
+               JsonSetting(match.proposal.proposal) + "," +
+               JsonSetting(match.proposal.proposalRounded) + "," +
+               JsonNumber(match.opening * 100.0) + "," +
+               JsonNumber(match.proposal.deviationPercent) + "," +
+               core::ValuesName(provenance.values) + "," + doc::CsvField(provenance.source) + "\n";
     }
     return out;
 }
@@ -222,7 +212,8 @@ const Command kSelectCommand{
     "  --format F        text (the default), csv (header manufacturer,type,size,setting,\n"
     "                    setting_rounded,opening_percent,deviation_percent,values,source)\n"
     "                    or json (an array of objects with those fields); csv and json\n"
-    "                    carry every digit. values says what a size's Kv values are\n"
+    "                    carry the shortest decimal that reads back as the same number.\n"
+    "                    values says what a size's Kv values are\n"
     "                    (illustrative, given, published or own), source where from\n",
     {{"--flow", true},
      {"--dp", true},

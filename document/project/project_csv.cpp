@@ -1,9 +1,10 @@
 #include "document/project/project_csv.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
+
+#include "core/number_format.h"
+#include "document/csv_field.h"
 
 namespace doc {
 
@@ -29,38 +30,11 @@ const char* const kReportFields[kReportFieldCount] = {
 namespace {
 
 std::string Number(const std::optional<double>& value) {
-    if (!value || !std::isfinite(*value)) {
-        return {};
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", *value);
-    return text;
+    return value && std::isfinite(*value) ? core::FormatShortest(*value) : std::string();
 }
 
-// The fewest digits that read back as the same float: a setting as the engineer wrote it.
 std::string Setting(const std::optional<float>& value) {
-    if (!value || !std::isfinite(*value)) {
-        return {};
-    }
-    char text[64];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(*value));
-        if (std::strtof(text, nullptr) == *value) {
-            break;
-        }
-    }
-    return text;
-}
-
-std::string Field(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c == '"' ? "\"\"" : std::string(1, c);
-    }
-    return quoted + "\"";
+    return value && std::isfinite(*value) ? core::FormatSetting(*value) : std::string();
 }
 
 }  // namespace
@@ -100,7 +74,7 @@ std::string ProjectReportCsv(const Project& project) {
             if (i > 0) {
                 line += ',';
             }
-            line += Field(values[i]);
+            AppendCsvField(line, values[i]);
         }
         out += line + "\n";
     }

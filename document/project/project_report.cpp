@@ -1,10 +1,7 @@
 #include "document/project/project_report.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 #include "core/setting_solver.h"
 
 namespace doc {
@@ -12,27 +9,7 @@ namespace {
 
 constexpr const char* kNone = "-";
 
-std::string Percent(double value) {
-    std::string text = value > 0 ? "+" : "";
-    return text += ReportFixed(value, 1);
-}
-
 }  // namespace
-
-std::string ReportFixed(double value, int decimals) {
-    char text[400];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string(kNone);
-}
-
-std::string ReportSignificant(double value, int digits) {
-    if (value == 0.0 || !std::isfinite(value)) {
-        return ReportFixed(value, 0);
-    }
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    return ReportFixed(value, std::clamp(digits - 1 - magnitude, 0, 9));
-}
 
 const char* ReportHeading(ReportColumn column) {
     switch (column) {
@@ -59,7 +36,7 @@ const char* ReportHeading(ReportColumn column) {
         case ReportColumn::kMeasuredFlow:
             return "Measured flow l/h";
         case ReportColumn::kDeviation:
-            return "Deviation %";
+            return "Deviation";
         case ReportColumn::kStatus:
             return "Status";
         case ReportColumn::kNote:
@@ -84,13 +61,13 @@ std::string ReportCell(const Project& project, int row, ReportColumn column) {
     const ValveComputation& c = project.Computed(row);
     const core::ValveSize* size = v.pSize;
     const auto flow = [](const std::optional<double>& q) {
-        return q ? ReportSignificant(*q, 4) : std::string(kNone);
+        return q ? core::FormatSignificant(*q, 4) : std::string(kNone);
     };
     const auto kv = [&](const std::optional<double>& k) {
-        return k ? ReportFixed(*k, core::GetKvDecimals(size)) : std::string(kNone);
+        return k ? core::FormatFixed(*k, core::GetKvDecimals(size)) : std::string(kNone);
     };
     const auto setting = [&](const std::optional<float>& s) {
-        return s ? ReportFixed(*s, core::GetSettingDecimals(size)) : std::string(kNone);
+        return s ? core::FormatSetting(*s) : std::string(kNone);
     };
     switch (column) {
         case ReportColumn::kTag:
@@ -116,7 +93,8 @@ std::string ReportCell(const Project& project, int row, ReportColumn column) {
         case ReportColumn::kMeasuredFlow:
             return flow(c.measuredFlowLh);
         case ReportColumn::kDeviation:
-            return c.deviationPercent ? Percent(*c.deviationPercent) : std::string(kNone);
+            return c.deviationPercent ? core::FormatDeviation(*c.deviationPercent)
+                                      : std::string(kNone);
         case ReportColumn::kStatus:
             return StatusName(c.status);
         case ReportColumn::kNote:
@@ -134,11 +112,8 @@ std::string TotalsText(const ProjectTotals& t) {
 
 std::string ToleranceText(const Tolerance& tolerance) {
     const auto bound = [](double v) {
-        char text[64];
-        const auto r = std::to_chars(text, text + sizeof text, v);
         std::string out = v > 0 ? "+" : "";
-        out.append(text, r.ptr);
-        return out += " %";
+        return out.append(core::FormatShortest(v)).append(" %");
     };
     return bound(tolerance.lowPercent) + " to " + bound(tolerance.highPercent);
 }

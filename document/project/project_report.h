@@ -46,8 +46,4 @@ std::string TotalsText(const ProjectTotals& totals);
 // "-10 % to +10 %".
 std::string ToleranceText(const Tolerance& tolerance);
 
-// value with `digits` significant digits and no exponent, or `decimals` fixed decimals.
-std::string ReportSignificant(double value, int digits);
-std::string ReportFixed(double value, int decimals);
-
 }  // namespace doc

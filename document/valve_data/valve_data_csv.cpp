@@ -6,9 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/number_format.h"
 #include "core/provenance.h"
+#include "document/csv_field.h"
 #include "document/valve_data/provenance.h"
 #include "document/valve_data/valve_names.h"
+#include "framework/text.h"
 
 namespace doc {
 namespace {
@@ -362,30 +365,7 @@ class RecordReader {
 }  // namespace
 
 bool IsFreeText(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F) {
-                return false;
-            }
-            ++i;
-            continue;
-        }
-        int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || b == 0xC0 || b == 0xC1 || b > 0xF4 ||
-            i + static_cast<std::size_t>(extra) >= text.size()) {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) !=
-                0x80) {
-                return false;
-            }
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
+    return fw::IsCleanText(text, fw::Controls::kLayout);
 }
 
 namespace {
@@ -703,32 +683,9 @@ std::unique_ptr<OwnedCatalogue> CsvReader::Run(std::string* error) {
     return OwnedCatalogue::Build(std::move(data));
 }
 
-bool NeedsQuotes(std::string_view s) {
-    return !s.empty() && (s.find_first_of(",\"\r\n") != std::string_view::npos || s[0] == '#' ||
-                          s.front() == ' ' || s.back() == ' ');
-}
-
-void AppendField(std::string& out, std::string_view s) {
-    if (!NeedsQuotes(s)) {
-        out += s;
-        return;
-    }
-    out += '"';
-    for (const char c : s) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    out += '"';
-}
-
 void AppendKv(std::string& out, const core::ValveSize& size, int i) {
     if (size.kvFormat == 0) {
-        char text[64];
-        const auto result = std::to_chars(text, text + sizeof text, core::KvFloat(&size)[i],
-                                          std::chars_format::fixed);
-        out.append(text, result.ptr);
+        out += core::FormatShortest(core::KvFloat(&size)[i]);
         return;
     }
     const unsigned stored = core::KvU16(&size)[i];
@@ -755,13 +712,15 @@ std::string WriteValveCsv(const core::Catalogue& catalogue, const OwnedCatalogue
     for (int m = 0; m < catalogue.count; ++m) {
         const core::Manufacturer& maker = catalogue.manufacturers[m];
         std::string makerName;
-        AppendField(makerName, DecodeName(maker.name, NameKind::Manufacturer));
+        AppendCsvField(makerName, DecodeName(maker.name, NameKind::Manufacturer),
+                       CsvQuoting::kReadBack);
         for (int t = 0; t < *maker.typeCount; ++t) {
             const core::ValveType& type = maker.types[t];
             std::string typePart = makerName + ",";
-            AppendField(typePart, DecodeName(type.name, NameKind::Type));
+            AppendCsvField(typePart, DecodeName(type.name, NameKind::Type), CsvQuoting::kReadBack);
             typePart += ',';
-            AppendField(typePart, DecodeName(type.shortName, NameKind::ShortName));
+            AppendCsvField(typePart, DecodeName(type.shortName, NameKind::ShortName),
+                           CsvQuoting::kReadBack);
             typePart += ',';
             for (int s = 0; s < type.sizeCount; ++s) {
                 const core::ValveSize& size = type.sizes[s];
@@ -769,7 +728,8 @@ std::string WriteValveCsv(const core::Catalogue& catalogue, const OwnedCatalogue
                 const char* values =
                     core::ValuesName(ProvenanceOf(catalogue, notes, m, t, s).values);
                 std::string sizePart = typePart;
-                AppendField(sizePart, DecodeName(size.name, NameKind::Size));
+                AppendCsvField(sizePart, DecodeName(size.name, NameKind::Size),
+                               CsvQuoting::kReadBack);
                 sizePart += ',';
                 std::string format(1, ',');
                 format += std::to_string(size.kvFormat);
@@ -783,7 +743,8 @@ std::string WriteValveCsv(const core::Catalogue& catalogue, const OwnedCatalogue
                     out += values;
                     out += ',';
                     if (n != nullptr && static_cast<std::size_t>(i) < n->sources.size()) {
-                        AppendField(out, n->sources[static_cast<std::size_t>(i)]);
+                        AppendCsvField(out, n->sources[static_cast<std::size_t>(i)],
+                                       CsvQuoting::kReadBack);
                     }
                     out += '\n';
                 }

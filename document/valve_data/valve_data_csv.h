@@ -9,8 +9,8 @@
 
 namespace doc {
 
-// Valid UTF-8 without control characters other than tab and line ends: free text as a
-// spreadsheet cell may hold it (a source, a shares entry).
+// Strict UTF-8 (framework/text) without control characters other than tab and line ends: free text
+// as a spreadsheet cell may hold it (a source, a shares entry).
 bool IsFreeText(std::string_view text);
 
 // Reads valve data from CSV text: RFC 4180 quoting, UTF-8 with an optional BOM, "#" comment

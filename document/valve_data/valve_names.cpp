@@ -5,6 +5,7 @@
 
 #include "document/valve_data/owned_catalogue.h"
 #include "framework/cp1252.h"
+#include "framework/text.h"
 
 namespace doc {
 namespace {
@@ -71,50 +72,6 @@ int ByteOfCodePoint(char32_t c) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at text[*at]; false for a malformed, overlong or surrogate one.
-bool NextCodePoint(std::string_view text, std::size_t* at, char32_t* c) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(*at);
-    int extra = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        *c = lead;
-        ++*at;
-        return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        value = lead & 0x1F;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        value = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return false;
-    }
-    if (*at + static_cast<std::size_t>(extra) >= text.size()) {
-        return false;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(*at + static_cast<std::size_t>(k));
-        if ((b & 0xC0) != 0x80) {
-            return false;
-        }
-        value = (value << 6) | (b & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return false;
-    }
-    *at += static_cast<std::size_t>(extra) + 1;
-    *c = value;
-    return true;
-}
-
 std::string CodePointText(char32_t c) {
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
@@ -141,11 +98,11 @@ bool EncodeName(std::string_view utf8, NameKind kind, std::string* cp1252, std::
             continue;
         }
         char32_t c = 0;
-        if (!NextCodePoint(utf8, &at, &c)) {
+        if (!fw::NextCodePoint(utf8, &at, &c)) {
             *why = what + " is not valid UTF-8";
             return false;
         }
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+        if (fw::IsControlCharacter(c)) {
             *why = what + " holds the control character " + CodePointText(c);
             return false;
         }

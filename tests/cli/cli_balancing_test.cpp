@@ -7,6 +7,7 @@
 #include "cli_runner.h"
 #include "core/flow.h"
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 #include "core/setting_solver.h"
 #include "json_value.h"
 #include "tests/support/builtin_lookup.h"
@@ -110,7 +111,8 @@ double Number(const JsonValue& value) {
     return std::strtod(value.text.c_str(), nullptr);
 }
 
-// Scripts rely on exactly these fields, in l/h and kPa whatever --units says, with every digit.
+// Scripts rely on exactly these fields, in l/h and kPa whatever --units says, each number the
+// shortest decimal that reads back as the same double.
 TEST(CliBalancing, JsonFieldsAndFixedUnits) {
     const core::ValveSize* stad15 = FindBuiltInSizeRecord("TA", "STAD", "15");
     ASSERT_NE(stad15, nullptr);
@@ -220,6 +222,36 @@ TEST(CliBalancing, SelectInEveryFormat) {
     EXPECT_EQ(none.out, "[]\n");
 }
 
+// The first and the last table position of every built-in size, typed as the table prints them,
+// are accepted by flow and dp, come back as written and give the table's own Kv: a valve set
+// fully open is no typing error.
+TEST(CliBalancing, EveryTableEndIsAccepted) {
+    const core::Catalogue& catalogue = core::BuiltInCatalogue;
+    for (int m = 0; m < catalogue.count; ++m) {
+        const core::Manufacturer& maker = catalogue.manufacturers[m];
+        for (int t = 0; t < *maker.typeCount; ++t) {
+            for (int s = 0; s < maker.types[t].sizeCount; ++s) {
+                const core::ValveSize* size = &maker.types[t].sizes[s];
+                const std::string index =
+                    std::to_string(m) + "," + std::to_string(t) + "," + std::to_string(s);
+                for (const int i : {0, size->pointCount - 1}) {
+                    const std::string setting = core::FormatHundredths(size->positions[i]);
+                    SCOPED_TRACE(index + " " + setting);
+                    for (const char* command : {"flow", "dp"}) {
+                        // dp with no flow, as a first position may be closed.
+                        const bool flow = std::string(command) == "flow";
+                        const JsonValue answer = ParseOut(
+                            RunCli({command, "--index", index, "--setting", setting,
+                                    flow ? "--dp" : "--flow", flow ? "10" : "0", "--json"}));
+                        EXPECT_EQ(answer["setting"].text, setting);
+                        EXPECT_EQ(Number(answer["kv"]), core::GetPointKv(size, i));
+                    }
+                }
+            }
+        }
+    }
+}
+
 struct RefusalCase {
     std::vector<std::string> arguments;
     const char* err;
@@ -231,9 +263,9 @@ TEST(CliBalancing, RefusesBadValues) {
         {{"flow", "TA", "STAD", "15", "--dp", "10"}, "flow: option --setting is needed"},
         {{"flow", "TA", "STAD", "15", "--setting", "2.5"}, "flow: option --dp is needed"},
         {{"flow", "TA", "STAD", "15", "--setting", "4.5", "--dp", "10"},
-         "flow: --setting \"4.5\" is outside the table of TA STAD DN15, 0.5 to 4.0"},
+         "flow: --setting \"4.5\" is outside the table of TA STAD DN15, 0.5 to 4"},
         {{"flow", "TA", "STAD", "15", "--setting", "2,5", "--dp", "10"},
-         "flow: --setting \"2,5\": use a decimal point, not a comma"},
+         "flow: --setting \"2,5\": use 2.5"},
         {{"flow", "TA", "STAD", "15", "--setting", "inf", "--dp", "10"},
          "flow: --setting \"inf\" is not a finite number"},
         {{"flow", "TA", "STAD", "15", "--setting", "2.5", "--dp", "10 atm"},

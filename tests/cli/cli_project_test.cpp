@@ -71,7 +71,36 @@ TEST(CliProject, ReportJsonAndCsvHaveTheDocumentedColumns) {
     EXPECT_NE(csv.out.find("\nV-01,\"Boiler room, riser 1\",TA,STAD,DN15,300,10,1.9,10.5,,"),
               std::string::npos)
         << csv.out;
-    EXPECT_NE(csv.out.find(",2.3,0.79000000000000004,,,not measured\n"), std::string::npos);
+    EXPECT_NE(csv.out.find(",2.3,0.79,,,not measured\n"), std::string::npos);
+}
+
+// Settings come out as the engineer wrote them, in every format: never 6.3999996 or 2e+01.
+TEST(CliProject, SettingsAsWritten) {
+    const std::string project = std::string(QX_FIXTURES_DIR) + "/project_settings_as_written.json";
+    const std::vector<std::string> written = {"0.6", "1.6", "6.4", "15.1", "20", "100"};
+    const CliRun json = RunCli({"report", project, "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    JsonValue value;
+    std::string error;
+    ASSERT_TRUE(ParseJson(json.out, &value, &error)) << error;
+    ASSERT_EQ(value.items.size(), written.size());
+    const CliRun csv = RunCli({"report", project, "--format", "csv"});
+    const CliRun text = RunCli({"report", project});
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const std::string& setting = written[i];
+        EXPECT_EQ(value[i]["setting"].text, setting);
+        EXPECT_NE(
+            csv.out.find("\nV" + std::to_string(i) + ",,Acme,Test,20,300,10," + setting + ","),
+            std::string::npos)
+            << csv.out;
+        const std::string row = text.out.substr(text.out.find("\nV" + std::to_string(i) + " "));
+        EXPECT_NE(row.substr(0, row.find('\n', 1)).find(" " + setting + " "), std::string::npos)
+            << row;
+        const CliRun flow = RunCli({"flow", "--catalogue",
+                                    std::string(QX_FIXTURES_DIR) + "/settings_as_written.csv",
+                                    "Acme", "Test", "20", "--setting", setting, "--dp", "10"});
+        EXPECT_NE(flow.out.find("\nsetting  " + setting + "\n"), std::string::npos) << flow.out;
+    }
 }
 
 // check tells scripts the outcome by its exit status: 0 all measured valves within tolerance,
