@@ -14,7 +14,7 @@ namespace {
 int RunCorrect(const Args& args) {
     const SizeRef ref = TakeOnlySize(args);
     const core::UnitSystem units = TakeUnitSystem(args);
-    const float setting = TakeSetting(args, ref);
+    const core::Setting setting = TakeSetting(args, ref);
     const double dp = TakePressureDrop(args, "--dp", units, core::ZeroIs::kRefused);
     std::optional<double> closed;
     if (args.Has("--closed-dp")) {
@@ -22,7 +22,7 @@ int RunCorrect(const Args& args) {
     }
     const FluidChoice fluid = TakeFluid(args);
     const DesignFlow design = TakeDesignFlow(args, units, fluid);
-    const double kv = core::GetKv(ref.pSize, setting, core::kHalfWindow);
+    const double kv = core::GetKv(ref.pSize, setting.node, core::kHalfWindow);
     const core::Correction c =
         core::CorrectSetting(ref.pSize, {kv, dp, closed}, design.flowLh, fluid.density);
     if (!c.ok()) {
@@ -35,7 +35,7 @@ int RunCorrect(const Args& args) {
     JsonObject json;
     json.SizeNames(ref)
         .Number("density", fluid.density)
-        .Setting("setting", setting)
+        .Raw("setting", core::FormatSetting(setting))
         .Number("dp_kpa", dp)
         .Raw("closed_dp_kpa", optional(closed))
         .Number("flow_lh", design.flowLh)
@@ -48,7 +48,7 @@ int RunCorrect(const Args& args) {
     AddFluidJson(json, fluid, &design, &ref, design.flowLh);
 
     std::vector<std::pair<std::string, std::string>> lines = {
-        {"setting", args.Value("--setting", "")},
+        {"setting", core::FormatSetting(setting)},
         {"Kv", FormatKvCv(ref.pSize, kv)},
         {"\xCE\x94p", FormatPressureDrop(dp, units)},
     };

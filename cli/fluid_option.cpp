@@ -22,14 +22,6 @@ std::optional<double> Reynolds(const FluidChoice& fluid, const SizeRef* ref, dou
     return core::ReynoldsNumber(flowLh, *bore, fluid.properties.kinematicViscosity);
 }
 
-std::string Grouped(double value) {
-    std::string digits = core::FormatFixed(value, 0);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(static_cast<std::size_t>(i), ",");
-    }
-    return digits;
-}
-
 }  // namespace
 
 FluidChoice TakeFluid(const Args& args) {
@@ -117,8 +109,8 @@ std::vector<std::pair<std::string, std::string>> FluidLines(const FluidChoice& f
                                       " mm\xC2\xB2/s"});
     const std::optional<double> re = Reynolds(fluid, ref, flowLh);
     if (re) {
-        lines.push_back(
-            {"Reynolds number", Grouped(*re) + " in DN" + core::FormatFixed(*BoreOf(ref), 0)});
+        lines.push_back({"Reynolds number", core::FormatFixed(*re, 0) + " in DN" +
+                                                core::FormatFixed(*BoreOf(ref), 0)});
         if (*re < core::kTurbulentReynolds) {
             const bool glycol = fluid.fluid->kind != core::FluidKind::kWater;
             lines.push_back({"warning", std::string("below 10,000 the Kv, measured with water, may "
