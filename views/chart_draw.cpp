@@ -293,12 +293,17 @@ void CQuentorixView::OnDraw(fw::DeviceContext* pDC) {
         const int xEnd = std::min(clip.right, l.X0 + l.plotW);
         float p = m_fPosFirst + static_cast<float>(j0) * l.u;
         int x = l.X0 + j0;
-        int y = l.Y(pDoc->GetKv(p));
+        // Between the sampled hundredths the curve may still rise a pixel over the axis top:
+        // it stays inside the plot.
+        const auto plotY = [&](float position) {
+            return std::clamp(l.Y(pDoc->GetKv(position)), l.yTop, l.yBase);
+        };
+        int y = plotY(p);
         pDC->MoveTo(x, y);
         while (x < xEnd) {
             ++x;
             p += l.u;
-            y = l.Y(pDoc->GetKv(p));
+            y = plotY(p);
             pDC->LineTo(x, y);
         }
         pDC->LineTo(x + 2, y);

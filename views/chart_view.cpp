@@ -1,5 +1,7 @@
 #include "views/chart_view.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "core/kv_eval.h"
@@ -67,6 +69,27 @@ void CQuentorixView::CalcPlotArea(int cx, int cy) {
     m_cyPlotMax = cy - m_cyBelowAxis - m_cxDigit;
 }
 
+namespace {
+
+// The largest Kv of the curve between the first and the last table position, sampled at every
+// hundredth (or, across a very long range, at 4000 evenly spaced positions).
+float CurveMaximum(const core::ValveSize* size, int halfWindow) {
+    const int n = size->pointCount;
+    if (n < 2) {
+        return 0.0f;
+    }
+    const unsigned first = size->positions[0];
+    const unsigned last = size->positions[n - 1];
+    const unsigned step = std::max(1u, (last - std::min(first, last)) / 4000u);
+    double top = 0.0;
+    for (unsigned h = first; h <= last; h += step) {
+        top = std::max(top, core::GetKvUncached(size, PositionFromHundredths(h), halfWindow));
+    }
+    return static_cast<float>(top);
+}
+
+}  // namespace
+
 void CQuentorixView::OnUpdate(fw::View* sender, long hint) {
     CQuentorixDoc* pDoc = GetDocument();
     if (pDoc == nullptr) {
@@ -84,6 +107,11 @@ void CQuentorixView::OnUpdate(fw::View* sender, long hint) {
             m_fPosFirst = PositionFromHundredths(pSize->positions[0]);
             m_fPosLast = PositionFromHundredths(pSize->positions[n - 1]);
             m_fKvLast = static_cast<float>(GetPointKv(pSize, n - 1));
+            // A characteristic that rises above its last table Kv takes the axis to its top; a
+            // last Kv that gives no scale keeps giving none.
+            if (m_fKvLast > 0.0f && std::isfinite(m_fKvLast)) {
+                m_fKvLast = std::max(m_fKvLast, CurveMaximum(pSize, pDoc->m_nHalfWindow));
+            }
         }
     }
     MoveCursor(pDoc->m_nSelRow);

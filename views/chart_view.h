@@ -94,6 +94,7 @@ class CQuentorixView : public fw::View {
     int m_nPoints = 0;
     float m_fPosFirst = 0.0f;
     float m_fPosLast = 0.0f;
+    // The top of the Kv axis: the last table Kv, or the curve's maximum where it rises higher.
     float m_fKvLast = 0.0f;
     int m_nCursorRow = -1;
     float m_fCursorPos = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -256,22 +257,25 @@ TEST(ChartSinglePoint, KvAxisOnlyWithTheMarkerOnIt) {
     EXPECT_EQ(red, marker);
 }
 
-TEST(ChartRange, ALastKvBelowTheLargestLetsPointsAndCurveRiseAboveThePlot) {
+// A characteristic above its last table Kv takes the Kv axis to its top: the points and the
+// curve stay inside the plot.
+TEST(ChartRange, ALastKvBelowTheLargestTakesTheAxisToTheCurvesTop) {
     ChartFixture f;
     OneSizeCatalogue catalogue({50, 100, 150}, {1.0, 3.0, 2.5});
     catalogue.Install(f.doc);
     const auto dc = f.Draw();
-    // The range ends at 2.5: v = 160, plot 400 high, top at y = 7.
-    const int yTop = f.YBase() - 400;
-    EXPECT_EQ(Texts(*dc, TextAlign::Right, kX0 - kG), (std::vector<std::string>{"0", "1", "2"}));
-    const auto pixels = dc->Calls(Op::SetPixel);
-    ASSERT_FALSE(pixels.empty());
-    EXPECT_EQ(pixels[pixels.size() - 2].rect.top, f.YBase() - 480);  // the Kv 3.0 point
-    int highest = INT_MAX;
-    for (const auto& l : LinesIn(*dc, kBlack)) {
-        highest = std::min(highest, l.rect.bottom);
+    // The parabola through the three points, 1 + 4(p - 0.5) - 5(p - 0.5)(p - 1), peaks at
+    // p = 1.15 with Kv 3.1125.
+    EXPECT_NEAR(f.view.m_fKvLast, 3.1125f, 1e-4f);
+    EXPECT_EQ(Texts(*dc, TextAlign::Right, kX0 - kG),
+              (std::vector<std::string>{"0", "1", "2", "3"}));
+    const int yTop = dc->Calls(Op::LineTo).front().rect.top;
+    for (const auto& p : dc->Calls(Op::SetPixel)) {
+        EXPECT_GE(p.rect.top, yTop - 1);  // a marker reaches one pixel around its centre
     }
-    EXPECT_LT(highest, yTop);
+    for (const auto& l : LinesIn(*dc, kBlack)) {
+        EXPECT_GE(l.rect.bottom, yTop);
+    }
 }
 
 // Below 16 pixels of room a scale is one unit a pixel over the whole room; below 5 pixels
@@ -421,6 +425,67 @@ TEST_F(StadChart, NothingIsDrawnForAnEmptyAreaOrAnEmptyCatalogue) {
     EXPECT_TRUE(f.Draw(&empty)->calls.empty());
     f.doc.m_nManufacturers = 0;
     EXPECT_TRUE(f.Draw()->calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Of the built-in sizes, only two characteristics rise above their last table Kv: their Kv axis
+// reaches the curve's top and the curve stays inside the plot, under the Kv axis's top. Every
+// other size keeps the last table Kv as the axis top, and so its pixels.
+TEST(OvershootingChart, TheKvAxisReachesTheCurvesTopAndTheCurveStaysInThePlot) {
+    struct Overshoot {
+        const char* name;
+        float top;  // the curve's largest Kv, well above the last table Kv
+    };
+    const std::map<std::string, Overshoot> expected = {
+        {"4,0,12", {"ARI Astra DN250 (last Kv 522.3)", 555.8f}},
+        {"4,0,15", {"ARI Astra DN400 (last Kv 1252.4)", 1319.7f}},
+    };
+    ChartFixture f(640, 480);
+    std::map<std::string, float> found;
+    const core::Catalogue& catalogue = core::BuiltInCatalogue;
+    for (int m = 0; m < catalogue.count; ++m) {
+        const core::Manufacturer& maker = catalogue.manufacturers[m];
+        for (int t = 0; t < *maker.typeCount; ++t) {
+            for (int s = 0; s < maker.types[t].sizeCount; ++s) {
+                const core::ValveSize& size = maker.types[t].sizes[s];
+                if (size.pointCount < 2) {
+                    continue;
+                }
+                f.doc.SelectSize(m, t, s, nullptr);
+                const auto last = static_cast<float>(core::GetPointKv(&size, size.pointCount - 1));
+                if (f.view.m_fKvLast != last) {
+                    found[std::to_string(m) + "," + std::to_string(t) + "," + std::to_string(s)] =
+                        f.view.m_fKvLast;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(found.size(), expected.size());
+    for (const auto& [indices, overshoot] : expected) {
+        SCOPED_TRACE(overshoot.name);
+        ASSERT_TRUE(found.count(indices));
+        EXPECT_NEAR(found[indices], overshoot.top, 0.05f);
+        const auto comma = indices.find(',');
+        f.doc.SelectSize(std::stoi(indices), std::stoi(indices.substr(comma + 1)),
+                         std::stoi(indices.substr(indices.rfind(',') + 1)), nullptr);
+        const auto dc = f.Draw();
+        const auto axis = dc->Calls(Op::LineTo).front();  // the Kv axis, top to bottom
+        const int yTop = axis.rect.top;
+        const int yBase = axis.rect.bottom;
+        const auto curve = LinesIn(*dc, kBlack);
+        ASSERT_FALSE(curve.empty());
+        int highest = INT_MAX;
+        for (const auto& segment : curve) {
+            EXPECT_GE(segment.rect.bottom, yTop);
+            EXPECT_LE(segment.rect.bottom, yBase);
+            highest = std::min(highest, segment.rect.bottom);
+        }
+        // The peak reaches the top of the plot, within a pixel.
+        EXPECT_LE(highest, yTop + 1);
+    }
 }
 
 }  // namespace
