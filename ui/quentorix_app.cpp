@@ -349,7 +349,7 @@ void CQuentorixApp::OnFilePrintSetup() {
         return;
     }
     QPrintDialog dialog(&m_printServices->Printer(), m_pMainFrame.get());
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setWindowTitle(QCoreApplication::translate("CQuentorixApp", "Print Setup"));
     dialog.exec();
 }
 

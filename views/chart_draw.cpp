@@ -5,6 +5,7 @@
 
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
+#include "framework/translate.h"
 #include "views/chart_geometry.h"
 #include "views/chart_layout.h"
 #include "views/chart_view.h"
@@ -232,7 +233,7 @@ void CQuentorixView::OnDraw(fw::DeviceContext* pDC) {
     // 4. "Pos" and the position ticks and labels.
     if (m_nPoints >= 2) {
         pDC->SetTextAlign(fw::TextAlign::Right);
-        pDC->TextOut(l.X0 + l.plotW, l.yBase - l.G - l.H, "Pos");
+        pDC->TextOut(l.X0 + l.plotW, l.yBase - l.G - l.H, QX_TR_CP1252("views", "Pos"));
         pDC->SetTextAlign(fw::TextAlign::Center);
         chart::WalkPositionTicks(l, [&](int x, int len, bool drawn, int label) {
             if (label >= 0) {

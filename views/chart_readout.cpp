@@ -3,6 +3,7 @@
 #include "core/kv_eval.h"
 #include "core/number_format.h"
 #include "document/quentorix_doc.h"
+#include "framework/translate.h"
 #include "views/chart_view.h"
 
 namespace {
@@ -40,5 +41,6 @@ std::string CQuentorixView::ReadoutAt(fw::Point client) const {
     const int posDecimals = core::GetRowPositionDecimals(pDoc->GetPositionDecimals(), kFinestStep);
     const int kvDecimals =
         core::GetTableKvDecimals(pDoc->GetKvDecimals(), kFinestStep, pDoc->GetLastKv());
-    return "Pos " + core::FormatFixed(p, posDecimals) + "  Kv " + core::FormatFixed(kv, kvDecimals);
+    return QX_TR_CP1252("views", "Pos") + " " + core::FormatFixed(p, posDecimals) + "  Kv " +
+           core::FormatFixed(kv, kvDecimals);
 }

@@ -91,6 +91,20 @@
     </message>
 </context>
 <context>
+    <name>CQuentorixApp</name>
+    <message>
+        <source>Print Setup</source>
+        <translation>Druckereinrichtung</translation>
+    </message>
+</context>
+<context>
+    <name>CTreePane</name>
+    <message>
+        <source>Filter valves</source>
+        <translation>Ventile filtern</translation>
+    </message>
+</context>
+<context>
     <name>ChartExport</name>
     <message>
         <source>PNG picture (*.png)</source>
@@ -598,6 +612,13 @@ Nächster Bereich</translation>
 Previous Pane</source>
         <translation>Zum vorherigen Fensterbereich zurückwechseln
 Vorheriger Bereich</translation>
+    </message>
+</context>
+<context>
+    <name>views</name>
+    <message>
+        <source>Pos</source>
+        <translation>Stellung</translation>
     </message>
 </context>
 </TS>

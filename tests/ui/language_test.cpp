@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "res/command_ids.h"
 #include "res/resources.h"
 #include "tests/support/desktop_app_test.h"
+#include "tests/support/recording_dc.h"
+#include "views/chart_view.h"
 
 namespace {
 
@@ -146,6 +149,24 @@ TEST_F(LanguageTest, ViewLanguageStoresTheChoiceAndMovesTheCheckMark) {
     // Choosing the language already chosen says nothing.
     ASSERT_TRUE(frame->ExecuteCommand(res::ID_LANGUAGE_SYSTEM));
     EXPECT_EQ(boxes.texts.size(), 3u);
+}
+
+// The chart's words are translated where it is drawn; its numbers keep their form.
+TEST_F(LanguageTest, TheChartAndItsReadoutNameThePositionInGerman) {
+    ASSERT_TRUE(Start());
+    CQuentorixView& chart = *frame->Chart();
+    fw::RecordingDC dc;
+    chart.OnDraw(&dc);
+    std::vector<std::string> texts;
+    for (const fw::RecordingDC::Call& call : dc.Calls(fw::RecordingDC::Op::TextOut)) {
+        texts.push_back(call.text);
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Stellung"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Pos"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Kv"), texts.end());
+    const std::string readout = chart.ReadoutAt({chart.m_cxClient / 2, chart.m_cyClient / 2});
+    EXPECT_EQ(readout.rfind("Stellung ", 0), 0u) << readout;
+    EXPECT_NE(readout.find('.'), std::string::npos) << readout;
 }
 
 TEST_F(LanguageTest, QtsOwnDialogsUseQtsGermanTranslation) {

@@ -290,7 +290,7 @@ CTreePane::CTreePane(QWidget* parent) : QWidget(parent) {
     m_pSource->setIndent(2);
     m_pField = new QLineEdit(this);
     m_pField->setObjectName(QStringLiteral("ValveFilter"));
-    m_pField->setPlaceholderText(QStringLiteral("Filter valves"));
+    m_pField->setPlaceholderText(QCoreApplication::translate("CTreePane", "Filter valves"));
     m_pField->setClearButtonEnabled(true);
     m_pTree = new CValveTree(this);
     m_pFilter = new TreeFilter(*m_pTree);
