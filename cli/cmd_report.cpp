@@ -7,6 +7,7 @@
 #include "cli/drawing_part.h"
 #include "cli/output.h"
 #include "cli/text_escape.h"
+#include "core/number_format.h"
 #include "document/project/project_csv.h"
 #include "document/project/project_file.h"
 #include "document/project/project_report.h"
@@ -21,13 +22,17 @@ std::vector<std::string> JsonValues(const doc::Project& project, int row) {
     const auto number = [](const std::optional<double>& x) {
         return x ? JsonNumber(*x) : std::string("null");
     };
+    // The setting made is a handwheel's hundredths, written as such.
+    const auto own = [](const std::optional<float>& x) {
+        return x ? core::FormatSetting(*x) : std::string("null");
+    };
     const auto setting = [](const std::optional<float>& x) {
         return x ? JsonSetting(*x) : std::string("null");
     };
     return {JsonString(v.tag),          JsonString(v.location),
             JsonString(v.manufacturer), JsonString(v.type),
             JsonString(v.size),         JsonNumber(v.designFlowLh),
-            number(v.designDpKpa),      setting(v.setting),
+            number(v.designDpKpa),      own(v.setting),
             number(v.measuredDpKpa),    JsonString(v.note),
             number(c.kvRequired),       setting(c.proposal),
             number(c.kvAtSetting),      number(c.measuredFlowLh),

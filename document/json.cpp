@@ -1,8 +1,9 @@
 #include "document/json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "core/number_format.h"
 
 namespace doc {
 namespace {
@@ -141,21 +142,11 @@ std::string JsonQuote(std::string_view utf8) {
 }
 
 std::string JsonDouble(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return std::isfinite(value) ? core::FormatShortest(value) : "null";
 }
 
 std::string JsonFloat(float value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return std::isfinite(value) ? core::FormatShortest(value) : "null";
 }
 
 void WriteJson(const JsonNode& node, int indent, std::string* out) {

@@ -53,8 +53,9 @@ bool ParseJson(std::string_view text, JsonNode* root, int* errorLine, std::strin
 // A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped.
 std::string JsonQuote(std::string_view utf8);
 
-// The shortest text that reads back as the same double, or the same float ("2.35", "300",
-// "1e-07"); "null" for a value that is not finite, which JSON cannot hold.
+// The shortest text that reads back as the same double, or the same float, never in exponent
+// form ("2.35", "300", "0.0000001": core::FormatShortest); "null" for a value that is not
+// finite, which JSON cannot hold.
 std::string JsonDouble(double value);
 std::string JsonFloat(float value);
 

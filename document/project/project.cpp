@@ -9,6 +9,7 @@
 
 #include "core/flow.h"
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 #include "core/units.h"
 #include "document/json.h"
 #include "document/valve_data/owned_catalogue.h"
@@ -240,14 +241,16 @@ bool CheckValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFa
     }
     if (valve->setting) {
         // The handwheel cannot be set beyond the table, and the characteristic is not
-        // extrapolated: a setting outside it is a typing error, not a measurement.
-        const float first = core::FirstSetting(size);
-        const float last = core::LastSetting(size);
-        const float s = *valve->setting;
-        if (!(s >= first && s <= last)) {
+        // extrapolated: a setting outside it is a typing error, not a measurement. Compared as
+        // the decimals people write, so that the last table position is inside on every size.
+        const core::Setting setting = core::SettingFromPosition(*valve->setting);
+        const std::string problem =
+            core::SettingProblem(size, setting, core::SettingFrom::kHandwheel);
+        if (!problem.empty()) {
+            const bool outside = !core::IsWithinTable(size, setting);
             return Fail(fault, "setting",
-                        "setting " + JsonFloat(s) + " is outside " + JsonFloat(first) + " to " +
-                            JsonFloat(last) + " of " + OneLine(SizeName(*valve)));
+                        "setting " + core::FormatSetting(setting) + " " + problem +
+                            (outside ? " of " + OneLine(SizeName(*valve)) : std::string()));
         }
     }
     valve->pSize = size;

@@ -75,7 +75,9 @@ struct ProjectValve {
     std::string size;
     double designFlowLh = 0.0;
     std::optional<double> designDpKpa;
-    std::optional<float> setting;  // as set on site, within the size's table positions
+    // As set on site: the table node of a handwheel setting in hundredths (PositionFromHundredths;
+    // core::SettingFromPosition gives the hundredths back), within the size's table positions.
+    std::optional<float> setting;
     std::optional<double> measuredDpKpa;
     std::string note;
     const core::ValveSize* pSize = nullptr;

@@ -1,5 +1,7 @@
 #include "document/project/project_csv.h"
 
+#include "core/number_format.h"
+
 #include <cmath>
 #include <optional>
 
@@ -59,7 +61,7 @@ std::string ProjectReportCsv(const Project& project) {
             v.size,
             Number(v.designFlowLh),
             Number(v.designDpKpa),
-            Setting(v.setting),
+            v.setting ? core::FormatSetting(*v.setting) : std::string(),
             Number(v.measuredDpKpa),
             v.note,
             Number(c.kvRequired),

@@ -14,6 +14,8 @@
 #include <span>
 #include <unordered_set>
 
+#include "core/kv_eval.h"
+#include "core/number_format.h"
 #include "document/json.h"
 #include "document/json_scanner.h"
 #include "document/valve_data/owned_catalogue.h"
@@ -21,6 +23,7 @@
 #include "document/valve_data/valve_names.h"
 #include "framework/atomic_file.h"
 #include "framework/file_kind.h"
+#include "framework/text.h"
 
 namespace doc {
 namespace {
@@ -49,31 +52,6 @@ constexpr Field kValveFields[] = {
     {"measured_dp_kpa", false},
     {"note", true},
 };
-
-bool IsUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-            return false;
-        }
-        unsigned code = extra == 0 ? c : c & (0x3Fu >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (d & 0x3Fu);
-        }
-        static const unsigned kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
 
 // Where a known member's value starts, to be read once the object's members are all known.
 struct Place {
@@ -208,7 +186,7 @@ class Reader {
         m_scan.Seek(at.offset, at.line);
         out->clear();
         m_scan.String(out);
-        if (!IsUtf8(*out)) {
+        if (!fw::IsValidUtf8(*out)) {
             return Fail(at.line, path(), "not valid UTF-8");
         }
         if (capped && out->size() > kMaxProjectTextBytes) {
@@ -250,7 +228,8 @@ class Reader {
         return true;
     }
 
-    // A setting position is a float everywhere the characteristic is evaluated.
+    // A setting is read as the decimal written and kept as the table node of its hundredths,
+    // the float the characteristic is evaluated at; a handwheel is set in hundredths.
     bool Setting(const Place& at, const std::string& object, std::string_view member,
                  std::optional<float>* out) {
         const auto path = [&] { return Join(object, member); };
@@ -261,14 +240,20 @@ class Reader {
         if (at.kind != JsonKind::Number || !Digits(at, &digits)) {
             return Fail(at.line, path(), "not a number");
         }
-        float value = 0;
+        double value = 0;
         const char* end = digits.data() + digits.size();
         const auto result = std::from_chars(digits.data(), end, value);
         if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
             return Fail(at.line, path(),
                         "the setting " + std::string(digits) + " is not a position");
         }
-        *out = value;
+        const core::Setting setting = core::SettingFromDecimal(value);
+        if (value >= 0 && value < core::kMaxKvPosition && !setting.IsHundredths()) {
+            return Fail(at.line, path(),
+                        "the setting " + std::string(digits) +
+                            " has more than two decimals; a handwheel is set in hundredths");
+        }
+        *out = setting.node;
         return true;
     }
 
@@ -475,7 +460,7 @@ void WriteValve(const ProjectValve& v, int indent, std::string* out) {
             } else if (name == "design_dp_kpa") {
                 *o += OrNull(v.designDpKpa);
             } else if (name == "setting") {
-                *o += v.setting ? JsonFloat(*v.setting) : "null";
+                *o += v.setting ? core::FormatSetting(*v.setting) : "null";
             } else if (name == "measured_dp_kpa") {
                 *o += OrNull(v.measuredDpKpa);
             } else {

@@ -9,6 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "core/kv_eval.h"
+#include "core/number_format.h"
+
 namespace {
 
 using doc::ReportColumn;
@@ -39,10 +42,9 @@ QString ShortestNumber(double value) {
     return QString::fromLatin1(text, result.ptr - text);
 }
 
+// A setting as its hundredths ("6.4"), not the node's float digits.
 QString ShortestSetting(float value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return QString::fromLatin1(text, result.ptr - text);
+    return QString::fromStdString(core::FormatSetting(value));
 }
 
 // A number as typed: a point or, where there is none, a comma as the decimal separator, so
@@ -343,7 +345,8 @@ bool CProjectModel::setData(const QModelIndex& index, const QVariant& value, int
             parsed = number(true, &setting);
             valve.setting.reset();
             if (setting) {
-                valve.setting = static_cast<float>(*setting);
+                // The node of the typed hundredths; more decimals are refused by the project.
+                valve.setting = core::SettingFromDecimal(*setting).node;
             }
             break;
         }

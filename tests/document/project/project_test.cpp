@@ -4,12 +4,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/flow.h"
 #include "core/kv_eval.h"
 #include "core/setting_solver.h"
+#include "document/json.h"
 #include "document/project/project.h"
 #include "document/project/project_file.h"
+#include "document/valve_data/valve_names.h"
 
 namespace {
 
@@ -254,6 +257,10 @@ TEST(ProjectFile, RefusesEachFaultWithItsPathAndReason) {
          "more than 10000 members that this program does not know in one object"},
         {"valves over the cap", Project(ManyValves(200001)), "valves[200000]",
          "more than 200000 valves"},
+        {"setting of three decimals", Project(With("setting", "1.234")), "valves[0].setting",
+         "the setting 1.234 has more than two decimals; a handwheel is set in hundredths"},
+        {"negative setting", Project(With("setting", "-0.5")), "valves[0].setting",
+         "setting -0.5 is outside 0.5 to 4 of TA STAD DN15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,6 +338,79 @@ TEST(ProjectFile, TakesWhatTheCapsAllow) {
     const auto again = doc::ReadProjectJson(text, "/tmp/p.json", &fault);
     ASSERT_NE(again, nullptr) << fault.reason;
     EXPECT_EQ(doc::ProjectJson(*again), text);
+}
+
+// A valve of the size at the setting (as written), its names as a project gives them.
+std::string SizeValve(int tag, const core::Manufacturer& m, const core::ValveType& t,
+                      const core::ValveSize& size, const std::string& setting) {
+    return R"({"tag": "V)" + std::to_string(tag) + R"(", "location": "", "manufacturer": )" +
+           doc::JsonQuote(doc::DecodeName(m.name, doc::NameKind::Manufacturer)) + R"(, "type": )" +
+           doc::JsonQuote(doc::DecodeName(t.name, doc::NameKind::Type)) + R"(, "size": )" +
+           doc::JsonQuote(doc::DecodeName(size.name, doc::NameKind::Size)) +
+           R"(, "design_flow_lh": 300, "setting": )" + setting + R"(, "note": ""})";
+}
+
+// Every built-in size takes its first and its last table position as the setting made, the
+// last included (6.4 on a size whose table ends at 640 hundredths), and is evaluated there at
+// the table's own node.
+TEST(ProjectFile, TakesEveryTablePositionOfEverySizeAsTheSetting) {
+    std::string valves;
+    std::vector<const core::ValveSize*> sizes;
+    std::vector<unsigned> positions;
+    for (int m = 0; m < core::BuiltInCatalogue.count; ++m) {
+        const core::Manufacturer& man = core::BuiltInCatalogue.manufacturers[m];
+        for (int t = 0; t < *man.typeCount; ++t) {
+            for (int s = 0; s < man.types[t].sizeCount; ++s) {
+                const core::ValveSize& size = man.types[t].sizes[s];
+                for (const unsigned hundredths :
+                     {unsigned{size.positions[0]}, unsigned{size.positions[size.pointCount - 1]}}) {
+                    const std::string decimal = std::to_string(hundredths / 100) + "." +
+                                                std::to_string(hundredths / 10 % 10) +
+                                                std::to_string(hundredths % 10);
+                    valves +=
+                        (valves.empty() ? "" : ",\n") +
+                        SizeValve(static_cast<int>(sizes.size()), man, man.types[t], size, decimal);
+                    sizes.push_back(&size);
+                    positions.push_back(hundredths);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(sizes.size(), 2u * 529u);
+    doc::ProjectFault fault;
+    const auto project = doc::ReadProjectJson(Project(valves), "/tmp/p.json", &fault);
+    ASSERT_NE(project, nullptr) << doc::FormatProjectFault("p.json", fault);
+    for (int row = 0; row < project->ValveCount(); ++row) {
+        const auto r = static_cast<std::size_t>(row);
+        ASSERT_EQ(project->Valve(row).pSize, sizes[r]);
+        EXPECT_EQ(project->Valve(row).setting, core::PositionFromHundredths(positions[r]));
+        EXPECT_EQ(project->Computed(row).kvAtSetting,
+                  core::GetKvUncached(sizes[r], core::PositionFromHundredths(positions[r]),
+                                      core::kHalfWindow));
+    }
+}
+
+// A setting is written back as it was typed, never as its float's digits or in exponent form.
+TEST(ProjectFile, WritesSettingsAsWritten) {
+    // A size of one's own whose handwheel runs from 0.5 to 100 turns.
+    const std::string folder = ::testing::TempDir();
+    std::ofstream(folder + "/wide.csv") << "manufacturer,type,size,position,kv\n"
+                                           "Own,Wide,20,0.5,0.1\nOwn,Wide,20,50,5\n"
+                                           "Own,Wide,20,100,10\n";
+    for (const char* setting : {"0.6", "1.6", "6.4", "15.1", "20", "100"}) {
+        SCOPED_TRACE(setting);
+        const std::string valve = R"({"tag": "A", "location": "", "manufacturer": "Own",
+ "type": "Wide", "size": "20", "design_flow_lh": 300, "setting": )" +
+                                  std::string(setting) + R"(, "note": ""})";
+        const std::string text =
+            Replaced(Project(valve), "\"catalogue\": null", "\"catalogue\": \"wide.csv\"");
+        doc::ProjectFault fault;
+        const auto project = doc::ReadProjectJson(text, folder + "/p.json", &fault);
+        ASSERT_NE(project, nullptr) << fault.reason;
+        const std::string written = doc::ProjectJson(*project);
+        EXPECT_NE(written.find("\"setting\": " + std::string(setting) + ",\n"), std::string::npos)
+            << written;
+    }
 }
 
 // An edit that breaks a rule changes nothing; one that passes recomputes its row, and putting
