@@ -169,6 +169,14 @@ const char* FluidSource(FluidKind kind) {
     return kind == FluidKind::kWater ? "IAPWS-95 at 0.3 MPa" : "Melinder (2010)";
 }
 
+std::string FluidText(const Fluid& fluid) {
+    std::string text = FluidKindName(fluid.kind);
+    if (fluid.kind != FluidKind::kWater) {
+        text += FormatShortest(fluid.concentrationPercent);
+    }
+    return text + "@" + FormatShortest(fluid.temperatureC) + "C";
+}
+
 ParsedFluid ParseFluid(std::string_view text) {
     ParsedFluid result;
     std::string quoted(1, '"');

@@ -48,6 +48,9 @@ std::string DescribeFluid(const Fluid& fluid);
 // Where the density comes from: "IAPWS-95 at 0.3 MPa" or "Melinder (2010)".
 const char* FluidSource(FluidKind kind);
 
+// The fluid as ParseFluid reads it: "water@70C", "eg30@0C", "pg40@-5C".
+std::string FluidText(const Fluid& fluid);
+
 // A fluid written as water@70C, eg30@0C or pg40@-5C (temperature in C, °C, F or °F). On
 // failure error holds one sentence starting with the text in quotes.
 struct ParsedFluid {

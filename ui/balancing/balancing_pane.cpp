@@ -29,7 +29,7 @@
 #include "platform/qt/pdf_page.h"
 #include "platform/qt/settings_profile.h"
 #include "res/command_ids.h"
-#include "ui/balancing/density_presets.h"
+#include "ui/balancing/fluid_picker.h"
 #include "views/chart_view.h"
 
 namespace {
@@ -204,15 +204,8 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     m_pFlowUnit = unitBox(true);
     m_pDp = new QLineEdit(design);
     m_pDpUnit = unitBox(false);
-    m_pPresets = new QComboBox(design);
-    for (const DensityPreset& preset : kDensityPresets) {
-        m_pPresets->addItem(Utf8(preset.name), preset.density);
-    }
-    m_pPresets->addItem(QStringLiteral("Other"), std::numeric_limits<double>::quiet_NaN());
     m_pDensity = new QLineEdit(design);
-    m_pPresets->setToolTip(kDensityTip);
-    m_pPresets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_pPresets->setMinimumContentsLength(12);
+    m_pFluid = new CFluidPicker(m_pDensity, design);
     m_pDensity->setMinimumWidth(8 * m_pDensity->fontMetrics().horizontalAdvance(QLatin1Char('0')));
     m_pDensity->setToolTip(kDensityTip);
     m_pFlow->setPlaceholderText(QStringLiteral("design flow"));
@@ -221,11 +214,11 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     densityRow->setContentsMargins(0, 0, 0, 0);
     densityRow->addWidget(m_pDensity, 1);
     densityRow->addWidget(new QLabel(Utf8("kg/m\u00B3"), design));
-    densityRow->addWidget(m_pPresets);
     compact(designForm);
     designForm->addRow(labelFor(QStringLiteral("F&low:"), m_pFlow), withUnit(m_pFlow, m_pFlowUnit));
     designForm->addRow(labelFor(Utf8("\u0394&p:"), m_pDp), withUnit(m_pDp, m_pDpUnit));
     designForm->addRow(labelFor(QStringLiteral("&Density:"), m_pDensity), densityRow);
+    designForm->addRow(labelFor(QStringLiteral("Fl&uid:"), m_pFluid->KindBox()), m_pFluid);
     m_pDesignMessage = MessageLabel(design);
     designForm->addRow(m_pDesignMessage);
     addRow(designForm, QStringLiteral("Kv required:"), m_pKvRequired);
@@ -248,15 +241,26 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     m_pMeasuredDp = new QLineEdit(measured);
     m_pMeasuredDp->setPlaceholderText(QStringLiteral("as read"));
     m_pMeasuredUnit = unitBox(false);
+    m_pClosedDp = new QLineEdit(measured);
+    m_pClosedDp->setPlaceholderText(QStringLiteral("optional"));
+    m_pClosedDp->setToolTip(Utf8(
+        "The \u0394p read with the valve closed: the whole pressure the circuit makes available. "
+        "With it the correction is computed; without it, estimated."));
+    m_pClosedUnit = unitBox(false);
     compact(measuredForm);
     measuredForm->addRow(labelFor(QStringLiteral("&Setting:"), m_pSetting), m_pSetting);
-    measuredForm->addRow(labelFor(Utf8("\u0394p &read:"), m_pMeasuredDp),
-                         withUnit(m_pMeasuredDp, m_pMeasuredUnit));
+    auto* readRow = withUnit(m_pMeasuredDp, m_pMeasuredUnit);
+    readRow->addWidget(labelFor(QStringLiteral("&closed:"), m_pClosedDp));
+    readRow->addWidget(m_pClosedDp, 1);
+    readRow->addWidget(m_pClosedUnit);
+    measuredForm->addRow(labelFor(Utf8("\u0394p &read:"), m_pMeasuredDp), readRow);
     m_pMeasuredMessage = MessageLabel(measured);
     measuredForm->addRow(m_pMeasuredMessage);
     addRow(measuredForm, QStringLiteral("Kv there:"), m_pMeasuredKv);
     addPair(measuredForm, QStringLiteral("Flow:"), m_pMeasuredFlow, QStringLiteral("Of design:"),
             m_pRatio, nullptr);
+    addRow(measuredForm, QStringLiteral("Reading:"), m_pBand);
+    addRow(measuredForm, QStringLiteral("Correction:"), m_pCorrection);
     outer->addWidget(measured);
 
     // Sizes that fit.
@@ -287,7 +291,7 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     sizesLayout->addWidget(m_pSizes, 1);
     outer->addWidget(sizes, 1);
 
-    for (QLineEdit* field : {m_pFlow, m_pDp, m_pDensity, m_pSetting, m_pMeasuredDp}) {
+    for (QLineEdit* field : {m_pFlow, m_pDp, m_pDensity, m_pSetting, m_pMeasuredDp, m_pClosedDp}) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, [this] { Recompute(); });
     }
@@ -295,14 +299,20 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     for (QLineEdit* field : {m_pFlow, m_pDp, m_pDensity}) {
         connect(field, &QLineEdit::textChanged, this, [this] { ClearMatches(); });
     }
-    connect(m_pDensity, &QLineEdit::textEdited, this, [this] { MatchPresetToDensity(); });
-    connect(m_pPresets, &QComboBox::activated, this, [this](int i) { OnDensityPreset(i); });
+    m_pFluid->onChanged = [this] {
+        if (!m_bReadingSettings) {
+            ClearMatches();
+            Recompute();
+        }
+    };
     connect(m_pFlowUnit, &QComboBox::currentIndexChanged, this,
             [this] { OnUnitChanged(m_pFlow, m_pFlowUnit, true); });
     connect(m_pDpUnit, &QComboBox::currentIndexChanged, this,
             [this] { OnUnitChanged(m_pDp, m_pDpUnit, false); });
     connect(m_pMeasuredUnit, &QComboBox::currentIndexChanged, this,
             [this] { OnUnitChanged(m_pMeasuredDp, m_pMeasuredUnit, false); });
+    connect(m_pClosedUnit, &QComboBox::currentIndexChanged, this,
+            [this] { OnUnitChanged(m_pClosedDp, m_pClosedUnit, false); });
     connect(m_pScope, &QComboBox::currentIndexChanged, this, [this] {
         ClearMatches();
         SaveSettings();
@@ -414,6 +424,9 @@ void CBalancingPane::ComputeDesign() {
     const std::optional<double> density =
         take(m_pDensity, QStringLiteral("Density"),
              [](const std::string& t) { return core::ParseDensity(t); });
+    if (!m_pFluid->Error().isEmpty()) {
+        errors.append(QStringLiteral("Fluid: ") + m_pFluid->Error());
+    }
     m_pDesignMessage->setProperty("errors", errors.join('\n'));
     r.density = density.value_or(core::kWaterDensity);
     m_pDensity->setProperty("valid", density.has_value());
@@ -469,6 +482,21 @@ void CBalancingPane::ComputeMeasured() {
             errors.append(Utf8("\u0394p read: ") + QString::fromStdString(q.error));
         }
     }
+    std::optional<double> closed;
+    const QString closedText = m_pClosedDp->text();
+    if (closedText.trimmed().isEmpty()) {
+        MarkField(m_pClosedDp, false);
+    } else {
+        const core::ParsedQuantity q = core::ParsePressure(
+            closedText.toStdString(),
+            static_cast<core::PressureUnit>(m_pClosedUnit->currentIndex()), core::ZeroIs::kRefused);
+        MarkField(m_pClosedDp, !q.ok());
+        if (q.ok()) {
+            closed = q.value;
+        } else {
+            errors.append(Utf8("\u0394p closed: ") + QString::fromStdString(q.error));
+        }
+    }
     const bool densityValid = m_pDensity->property("valid").toBool();
     if (!densityValid && errors.isEmpty() && haveSetting && dp) {
         errors.append(QStringLiteral("A valid density is needed in Design."));
@@ -483,6 +511,23 @@ void CBalancingPane::ComputeMeasured() {
     r.measuredKv = core::GetKvUncached(size, r.measuredSetting, m_pDoc->m_nHalfWindow);
     r.measuredFlowLh = core::FlowFromKv(r.measuredKv, r.measuredDpKpa, r.density);
     r.ratio = r.designValid ? r.measuredFlowLh / r.flowLh : 0.0;
+    r.closedDpKpa = closed;
+    r.correction.reset();
+    if (r.designValid) {
+        r.reading = core::AssessReading(size, r.measuredFlowLh, r.measuredDpKpa, r.flowLh,
+                                        r.density, -10.0, 10.0, core::Instrument{});
+        const core::Correction c = core::CorrectSetting(
+            size, {r.measuredKv, r.measuredDpKpa, closed}, r.flowLh, r.density);
+        if (c.ok()) {
+            r.correction = c;
+        } else if (r.measuredFlowLh > 0.0) {
+            MarkField(m_pClosedDp, true);
+            QString error = QString::fromStdString(c.error);
+            error[0] = error[0].toUpper();
+            m_pMeasuredMessage->setProperty("errors", error + QLatin1Char('.'));
+            return;
+        }
+    }
     r.measuredValid = true;
 }
 
@@ -530,7 +575,7 @@ void CBalancingPane::ShowDesign() {
 void CBalancingPane::ShowMeasured() {
     const BalancingResults& r = m_results;
     const core::ValveSize* size = m_pDoc != nullptr ? m_pDoc->m_pSize : nullptr;
-    for (QLabel* value : {m_pMeasuredKv, m_pMeasuredFlow, m_pRatio}) {
+    for (QLabel* value : {m_pMeasuredKv, m_pMeasuredFlow, m_pRatio, m_pBand, m_pCorrection}) {
         value->clear();
     }
     const QString errors = m_pMeasuredMessage->property("errors").toString();
@@ -546,6 +591,33 @@ void CBalancingPane::ShowMeasured() {
     m_pMeasuredFlow->setText(FlowText(r.measuredFlowLh));
     m_pRatio->setText(r.designValid ? Fixed(100.0 * r.ratio, 1) + QStringLiteral(" % of design")
                                     : QStringLiteral("no valid design"));
+    if (!r.designValid) {
+        return;
+    }
+    QString reading = Utf8(core::ReadingStateName(r.reading.state));
+    reading += QStringLiteral(", ") + FlowText(r.reading.band.lowLh) + Utf8(" \u2013 ") +
+               FlowText(r.reading.band.highLh);
+    if (r.reading.settingForMinDp) {
+        reading += QStringLiteral("; set ") +
+                   Fixed(*r.reading.settingForMinDp, core::GetSettingDecimals(size)) +
+                   QStringLiteral(" for ") +
+                   DpText(core::Instrument{}.minDpKpa, core::PressureUnit::kKiloPascal) +
+                   QStringLiteral(" at the design flow");
+    }
+    m_pBand->setText(reading);
+    if (r.correction) {
+        const core::Correction& c = *r.correction;
+        QString text = Utf8(core::CorrectionKindName(c.kind));
+        if (c.settingCorrected) {
+            text += QStringLiteral(": set ") +
+                    Fixed(*c.settingCorrected, core::GetSettingDecimals(size));
+        }
+        if (c.flowPredictedLh) {
+            text += QStringLiteral(", ") + FlowText(*c.flowPredictedLh);
+        }
+        m_pCorrection->setText(text);
+        m_pCorrection->setToolTip(QString::fromStdString(c.reason));
+    }
 }
 
 void CBalancingPane::UpdateOverlay() {
@@ -723,20 +795,6 @@ void CBalancingPane::OnUnitChanged(QLineEdit* field, QComboBox* box, bool flow) 
     }
 }
 
-void CBalancingPane::OnDensityPreset(int index) {
-    const double density = m_pPresets->itemData(index).toDouble();
-    if (std::isfinite(density)) {
-        m_pDensity->setText(QString::number(density, 'g', 6));
-        m_pDensity->setModified(true);
-    }
-}
-
-void CBalancingPane::MatchPresetToDensity() {
-    const int index = PresetIndexForDensity(*m_pPresets, m_pDensity->text());
-    const QSignalBlocker block(m_pPresets);
-    m_pPresets->setCurrentIndex(index);
-}
-
 void CBalancingPane::ReadSettings() {
     m_bReadingSettings = true;
     qtp::SettingsProfile profile;
@@ -754,6 +812,7 @@ void CBalancingPane::ReadSettings() {
     m_pFlowUnit->setCurrentIndex(flowUnit);
     m_pDpUnit->setCurrentIndex(dpUnit);
     m_pMeasuredUnit->setCurrentIndex(measuredUnit);
+    m_pClosedUnit->setCurrentIndex(measuredUnit);
     m_pScope->setCurrentIndex(unit("Scope", 2, 0));
     // A stored text is taken only when it still reads as a valid value in its unit.
     const auto text = [&](const char* entry, auto valid) {
@@ -783,7 +842,15 @@ void CBalancingPane::ReadSettings() {
         const QSignalBlocker block(field);
         field->setText(value);
     }
-    MatchPresetToDensity();
+    const std::optional<QString> storedFluid = profile.GetString(kSection, "Fluid");
+    std::optional<core::Fluid> fluid;
+    if (storedFluid && storedFluid->size() <= 64) {
+        const core::ParsedFluid parsed = core::ParseFluid(storedFluid->toStdString());
+        if (parsed.ok() && core::LookUpFluid(parsed.fluid).ok()) {
+            fluid = parsed.fluid;
+        }
+    }
+    m_pFluid->SetFluid(fluid);
     m_stored.clear();
     m_stored.insert(QStringLiteral("FlowUnit"), flowUnit);
     m_stored.insert(QStringLiteral("PressureUnit"), dpUnit);
@@ -834,6 +901,10 @@ void CBalancingPane::SaveSettings() {
     }
     if (core::ParseDensity(m_pDensity->text().toStdString()).ok()) {
         write("Density", m_pDensity->text());
+    }
+    const std::optional<core::Fluid> fluid = m_pFluid->Fluid();
+    if (m_pFluid->Error().isEmpty()) {
+        write("Fluid", fluid ? QString::fromStdString(core::FluidText(*fluid)) : QString());
     }
     if (core::ParsePressure(m_pMeasuredDp->text().toStdString(), measuredUnit,
                             core::ZeroIs::kAllowed)

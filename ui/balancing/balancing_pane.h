@@ -6,14 +6,18 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "core/correction.h"
+#include "core/reading_confidence.h"
 #include "core/setting_solver.h"
 #include "core/size_finder.h"
 #include "core/units.h"
 #include "framework/command_target.h"
 
+class CFluidPicker;
 class CQuentorixView;
 class QComboBox;
 class QLabel;
@@ -40,6 +44,11 @@ struct BalancingResults {
     double measuredKv = 0.0;
     double measuredFlowLh = 0.0;
     double ratio = 0.0;  // measured flow / design flow; valid with designValid as well
+    std::optional<double> closedDpKpa;
+    // With designValid as well: how far the reading can be trusted (the instrument's defaults
+    // and ±10 %), and the setting that brings the valve to the design flow.
+    core::ReadingAssessment reading;
+    std::optional<core::Correction> correction;
 };
 
 // The balancing pane: the setting for a design flow and Δp, the flow a Δp read at a setting
@@ -89,12 +98,14 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QLineEdit* DpField() const { return m_pDp; }
     QComboBox* DpUnitBox() const { return m_pDpUnit; }
     QLineEdit* DensityField() const { return m_pDensity; }
-    QComboBox* DensityPresets() const { return m_pPresets; }
+    CFluidPicker* FluidPicker() const { return m_pFluid; }
     QLabel* DesignMessage() const { return m_pDesignMessage; }
     QPushButton* GoToSettingButton() const { return m_pGoTo; }
     QLineEdit* SettingField() const { return m_pSetting; }
     QLineEdit* MeasuredDpField() const { return m_pMeasuredDp; }
     QComboBox* MeasuredUnitBox() const { return m_pMeasuredUnit; }
+    QLineEdit* ClosedDpField() const { return m_pClosedDp; }
+    QComboBox* ClosedUnitBox() const { return m_pClosedUnit; }
     QLabel* MeasuredMessage() const { return m_pMeasuredMessage; }
     QComboBox* ScopeBox() const { return m_pScope; }
     QPushButton* FindButton() const { return m_pFind; }
@@ -118,8 +129,6 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     void ReadSettings();
     void SaveSettings();
     void OnUnitChanged(QLineEdit* field, QComboBox* box, bool flow);
-    void OnDensityPreset(int index);
-    void MatchPresetToDensity();
     QString FlowText(double flowLh) const;
     QString DpText(double dpKpa, core::PressureUnit unit) const;
 
@@ -135,7 +144,7 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QLineEdit* m_pDp = nullptr;
     QComboBox* m_pDpUnit = nullptr;
     QLineEdit* m_pDensity = nullptr;
-    QComboBox* m_pPresets = nullptr;
+    CFluidPicker* m_pFluid = nullptr;
     QLabel* m_pDesignMessage = nullptr;
     QLabel* m_pKvRequired = nullptr;
     QLabel* m_pSettings = nullptr;
@@ -147,10 +156,14 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QLineEdit* m_pSetting = nullptr;
     QLineEdit* m_pMeasuredDp = nullptr;
     QComboBox* m_pMeasuredUnit = nullptr;
+    QLineEdit* m_pClosedDp = nullptr;
+    QComboBox* m_pClosedUnit = nullptr;
     QLabel* m_pMeasuredMessage = nullptr;
     QLabel* m_pMeasuredKv = nullptr;
     QLabel* m_pMeasuredFlow = nullptr;
     QLabel* m_pRatio = nullptr;
+    QLabel* m_pBand = nullptr;
+    QLabel* m_pCorrection = nullptr;
 
     QComboBox* m_pScope = nullptr;
     QPushButton* m_pFind = nullptr;

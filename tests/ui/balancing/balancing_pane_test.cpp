@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "res/command_ids.h"
 #include "tests/support/builtin_lookup.h"
 #include "tests/support/qt_test_app.h"
+#include "ui/balancing/fluid_picker.h"
 #include "ui/catalogue/valve_tree.h"
 #include "ui/main_frame.h"
 #include "ui/quentorix_app.h"
@@ -313,7 +315,11 @@ TEST_F(BalancingTest, SizesThatFitGoWhenTheDesignOrTheCatalogueChanges) {
         {"flow", [&] { QTest::keyClick(pane->FlowField(), Qt::Key_0); }},
         {"dp", [&] { QTest::keyClick(pane->DpField(), Qt::Key_Backspace); }},
         {"density", [&] { QTest::keyClicks(pane->DensityField(), QStringLiteral(".5")); }},
-        {"preset", [&] { pane->DensityPresets()->activated(1); }},
+        {"fluid",
+         [&] {
+             pane->FluidPicker()->KindBox()->setCurrentIndex(1);
+             emit pane->FluidPicker()->KindBox()->activated(1);
+         }},
     };
     for (const Change& change : changes) {
         ASSERT_GT(find(), 0) << change.what;
@@ -421,8 +427,9 @@ TEST_F(BalancingTest, SettingsRoundTripAndDamagedOnesGiveDefaults) {
     pane->ScopeBox()->setCurrentIndex(1);
     Type(pane->FlowField(), QStringLiteral("1.5"));
     Type(pane->DpField(), QStringLiteral("2"));
-    pane->DensityPresets()->setCurrentIndex(4);
-    emit pane->DensityPresets()->activated(4);
+    // Propylene glycol 30 % at 20 °C.
+    pane->FluidPicker()->KindBox()->setCurrentIndex(3);
+    emit pane->FluidPicker()->KindBox()->activated(3);
     Type(pane->MeasuredDpField(), QStringLiteral("3.5"));
     frame->close();
     Start();
@@ -432,8 +439,9 @@ TEST_F(BalancingTest, SettingsRoundTripAndDamagedOnesGiveDefaults) {
     EXPECT_EQ(pane->ScopeBox()->currentIndex(), 1);
     EXPECT_EQ(pane->FlowField()->text(), QStringLiteral("1.5"));
     EXPECT_EQ(pane->DpField()->text(), QStringLiteral("2"));
-    EXPECT_EQ(pane->DensityField()->text(), QStringLiteral("1028.4"));
-    EXPECT_EQ(pane->DensityPresets()->currentIndex(), 4);
+    EXPECT_EQ(pane->DensityField()->text(), QStringLiteral("1023.78"));
+    EXPECT_EQ(pane->FluidPicker()->KindBox()->currentIndex(), 3);
+    EXPECT_EQ(pane->FluidPicker()->ConcentrationField()->text(), QStringLiteral("30"));
     EXPECT_EQ(pane->MeasuredDpField()->text(), QStringLiteral("3.5"));
 
     frame->close();
@@ -445,6 +453,7 @@ TEST_F(BalancingTest, SettingsRoundTripAndDamagedOnesGiveDefaults) {
     settings.setValue("Balancing/Flow", "1,5");
     settings.setValue("Balancing/Dp", QByteArray("10"));
     settings.setValue("Balancing/Density", "3000");
+    settings.setValue("Balancing/Fluid", "eg30@-40C");
     settings.sync();
     Start();
     EXPECT_EQ(pane->FlowUnitBox()->currentIndex(),
@@ -454,6 +463,7 @@ TEST_F(BalancingTest, SettingsRoundTripAndDamagedOnesGiveDefaults) {
     EXPECT_TRUE(pane->FlowField()->text().isEmpty());
     EXPECT_TRUE(pane->DpField()->text().isEmpty());
     EXPECT_EQ(pane->DensityField()->text(), QStringLiteral("1000"));
+    EXPECT_FALSE(pane->FluidPicker()->Fluid().has_value());
 }
 
 TEST_F(BalancingTest, CopyInThePaneIsPlainTextAndInTheTableStaysSylk) {
@@ -498,6 +508,74 @@ TEST_F(BalancingTest, NothingIsClippedAtTheDefaultWindowSize) {
     if (!dir.isEmpty()) {
         frame->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/balancing.png"));
     }
+}
+
+// STAD DN15 at 3.0 (Kv 3.00) read at 8 kPa passes 848.5 l/h against a design of 360 l/h: with
+// 20 kPa across the closed valve the circuit model asks for 1.8, without it the estimate; the
+// band of a good reading lies wholly above the tolerance, so the reading is ok.
+TEST_F(BalancingTest, MeasuredGroupShowsTheBandAndTheCorrection) {
+    ShowPane();
+    Select("TA", "STAD", "15");
+    Type(pane->FlowField(), QStringLiteral("360"));
+    Type(pane->DpField(), QStringLiteral("10"));
+    Type(pane->SettingField(), QStringLiteral("3"));
+    Type(pane->MeasuredDpField(), QStringLiteral("8"));
+    Type(pane->ClosedDpField(), QStringLiteral("20"));
+    const BalancingResults& r = pane->Results();
+    ASSERT_TRUE(r.measuredValid);
+    EXPECT_EQ(r.reading.state, core::ReadingState::kOk);
+    EXPECT_NEAR(r.reading.band.lowLh, 848.528 * std::sqrt(0.975), 0.01);
+    ASSERT_TRUE(r.correction.has_value());
+    EXPECT_EQ(r.correction->kind, core::CorrectionKind::kComputed);
+    EXPECT_EQ(r.correction->settingCorrected, core::PositionFromHundredths(180));
+    const auto shown = [&](const char* label) {
+        for (const auto& [name, value] : pane->ResultRows()) {
+            if (name == QString::fromUtf8(label)) {
+                return value->text();
+            }
+        }
+        return QString();
+    };
+    EXPECT_TRUE(shown("Correction:").startsWith(QStringLiteral("computed: set 1.8, 338.2 l/h")))
+        << shown("Correction:").toStdString();
+    EXPECT_TRUE(shown("Reading:").startsWith(QStringLiteral("ok, 837.9")))
+        << shown("Reading:").toStdString();
+
+    Type(pane->ClosedDpField(), QString());
+    ASSERT_TRUE(r.correction.has_value());
+    EXPECT_EQ(r.correction->kind, core::CorrectionKind::kEstimate);
+
+    // A closed Δp not above the open one is refused as it is typed.
+    Type(pane->ClosedDpField(), QStringLiteral("7"));
+    EXPECT_FALSE(r.measuredValid);
+    EXPECT_TRUE(pane->MeasuredMessage()->text().contains(QStringLiteral("inconsistent")))
+        << pane->MeasuredMessage()->text().toStdString();
+
+    // 2 kPa is below the instrument's 3 kPa: a setting that brings the design flow's Δp up.
+    Type(pane->ClosedDpField(), QString());
+    Type(pane->MeasuredDpField(), QStringLiteral("2"));
+    ASSERT_TRUE(r.measuredValid);
+    EXPECT_EQ(r.reading.state, core::ReadingState::kDpTooLow);
+    EXPECT_TRUE(r.reading.settingForMinDp.has_value());
+}
+
+// The fluid's density is written into the field; a frozen mixture is a design error; typing a
+// density goes back to the typed one.
+TEST_F(BalancingTest, FluidPickerWritesTheDensityAndRefusesAFrozenMixture) {
+    ShowPane();
+    Select("TA", "STAD", "15");
+    Type(pane->FlowField(), QStringLiteral("360"));
+    Type(pane->DpField(), QStringLiteral("10"));
+    CFluidPicker* picker = pane->FluidPicker();
+    picker->SetFluid(core::Fluid{core::FluidKind::kWater, 0.0, 70.0});
+    EXPECT_EQ(pane->DensityField()->text(), QStringLiteral("977.852"));
+    EXPECT_DOUBLE_EQ(pane->Results().density, 977.852);
+    picker->SetFluid(core::Fluid{core::FluidKind::kEthyleneGlycol, 30.0, -20.0});
+    EXPECT_FALSE(pane->Results().designValid);
+    EXPECT_TRUE(pane->DesignMessage()->text().contains(QStringLiteral("freezing point")))
+        << pane->DesignMessage()->text().toStdString();
+    QTest::keyClicks(pane->DensityField(), QStringLiteral("1"));
+    EXPECT_FALSE(picker->Fluid().has_value());
 }
 
 }  // namespace
