@@ -89,6 +89,10 @@
         <source>Balancing</source>
         <translation>Abgleich</translation>
     </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
 </context>
 <context>
     <name>CQuentorixApp</name>

@@ -71,6 +71,7 @@ TEST_F(LanguageTest, AGermanSystemGetsGermanMenusPromptsAndTooltips) {
               QStringLiteral("Einstellwerte in Schritten von 0,1 zeigen"));
     EXPECT_EQ(frame->ToolbarAction(res::ID_FILE_PRINT)->toolTip(), QStringLiteral("Drucken"));
     EXPECT_EQ(frame->MessagePane()->text(), QStringLiteral("Bereit"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Unbenannt - Quentorix"));
 }
 
 TEST_F(LanguageTest, EnglishChosenOnAGermanSystemShowsTheEnglishTextsAsWritten) {
