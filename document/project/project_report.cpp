@@ -85,16 +85,7 @@ std::string ReportCell(const Project& project, int row, ReportColumn column) {
         case ReportColumn::kProposal:
             return setting(c.proposal);
         case ReportColumn::kSetting:
-            // The setting made as written: hundredths where the handwheel was set in them.
-            if (v.setting) {
-                const core::Setting made = core::SettingFromPosition(*v.setting);
-                const int needed = !made.IsHundredths()         ? 0
-                                   : made.hundredths % 10 != 0  ? 2
-                                   : made.hundredths % 100 != 0 ? 1
-                                                                : 0;
-                return ReportFixed(*v.setting, std::max(needed, core::GetSettingDecimals(size)));
-            }
-            return kNone;
+            return setting(v.setting);
         case ReportColumn::kKvAtSetting:
             return kv(c.kvAtSetting);
         case ReportColumn::kMeasuredDp:
