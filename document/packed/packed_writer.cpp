@@ -1,8 +1,10 @@
 #include "document/packed/packed_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
+#include <functional>
 
 #include "document/byte_buffer.h"
 #include "document/packed/packed_format.h"
@@ -38,6 +40,16 @@ class OnExit {
     F m_f;
 };
 
+// Element codes for the prefix index: equal elements have equal codes. Floats compare as
+// numbers, so -0 codes as 0; a NaN equals nothing, which the comparison after the lookup finds.
+std::uint64_t ElementCode(std::uint16_t value) {
+    return MixCode(value);
+}
+
+std::uint64_t ElementCode(float value) {
+    return MixCode(std::bit_cast<std::uint32_t>(value == 0 ? 0.0f : value));
+}
+
 }  // namespace
 
 bool CPackedWriter::Pack(CQuentorixDoc* pDoc) {
@@ -67,6 +79,7 @@ bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selecte
     m_manufacturerEntries.resize(static_cast<std::size_t>(n));
     m_typeEntries.resize(static_cast<std::size_t>(nTypes));
     m_sizeEntries.resize(static_cast<std::size_t>(nSizes));
+    ExpectLengths();
     Plan();
 
     if (!LayOut()) {
@@ -126,6 +139,25 @@ const char* CPackedWriter::CheckCatalogue(int* pTypes, int* pSizes) const {
     return tooMany;
 }
 
+// The lengths of the arrays planning will look up; an empty size table is compatible with any
+// other, which the index does not model, so a catalogue with one is planned by linear search.
+void CPackedWriter::ExpectLengths() {
+    for (int i = 0; i < m_catalogue.count; ++i) {
+        const Manufacturer& m = m_catalogue.manufacturers[i];
+        for (int j = 0; j < TypeCountOf(m); ++j) {
+            const ValveType& t = m.types[j];
+            if (t.sizeCount == 0) {
+                m_sizeTables.linear = true;
+            }
+            m_sizeTables.index.ExpectLength(t.sizeCount);
+            for (int k = 0; k < t.sizeCount; ++k) {
+                const ValveSize& s = t.sizes[k];
+                (s.kvFormat != 0 ? m_kvU16 : m_kvFloat).index.ExpectLength(s.pointCount);
+            }
+        }
+    }
+}
+
 void CPackedWriter::Plan() {
     const int n = m_catalogue.count;
     AppendChunk(CHUNK_NONE, 0, nullptr);
@@ -176,17 +208,42 @@ int CPackedWriter::AppendChunk(int kind, int size, const void* data) {
     if (kind != CHUNK_NONE) {
         c.offset = 0;
     }
-    return static_cast<int>(m_chunks.size()) - 1;
+    const int index = static_cast<int>(m_chunks.size()) - 1;
+    // A string is found in the first chunk of its kind that holds it, appended or searched.
+    if (kind == CHUNK_NAME || kind == CHUNK_SIZE_NAME) {
+        auto& strings = kind == CHUNK_NAME ? m_nameChunks : m_sizeNameChunks;
+        strings.emplace(static_cast<const char*>(data), index);
+    }
+    return index;
 }
 
 int CPackedWriter::AddString(const char* text, int kind) {
-    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
-        const Chunk& c = m_chunks[i];
-        if (c.kind == kind && std::strcmp(static_cast<const char*>(c.data), text) == 0) {
-            return static_cast<int>(i);
-        }
+    const auto& strings = kind == CHUNK_NAME ? m_nameChunks : m_sizeNameChunks;
+    if (const auto found = strings.find(text); found != strings.end()) {
+        return found->second;
     }
     return AppendChunk(kind, static_cast<int>(std::strlen(text)) + 1, text);
+}
+
+template <typename T, typename Same>
+int CPackedWriter::FindByIndex(PrefixSharing& sharing, int kind, int width, const T* values, int n,
+                               Same same) {
+    PrefixChunkIndex::PrefixHashes(m_codes, &m_hashes);
+    m_candidates.clear();
+    if (!sharing.index.Candidates(m_hashes, &m_candidates)) {
+        return -2;
+    }
+    int best = -1;
+    for (const int i : m_candidates) {
+        const Chunk& c = m_chunks[static_cast<std::size_t>(i)];
+        const int m = c.size / width;
+        if (c.kind != kind ||
+            !std::equal(values, values + std::min(n, m), static_cast<const T*>(c.data), same)) {
+            return -2;
+        }
+        best = best < 0 ? i : std::min(best, i);
+    }
+    return sharing.index.Ambiguous() ? -2 : best;
 }
 
 int CPackedWriter::AddKvU16(const std::uint16_t* values, int n) {
@@ -201,6 +258,30 @@ int CPackedWriter::AddKvFloat(const float* values, int n) {
 template <typename T>
 int CPackedWriter::AddKvArray(int kind, const T* values, int n) {
     constexpr int width = static_cast<int>(sizeof(T));
+    PrefixSharing& sharing = kind == CHUNK_KV_U16 ? m_kvU16 : m_kvFloat;
+    if (!sharing.linear) {
+        m_codes.resize(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            m_codes[static_cast<std::size_t>(k)] = ElementCode(values[k]);
+        }
+        const int found = FindByIndex(sharing, kind, width, values, n, std::equal_to<T>());
+        if (found == -1) {
+            const int chunk = AppendChunk(kind, width * n, values);
+            sharing.index.Record(chunk, m_hashes, 0);
+            return chunk;
+        }
+        if (found >= 0) {
+            Chunk& c = m_chunks[static_cast<std::size_t>(found)];
+            const int m = c.size / width;
+            if (n > m) {
+                c.data = values;
+                c.size = width * n;
+                sharing.index.Record(found, m_hashes, m);
+            }
+            return found;
+        }
+        sharing.linear = true;
+    }
     for (std::size_t i = 0; i < m_chunks.size(); ++i) {
         Chunk& c = m_chunks[i];
         if (c.kind != kind) {
@@ -225,6 +306,36 @@ int CPackedWriter::AddSizeTable(const SizeEntry* entries, int n) {
                a.positionsStart == b.positionsStart && a.kvChunk == b.kvChunk &&
                a.size->pointCount == b.size->pointCount && a.size->kvFormat == b.size->kvFormat;
     };
+    if (!m_sizeTables.linear) {
+        m_codes.resize(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            const SizeEntry& e = entries[k];
+            std::uint64_t code = MixCode(static_cast<std::uint32_t>(e.nameChunk));
+            for (const int field : {e.positionsChunk, e.positionsStart, e.kvChunk,
+                                    e.size->pointCount, e.size->kvFormat}) {
+                code = MixCode(code ^ static_cast<std::uint32_t>(field));
+            }
+            m_codes[static_cast<std::size_t>(k)] = code;
+        }
+        const int found =
+            FindByIndex(m_sizeTables, CHUNK_SIZE_TABLE, packed::kSizeRecordSize, entries, n, same);
+        if (found == -1) {
+            const int chunk = AppendChunk(CHUNK_SIZE_TABLE, packed::kSizeRecordSize * n, entries);
+            m_sizeTables.index.Record(chunk, m_hashes, 0);
+            return chunk;
+        }
+        if (found >= 0) {
+            Chunk& c = m_chunks[static_cast<std::size_t>(found)];
+            const int m = c.size / packed::kSizeRecordSize;
+            if (n > m) {
+                c.data = entries;
+                c.size = packed::kSizeRecordSize * n;
+                m_sizeTables.index.Record(found, m_hashes, m);
+            }
+            return found;
+        }
+        m_sizeTables.linear = true;
+    }
     for (std::size_t i = 0; i < m_chunks.size(); ++i) {
         Chunk& c = m_chunks[i];
         if (c.kind != CHUNK_SIZE_TABLE) {
@@ -246,63 +357,73 @@ int CPackedWriter::AddSizeTable(const SizeEntry* entries, int n) {
 // A positions chunk holds values v[0..m) at coordinates B..B+m. Merging a run that begins
 // earlier lowers B, so the coordinates already handed out to other sizes keep their values.
 int CPackedWriter::AddPositions(const std::uint16_t* src, int n, int* pStart) {
-    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
-        Chunk& c = m_chunks[i];
-        if (c.kind != CHUNK_POSITIONS) {
-            continue;
+    m_runs.Candidates(src, n, &m_candidates);
+    for (const int i : m_candidates) {
+        if (ShareRun(i, src, n, pStart)) {
+            return i;
         }
-        const auto* v = static_cast<const std::uint16_t*>(c.data);
-        const int m = c.size / 2;
-        const int b = c.base;
-        int start = b;
-        int srcFrom = 0;
-        int runFrom = 0;
-        if (v[0] > src[0]) {
-            const std::uint16_t* j = std::find_if(src, src + n, [&](auto x) { return x >= v[0]; });
-            if (j == src + n || *j != v[0]) {
-                continue;
-            }
-            srcFrom = static_cast<int>(j - src);
-            start = b - srcFrom;
-        } else if (v[0] < src[0]) {
-            const std::uint16_t* k = std::find_if(v, v + m, [&](auto x) { return x >= src[0]; });
-            if (k == v + m || *k != src[0]) {
-                continue;
-            }
-            runFrom = static_cast<int>(k - v);
-            start = b + runFrom;
-        }
-        const int common = std::min(n - srcFrom, m - runFrom);
-        if (!std::equal(src + srcFrom, src + srcFrom + common, v + runFrom)) {
-            continue;
-        }
-
-        if (b <= start && start + n <= b + m) {
-            // The run already holds src.
-        } else if (start <= b && start + n >= b + m) {
-            c.data = src;
-            c.owned.reset();
-            c.size = 2 * n;
-            c.base = start;
-        } else {
-            const int lo = std::min(b, start);
-            const int hi = std::max(b + m, start + n);
-            auto block = std::make_unique<std::uint16_t[]>(static_cast<std::size_t>(hi - lo));
-            // The two agree wherever they overlap, so each coordinate may come from either.
-            for (int x = lo; x < hi; ++x) {
-                block[static_cast<std::size_t>(x - lo)] =
-                    (x >= b && x < b + m) ? v[x - b] : src[x - start];
-            }
-            c.data = block.get();
-            c.owned = std::move(block);
-            c.size = 2 * (hi - lo);
-            c.base = lo;
-        }
-        *pStart = start;
-        return static_cast<int>(i);
     }
     *pStart = 0;
-    return AppendChunk(CHUNK_POSITIONS, 2 * n, src);
+    const int chunk = AppendChunk(CHUNK_POSITIONS, 2 * n, src);
+    m_runs.Record(chunk, src, 0, n, 0, 0);
+    return chunk;
+}
+
+// Shares src with the chunk where they agree on their overlap, as the first chunk that does
+// takes it.
+bool CPackedWriter::ShareRun(int chunk, const std::uint16_t* src, int n, int* pStart) {
+    Chunk& c = m_chunks[static_cast<std::size_t>(chunk)];
+    const auto* v = static_cast<const std::uint16_t*>(c.data);
+    const int m = c.size / 2;
+    const int b = c.base;
+    int start = b;
+    int srcFrom = 0;
+    int runFrom = 0;
+    if (v[0] > src[0]) {
+        const std::uint16_t* j = std::find_if(src, src + n, [&](auto x) { return x >= v[0]; });
+        if (j == src + n || *j != v[0]) {
+            return false;
+        }
+        srcFrom = static_cast<int>(j - src);
+        start = b - srcFrom;
+    } else if (v[0] < src[0]) {
+        const std::uint16_t* k = std::find_if(v, v + m, [&](auto x) { return x >= src[0]; });
+        if (k == v + m || *k != src[0]) {
+            return false;
+        }
+        runFrom = static_cast<int>(k - v);
+        start = b + runFrom;
+    }
+    const int common = std::min(n - srcFrom, m - runFrom);
+    if (!std::equal(src + srcFrom, src + srcFrom + common, v + runFrom)) {
+        return false;
+    }
+
+    if (b <= start && start + n <= b + m) {
+        // The run already holds src.
+    } else if (start <= b && start + n >= b + m) {
+        c.data = src;
+        c.owned.reset();
+        c.size = 2 * n;
+        c.base = start;
+        m_runs.Record(chunk, src, start, n, b, m);
+    } else {
+        const int lo = std::min(b, start);
+        const int hi = std::max(b + m, start + n);
+        auto block = std::make_unique<std::uint16_t[]>(static_cast<std::size_t>(hi - lo));
+        // The two agree wherever they overlap, so each coordinate may come from either.
+        for (int x = lo; x < hi; ++x) {
+            block[static_cast<std::size_t>(x - lo)] =
+                (x >= b && x < b + m) ? v[x - b] : src[x - start];
+        }
+        c.data = block.get();
+        c.owned = std::move(block);
+        c.size = 2 * (hi - lo);
+        c.base = lo;
+        m_runs.Record(chunk, static_cast<const std::uint16_t*>(c.data), lo, hi - lo, b, m);
+    }
+    *pStart = start;
+    return true;
 }
 
 bool CPackedWriter::LayOut() {
@@ -407,6 +528,12 @@ void CPackedWriter::Emit(CByteBuffer& out) const {
 }
 
 void CPackedWriter::Release() {
+    m_nameChunks = {};
+    m_sizeNameChunks = {};
+    m_kvU16 = {};
+    m_kvFloat = {};
+    m_sizeTables = {};
+    m_runs = {};
     m_chunks = std::vector<Chunk>();
     m_sizeEntries = std::vector<SizeEntry>();
     m_typeEntries = std::vector<TypeEntry>();

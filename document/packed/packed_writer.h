@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/catalogue.h"
+#include "document/packed/chunk_index.h"
+#include "document/packed/run_chunk_index.h"
 
 namespace doc {
 
@@ -20,7 +24,8 @@ inline constexpr char kUnpackableEntryMessage[] =
 
 // Lays out a whole catalogue as a packed image and writes it into a byte buffer. Equal strings
 // (within their kind), Kv arrays and size tables that are prefixes of one another, and
-// overlapping runs of setting positions are stored once. Lives for one save.
+// overlapping runs of setting positions are stored once, each in the first chunk it can share;
+// hash indices find that chunk in time linear in the catalogue. Lives for one save.
 class CPackedWriter {
   public:
     enum ChunkKind {
@@ -86,7 +91,15 @@ class CPackedWriter {
         TypeEntry* types = nullptr;
     };
 
+    // Arrays shared by prefix, found through their index until it proposes a chunk the values
+    // refute; from then on by the linear search over every chunk of the kind.
+    struct PrefixSharing {
+        PrefixChunkIndex index;
+        bool linear = false;
+    };
+
     const char* CheckCatalogue(int* pTypes, int* pSizes) const;
+    void ExpectLengths();
     void Plan();
     int AppendChunk(int kind, int size, const void* data);
     int AddString(const char* text, int kind);
@@ -96,6 +109,11 @@ class CPackedWriter {
     int AddKvArray(int kind, const T* values, int n);
     int AddSizeTable(const SizeEntry* entries, int n);
     int AddPositions(const std::uint16_t* src, int n, int* pStart);
+    bool ShareRun(int chunk, const std::uint16_t* src, int n, int* pStart);
+    // Looks the array up in its index: the first chunk it shares with, -1 for none, or -2
+    // when the index cannot tell and the linear search must.
+    template <typename T, typename Same>
+    int FindByIndex(PrefixSharing& sharing, int kind, int width, const T* values, int n, Same same);
     bool LayOut();
     int OffsetOf(int chunk) const;
     void Emit(CByteBuffer& out) const;
@@ -111,6 +129,16 @@ class CPackedWriter {
     std::vector<ManufacturerEntry> m_manufacturerEntries;
     int m_nTotal = 0;
     int m_nNeeded = 0;
+
+    std::unordered_map<std::string_view, int> m_nameChunks;
+    std::unordered_map<std::string_view, int> m_sizeNameChunks;
+    PrefixSharing m_kvU16;
+    PrefixSharing m_kvFloat;
+    PrefixSharing m_sizeTables;
+    RunChunkIndex m_runs;
+    std::vector<std::uint64_t> m_codes;
+    std::vector<std::uint64_t> m_hashes;
+    std::vector<int> m_candidates;
 };
 
 }  // namespace doc

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,65 @@ INSTANTIATE_TEST_SUITE_P(
                     KvCase{"FloatPrefix", true, {1.5f, 2.5f, 3.5f}, {1.5f}, true},
                     KvCase{"FloatTakeOver", true, {1.5f, 2.5f}, {1.5f, 2.5f, 889.45f}, true},
                     KvCase{"FloatDiffers", true, {1.5f, 2.5f}, {1.5f, 2.75f}, false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct KvSeriesCase {
+    const char* name;
+    bool floats;
+    std::vector<std::vector<float>> arrays;  // one size each, in catalogue order
+    std::vector<int> chunkOf;                // the first array whose chunk each one uses
+};
+
+class KvSeries : public testing::TestWithParam<KvSeriesCase> {};
+
+// With several chunks to choose from, an array goes to the first it can share with, and a
+// value that equals nothing (NaN) or equals another's bits only as a number (-0) is compared as
+// a number.
+TEST_P(KvSeries, EachArrayTakesTheFirstChunkItCanShare) {
+    const KvSeriesCase& c = GetParam();
+    TestCatalogue cat;
+    std::vector<ValveSize> sizes;
+    for (std::size_t i = 0; i < c.arrays.size(); ++i) {
+        const std::vector<float>& kv = c.arrays[i];
+        const int n = static_cast<int>(kv.size());
+        const std::string name = "s" + std::to_string(i);
+        sizes.push_back(c.floats ? cat.FloatSize(name, Positions(n, static_cast<int>(i) + 1), kv)
+                                 : cat.Size(name, Positions(n, static_cast<int>(i) + 1),
+                                            std::vector<std::uint16_t>(kv.begin(), kv.end())));
+    }
+    cat.Add("M", {{"T", "T", sizes}});
+    const ImageView img = PackOrFail(cat.Get());
+    const auto kvRef = [&](int i) { return img.Ref(img.Size(0, 0, i) + 6); };
+    for (int i = 0; i < static_cast<int>(c.arrays.size()); ++i) {
+        for (int j = 0; j < i; ++j) {
+            EXPECT_EQ(kvRef(i) == kvRef(j), c.chunkOf[i] == c.chunkOf[j]) << i << " and " << j;
+        }
+    }
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KvSeries,
+    testing::Values(
+        KvSeriesCase{"PrefixOfTwoGoesToTheFirst",
+                     false,
+                     {{1, 2, 3}, {1, 2, 4}, {1, 2}, {1, 2, 4, 5}},
+                     {0, 1, 0, 1}},
+        KvSeriesCase{"LongerTakesOverTheOneItExtends",
+                     false,
+                     {{1, 2}, {1, 3}, {1, 3, 4}, {1, 2, 5}, {1, 3}},
+                     {0, 1, 1, 0, 1}},
+        KvSeriesCase{"ManyDistinctThenRepeats",
+                     false,
+                     {{7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 3, 9}, {7}, {7, 4}},
+                     {0, 1, 2, 3, 2, 0, 3}},
+        KvSeriesCase{"NegativeZeroEqualsZero", true, {{0.0f, 1.5f}, {-0.0f, 1.5f, 2.5f}}, {0, 0}},
+        KvSeriesCase{"NaNSharesWithNothing",
+                     true,
+                     {{kNaN, 1.5f}, {kNaN, 1.5f}, {2.5f, 3.5f}, {2.5f, 3.5f, 4.5f}, {kNaN}},
+                     {0, 1, 2, 2, 4}},
+        KvSeriesCase{"NaNAfterAPrefix", true, {{1.5f, kNaN}, {1.5f}, {1.5f, 2.5f}}, {0, 0, 2}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PackedWriter, KvArraysOfDifferentStorageNeverShare) {
