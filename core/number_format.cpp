@@ -110,6 +110,17 @@ std::string FormatSignificant(double value, int digits) {
     return FormatFixed(value, std::clamp(digits - 1 - magnitude, 0, 9));
 }
 
+std::string FormatRounded(double value, int digits) {
+    std::string text = FormatSignificant(value, digits);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
 std::string FormatFlow(double flowLh, FlowUnit unit) {
     return FormatSignificant(FlowFromLitresPerHour(flowLh, unit), 4) + " " + UnitSymbol(unit);
 }

@@ -47,6 +47,10 @@ std::string LocalizeDecimal(std::string text, char separator);
 // At least `digits` significant digits, never in exponent notation.
 std::string FormatSignificant(double value, int digits);
 
+// At most `digits` significant digits with trailing zeros dropped, never in exponent notation:
+// a converted quantity as a field shows it (0.3, not 0.300000).
+std::string FormatRounded(double value, int digits);
+
 // A flow or pressure drop in the given unit, with 4 significant digits and the unit's symbol.
 std::string FormatFlow(double flowLh, FlowUnit unit);
 std::string FormatPressureDrop(double dpKpa, PressureUnit unit);

@@ -209,8 +209,8 @@ std::string Reading(std::string_view digits, char separator) {
 
 // "\"1,500\": use 1500 or 1.5": the two things the other separator may have meant, as far as
 // each makes sense (a thousands group has three digits; a decimal separator appears once).
-std::string WrongSeparator(std::string_view given, std::string_view number, std::string_view unit,
-                           char separator, char other) {
+std::string WrongSeparator(std::string_view given, std::string_view sign, std::string_view number,
+                           std::string_view unit, char separator, char other) {
     std::string suffix;
     if (!unit.empty()) {
         suffix.append(" ").append(unit);
@@ -234,16 +234,18 @@ std::string WrongSeparator(std::string_view given, std::string_view number, std:
     if (grouped) {
         const std::string shown = Reading(thousands, '.');
         if (!shown.empty()) {
-            readings.push_back(shown + suffix);
+            readings.push_back(std::string(sign).append(shown).append(suffix));
         }
     }
     if (std::count(number.begin(), number.end(), other) == 1 &&
         number.find(separator) == std::string_view::npos) {
         std::string decimal(number);
         std::replace(decimal.begin(), decimal.end(), other, '.');
-        const std::string shown = Reading(decimal, separator);
-        if (!shown.empty() && (readings.empty() || readings.front() != shown + suffix)) {
-            readings.push_back(shown + suffix);
+        const std::string shown =
+            std::string(sign).append(Reading(decimal, separator)).append(suffix);
+        if (shown.size() > sign.size() + suffix.size() &&
+            (readings.empty() || readings.front() != shown)) {
+            readings.push_back(shown);
         }
     }
     std::string message = Quoted(given) + ": ";
@@ -263,8 +265,10 @@ NumberAndUnit SplitQuantity(std::string_view given, char separator, bool negativ
     const std::string quoted = Quoted(given);
     std::string_view text = Trim(given);
     bool negative = false;
+    std::string_view sign;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
+        sign = text.substr(0, negative ? 1 : 0);
         text.remove_prefix(1);
     }
     if (StartsWithWord(text, "nan") || StartsWithWord(text, "inf")) {
@@ -276,7 +280,7 @@ NumberAndUnit SplitQuantity(std::string_view given, char separator, bool negativ
     const char other = separator == ',' ? '.' : ',';
     if (number.find(other) != std::string_view::npos ||
         unit.find(other) != std::string_view::npos) {
-        result.error = WrongSeparator(given, number, Trim(unit), separator, other);
+        result.error = WrongSeparator(given, sign, number, Trim(unit), separator, other);
         return result;
     }
     if (std::count(number.begin(), number.end(), separator) > 1) {
@@ -525,17 +529,18 @@ bool TypedPressureUnit(std::string_view text, PressureUnit* unit) {
     return TypedUnit(text, std::span(kPressureSpellings), unit);
 }
 
-std::string TableRangeText(const ValveSize* size) {
+std::string TableRangeText(const ValveSize* size, char separator) {
     if (size == nullptr || size->pointCount <= 0) {
         return {};
     }
-    return FormatHundredths(size->positions[0]) + " to " +
-           FormatHundredths(size->positions[size->pointCount - 1]);
+    return LocalizeDecimal(FormatHundredths(size->positions[0]), separator) + " to " +
+           LocalizeDecimal(FormatHundredths(size->positions[size->pointCount - 1]), separator);
 }
 
-std::string SettingProblem(const ValveSize* size, const Setting& setting, SettingFrom from) {
+std::string SettingProblem(const ValveSize* size, const Setting& setting, SettingFrom from,
+                           char separator) {
     if (!IsWithinTable(size, setting)) {
-        return "is outside " + TableRangeText(size);
+        return "is outside " + TableRangeText(size, separator);
     }
     if (from == SettingFrom::kHandwheel && !setting.IsHundredths()) {
         return "has more than two decimals; a handwheel is set in hundredths";
@@ -552,7 +557,7 @@ ParsedSetting ParseSetting(std::string_view text, const ValveSize* size, Setting
         return result;
     }
     result.setting = SettingFromDecimal(number.value);
-    const std::string problem = SettingProblem(size, result.setting, from);
+    const std::string problem = SettingProblem(size, result.setting, from, separator);
     if (!problem.empty()) {
         result.outside = !IsWithinTable(size, result.setting);
         result.error = Quoted(text) + " " + problem;

@@ -124,10 +124,12 @@ enum class SettingFrom { kAnyDecimals, kHandwheel };
 
 // What is wrong with a setting for a size, as the end of a sentence ("is outside 0.1 to 6.4",
 // "has more than two decimals; a handwheel is set in hundredths"), or "" when nothing is.
-std::string SettingProblem(const ValveSize* size, const Setting& setting, SettingFrom from);
+// The numbers in it are written with the given decimal separator.
+std::string SettingProblem(const ValveSize* size, const Setting& setting, SettingFrom from,
+                           char separator = '.');
 
 // The size's first and last table position as people write them: "0.1 to 6.4".
-std::string TableRangeText(const ValveSize* size);
+std::string TableRangeText(const ValveSize* size, char separator = '.');
 
 // A setting typed as a plain decimal and checked against the size (SettingProblem).
 struct ParsedSetting {

@@ -224,6 +224,7 @@ TEST(Units, OnlyTheFieldsDecimalSeparator) {
               9.55);
     EXPECT_EQ(ParseDensity("1028,4", ',').value, 1028.4);
     EXPECT_EQ(ParseNumber("-2,5", Sign::kAny, ',').value, -2.5);
+    EXPECT_EQ(ParseNumber("-2,5", Sign::kAny).error, "\"-2,5\": use -2.5");
     EXPECT_EQ(ParseNumber("-2.5", Sign::kPositive).error, "\"-2.5\" is negative");
     EXPECT_EQ(ParseNumber("5 %", Sign::kAny).error, "\"5 %\" is not a plain number");
 }

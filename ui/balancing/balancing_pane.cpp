@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "platform/qt/settings_profile.h"
 #include "res/command_ids.h"
 #include "ui/balancing/fluid_picker.h"
+#include "ui/field_numbers.h"
 #include "views/chart_view.h"
 
 namespace {
@@ -46,36 +46,27 @@ QString Utf8(const char* text) {
 }
 
 QString Fixed(double value, int decimals) {
-    return QString::fromStdString(core::FormatFixed(value, decimals));
-}
-
-QString Significant(double value, int digits) {
-    return QString::fromStdString(core::FormatSignificant(value, digits));
+    return FieldText(core::FormatFixed(value, decimals));
 }
 
 QString KvCvText(const core::ValveSize* size, double kv) {
-    return QString::fromStdString(core::FormatKvCv(size, kv));
+    return FieldText(core::FormatKvCv(size, kv));
 }
 
 QString DeviationText(double percent) {
-    return QString::fromStdString(core::FormatDeviation(percent));
+    return FieldText(core::FormatDeviation(percent));
 }
 
-// A decimal number as a setting is written: digits with an optional point, nothing else.
-bool ParseSettingText(const QString& text, double& value) {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([0-9]+(\\.[0-9]*)?|\\.[0-9]+)\\s*$"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch()) {
-        return false;
-    }
-    bool ok = false;
-    value = match.captured(1).toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
-bool IsBareNumber(const QString& text, double& value) {
-    return ParseSettingText(text, value);
+// The quantity a flow or pressure field holds in the given unit, read as the field reads it.
+std::optional<double> FieldQuantity(const QString& text, bool flow, int unit) {
+    const std::string typed = FieldInput(text);
+    const char separator = FieldDecimalSeparator();
+    const core::ParsedQuantity q =
+        flow ? core::ParseFlow(typed, static_cast<core::FlowUnit>(unit), core::ZeroIs::kAllowed,
+                               separator)
+             : core::ParsePressure(typed, static_cast<core::PressureUnit>(unit),
+                                   core::ZeroIs::kAllowed, separator);
+    return q.ok() ? std::optional<double>(q.value) : std::nullopt;
 }
 
 void MarkField(QLineEdit* field, bool bad) {
@@ -187,6 +178,7 @@ CBalancingPane::CBalancingPane(QWidget* parent)
             box->addItem(Utf8(flow ? core::UnitSymbol(static_cast<core::FlowUnit>(i))
                                    : core::UnitSymbol(static_cast<core::PressureUnit>(i))));
         }
+        box->setProperty("unit", box->currentIndex());
         return box;
     };
     const auto withUnit = [](QLineEdit* field, QWidget* unit) {
@@ -257,7 +249,7 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     m_pMeasuredMessage = MessageLabel(measured);
     measuredForm->addRow(m_pMeasuredMessage);
     addRow(measuredForm, QStringLiteral("Kv there:"), m_pMeasuredKv);
-    addPair(measuredForm, QStringLiteral("Flow:"), m_pMeasuredFlow, QStringLiteral("Of design:"),
+    addPair(measuredForm, QStringLiteral("Flow:"), m_pMeasuredFlow, QStringLiteral("Deviation:"),
             m_pRatio, nullptr);
     addRow(measuredForm, QStringLiteral("Reading:"), m_pBand);
     addRow(measuredForm, QStringLiteral("Correction:"), m_pCorrection);
@@ -278,7 +270,7 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     sizesLayout->addWidget(m_pSizesMessage);
     m_pSizes = new QTableWidget(0, 4, sizes);
     m_pSizes->setHorizontalHeaderLabels({QStringLiteral("Size"), QStringLiteral("Setting"),
-                                         QStringLiteral("Open %"), QStringLiteral("Dev. %")});
+                                         QStringLiteral("Open %"), QStringLiteral("Deviation")});
     m_pSizes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pSizes->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pSizes->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -305,6 +297,13 @@ CBalancingPane::CBalancingPane(QWidget* parent)
             Recompute();
         }
     };
+    // A unit typed after the number sets the field's unit box.
+    connect(m_pFlow, &QLineEdit::textEdited, this,
+            [this] { TakeTypedUnit(m_pFlow, m_pFlowUnit, true); });
+    connect(m_pDp, &QLineEdit::textEdited, this,
+            [this] { TakeTypedUnit(m_pDp, m_pDpUnit, false); });
+    connect(m_pMeasuredDp, &QLineEdit::textEdited, this,
+            [this] { TakeTypedUnit(m_pMeasuredDp, m_pMeasuredUnit, false); });
     connect(m_pFlowUnit, &QComboBox::currentIndexChanged, this,
             [this] { OnUnitChanged(m_pFlow, m_pFlowUnit, true); });
     connect(m_pDpUnit, &QComboBox::currentIndexChanged, this,
@@ -322,7 +321,7 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     connect(m_pSizes, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { SelectMatchRow(index.row()); });
 
-    m_pDensity->setText(QStringLiteral("1000"));
+    m_pDensity->setText(FieldText(core::FormatShortest(core::kWaterDensity)));
     ShowDesign();
     ShowMeasured();
 }
@@ -405,7 +404,7 @@ void CBalancingPane::ComputeDesign() {
             MarkField(field, false);
             return std::optional<double>();
         }
-        const core::ParsedQuantity q = parse(text.toStdString());
+        const core::ParsedQuantity q = parse(FieldInput(text));
         MarkField(field, !q.ok());
         if (!q.ok()) {
             errors.append(name + QStringLiteral(": ") + QString::fromStdString(q.error));
@@ -415,15 +414,17 @@ void CBalancingPane::ComputeDesign() {
     };
     const auto flowUnit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
     const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());
-    const std::optional<double> flow = take(
-        m_pFlow, QStringLiteral("Flow"),
-        [&](const std::string& t) { return core::ParseFlow(t, flowUnit, core::ZeroIs::kRefused); });
+    const char separator = FieldDecimalSeparator();
+    const std::optional<double> flow =
+        take(m_pFlow, QStringLiteral("Flow"), [&](const std::string& t) {
+            return core::ParseFlow(t, flowUnit, core::ZeroIs::kRefused, separator);
+        });
     const std::optional<double> dp = take(m_pDp, Utf8("\u0394p"), [&](const std::string& t) {
-        return core::ParsePressure(t, dpUnit, core::ZeroIs::kRefused);
+        return core::ParsePressure(t, dpUnit, core::ZeroIs::kRefused, separator);
     });
     const std::optional<double> density =
         take(m_pDensity, QStringLiteral("Density"),
-             [](const std::string& t) { return core::ParseDensity(t); });
+             [&](const std::string& t) { return core::ParseDensity(t, separator); });
     if (!m_pFluid->Error().isEmpty()) {
         errors.append(QStringLiteral("Fluid: ") + m_pFluid->Error());
     }
@@ -447,25 +448,23 @@ void CBalancingPane::ComputeMeasured() {
     r.measuredValid = false;
     QStringList errors;
     const core::ValveSize* size = m_pDoc != nullptr ? m_pDoc->m_pSize : nullptr;
-    double setting = 0.0;
+    const char separator = FieldDecimalSeparator();
+    core::Setting setting;
     bool haveSetting = false;
     const QString settingText = m_pSetting->text();
     if (settingText.trimmed().isEmpty()) {
         MarkField(m_pSetting, false);
-    } else if (!ParseSettingText(settingText, setting)) {
-        MarkField(m_pSetting, true);
-        errors.append(
-            QStringLiteral("Setting: \"%1\" is not a number such as 2.5").arg(settingText));
-    } else if (size != nullptr && (static_cast<float>(setting) < core::FirstSetting(size) ||
-                                   static_cast<float>(setting) > core::LastSetting(size))) {
-        MarkField(m_pSetting, true);
-        const int decimals = core::GetSettingDecimals(size);
-        errors.append(QStringLiteral("Setting: %1 is outside this size's range %2 to %3")
-                          .arg(settingText.trimmed(), Fixed(core::FirstSetting(size), decimals),
-                               Fixed(core::LastSetting(size), decimals)));
-    } else {
-        MarkField(m_pSetting, false);
-        haveSetting = true;
+    } else if (size != nullptr) {
+        // A setting made on a handwheel: hundredths at most, inside the size's table.
+        const core::ParsedSetting parsed = core::ParseSetting(
+            FieldInput(settingText), size, core::SettingFrom::kHandwheel, separator);
+        MarkField(m_pSetting, !parsed.ok());
+        if (parsed.ok()) {
+            setting = parsed.setting;
+            haveSetting = true;
+        } else {
+            errors.append(QStringLiteral("Setting: ") + QString::fromStdString(parsed.error));
+        }
     }
     std::optional<double> dp;
     const QString dpText = m_pMeasuredDp->text();
@@ -473,8 +472,8 @@ void CBalancingPane::ComputeMeasured() {
         MarkField(m_pMeasuredDp, false);
     } else {
         const core::ParsedQuantity q = core::ParsePressure(
-            dpText.toStdString(), static_cast<core::PressureUnit>(m_pMeasuredUnit->currentIndex()),
-            core::ZeroIs::kAllowed);
+            FieldInput(dpText), static_cast<core::PressureUnit>(m_pMeasuredUnit->currentIndex()),
+            core::ZeroIs::kAllowed, separator);
         MarkField(m_pMeasuredDp, !q.ok());
         if (q.ok()) {
             dp = q.value;
@@ -488,8 +487,8 @@ void CBalancingPane::ComputeMeasured() {
         MarkField(m_pClosedDp, false);
     } else {
         const core::ParsedQuantity q = core::ParsePressure(
-            closedText.toStdString(),
-            static_cast<core::PressureUnit>(m_pClosedUnit->currentIndex()), core::ZeroIs::kRefused);
+            FieldInput(closedText), static_cast<core::PressureUnit>(m_pClosedUnit->currentIndex()),
+            core::ZeroIs::kRefused, separator);
         MarkField(m_pClosedDp, !q.ok());
         if (q.ok()) {
             closed = q.value;
@@ -505,7 +504,7 @@ void CBalancingPane::ComputeMeasured() {
     if (!errors.isEmpty() || !haveSetting || !dp || !densityValid || size == nullptr) {
         return;
     }
-    r.measuredSetting = static_cast<float>(setting);
+    r.measuredSetting = setting.node;
     r.measuredDpKpa = *dp;
     // The uncached evaluation: the one-entry cache belongs to the chart's drawing.
     r.measuredKv = core::GetKvUncached(size, r.measuredSetting, m_pDoc->m_nHalfWindow);
@@ -533,11 +532,11 @@ void CBalancingPane::ComputeMeasured() {
 
 QString CBalancingPane::FlowText(double flowLh) const {
     const auto unit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
-    return QString::fromStdString(core::FormatFlow(flowLh, unit));
+    return FieldText(core::FormatFlow(flowLh, unit));
 }
 
 QString CBalancingPane::DpText(double dpKpa, core::PressureUnit unit) const {
-    return QString::fromStdString(core::FormatPressureDrop(dpKpa, unit));
+    return FieldText(core::FormatPressureDrop(dpKpa, unit));
 }
 
 void CBalancingPane::ShowDesign() {
@@ -589,7 +588,7 @@ void CBalancingPane::ShowMeasured() {
     ShowMessage(m_pMeasuredMessage, QString(), false);
     m_pMeasuredKv->setText(KvCvText(size, r.measuredKv));
     m_pMeasuredFlow->setText(FlowText(r.measuredFlowLh));
-    m_pRatio->setText(r.designValid ? Fixed(100.0 * r.ratio, 1) + QStringLiteral(" % of design")
+    m_pRatio->setText(r.designValid ? DeviationText(100.0 * (r.ratio - 1.0))
                                     : QStringLiteral("no valid design"));
     if (!r.designValid) {
         return;
@@ -647,8 +646,7 @@ QString CBalancingPane::ResultsText() const {
     if (r.designValid) {
         lines.append(QStringLiteral("Design flow: ") + FlowText(r.flowLh));
         lines.append(Utf8("Design \u0394p: ") + DpText(r.dpKpa, dpUnit));
-        lines.append(QStringLiteral("Density: ") + QString::number(r.density, 'g', 6) +
-                     Utf8(" kg/m\u00B3"));
+        lines.append(QStringLiteral("Density: ") + FieldText(core::FormatDensity(r.density)));
     }
     const auto add = [&](const QLabel* message, const std::vector<QLabel*>& values) {
         for (const auto& [name, value] : m_rows) {
@@ -665,9 +663,8 @@ QString CBalancingPane::ResultsText() const {
         {m_pKvRequired, m_pSettings, m_pProposal, m_pFlowAtRounded, m_pDeviation});
     if (r.measuredValid) {
         const auto unit = static_cast<core::PressureUnit>(m_pMeasuredUnit->currentIndex());
-        const int decimals = core::GetSettingDecimals(m_pDoc->m_pSize);
         lines.append(QStringLiteral("Measured at setting ") +
-                     Fixed(r.measuredSetting, std::max(decimals, 2)) + QStringLiteral(": ") +
+                     FieldText(core::FormatSetting(r.measuredSetting)) + QStringLiteral(": ") +
                      Utf8("\u0394p ") + DpText(r.measuredDpKpa, unit));
     }
     add(m_pMeasuredMessage, {m_pMeasuredKv, m_pMeasuredFlow, m_pRatio});
@@ -774,20 +771,19 @@ void CBalancingPane::SelectMatchRow(int row) {
 }
 
 void CBalancingPane::OnUnitChanged(QLineEdit* field, QComboBox* box, bool flow) {
-    // A bare number keeps the quantity it stands for: it is rewritten in the new unit.
-    const int previous = box->property("unit").isValid() ? box->property("unit").toInt() : -1;
+    // The field keeps the quantity it stands for: its number is rewritten in the new unit.
+    const int previous = box->property("unit").toInt();
     const int current = box->currentIndex();
     box->setProperty("unit", current);
-    double value = 0.0;
-    if (!m_bReadingSettings && previous >= 0 && previous != current &&
-        IsBareNumber(field->text(), value)) {
-        const double factor =
-            flow ? core::LitresPerHourPer(static_cast<core::FlowUnit>(previous)) /
-                       core::LitresPerHourPer(static_cast<core::FlowUnit>(current))
-                 : core::KiloPascalPer(static_cast<core::PressureUnit>(previous)) /
-                       core::KiloPascalPer(static_cast<core::PressureUnit>(current));
-        const QSignalBlocker block(field);
-        field->setText(Significant(value * factor, 6));
+    if (!m_bReadingSettings && previous != current) {
+        if (const std::optional<double> quantity = FieldQuantity(field->text(), flow, previous)) {
+            const double value =
+                flow ? core::FlowFromLitresPerHour(*quantity, static_cast<core::FlowUnit>(current))
+                     : core::PressureFromKiloPascal(*quantity,
+                                                    static_cast<core::PressureUnit>(current));
+            const QSignalBlocker block(field);
+            field->setText(FieldText(core::FormatRounded(value, 6)));
+        }
     }
     if (!m_bReadingSettings) {
         ClearMatches();
@@ -795,8 +791,32 @@ void CBalancingPane::OnUnitChanged(QLineEdit* field, QComboBox* box, bool flow) 
     }
 }
 
+void CBalancingPane::TakeTypedUnit(QLineEdit* field, QComboBox* box, bool flow) {
+    const std::string typed = FieldInput(field->text());
+    core::FlowUnit flowUnit{};
+    core::PressureUnit dpUnit{};
+    int unit = -1;
+    if (flow && core::TypedFlowUnit(typed, &flowUnit)) {
+        unit = static_cast<int>(flowUnit);
+    } else if (!flow && core::TypedPressureUnit(typed, &dpUnit)) {
+        unit = static_cast<int>(dpUnit);
+    }
+    if (unit < 0 || unit == box->currentIndex()) {
+        return;
+    }
+    // The text already says its unit, so the box follows it without rewriting the number.
+    {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(unit);
+        box->setProperty("unit", unit);
+    }
+    ClearMatches();
+    Recompute();
+}
+
 void CBalancingPane::ReadSettings() {
     m_bReadingSettings = true;
+    const char separator = FieldDecimalSeparator();
     qtp::SettingsProfile profile;
     const core::UnitSystem system =
         qtp::LocaleUsesInches() ? core::UnitSystem::kUs : core::UnitSystem::kSi;
@@ -820,24 +840,27 @@ void CBalancingPane::ReadSettings() {
         return stored && stored->size() <= 64 && valid(stored->toStdString()) ? *stored : QString();
     };
     const QString flow = text("Flow", [&](const std::string& t) {
-        return core::ParseFlow(t, static_cast<core::FlowUnit>(flowUnit), core::ZeroIs::kRefused)
+        return core::ParseFlow(t, static_cast<core::FlowUnit>(flowUnit), core::ZeroIs::kRefused,
+                               separator)
             .ok();
     });
     const QString dp = text("Dp", [&](const std::string& t) {
         return core::ParsePressure(t, static_cast<core::PressureUnit>(dpUnit),
-                                   core::ZeroIs::kRefused)
+                                   core::ZeroIs::kRefused, separator)
             .ok();
     });
-    const QString density =
-        text("Density", [](const std::string& t) { return core::ParseDensity(t).ok(); });
+    const QString density = text(
+        "Density", [&](const std::string& t) { return core::ParseDensity(t, separator).ok(); });
     const QString measured = text("MeasuredDp", [&](const std::string& t) {
         return core::ParsePressure(t, static_cast<core::PressureUnit>(measuredUnit),
-                                   core::ZeroIs::kAllowed)
+                                   core::ZeroIs::kAllowed, separator)
             .ok();
     });
     for (auto [field, value] :
          {std::pair{m_pFlow, flow}, std::pair{m_pDp, dp},
-          std::pair{m_pDensity, density.isEmpty() ? QStringLiteral("1000") : density},
+          std::pair{m_pDensity, density.isEmpty()
+                                    ? FieldText(core::FormatShortest(core::kWaterDensity))
+                                    : density},
           std::pair{m_pMeasuredDp, measured}}) {
         const QSignalBlocker block(field);
         field->setText(value);
@@ -893,21 +916,24 @@ void CBalancingPane::SaveSettings() {
     const auto flowUnit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
     const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());
     const auto measuredUnit = static_cast<core::PressureUnit>(m_pMeasuredUnit->currentIndex());
-    if (core::ParseFlow(m_pFlow->text().toStdString(), flowUnit, core::ZeroIs::kRefused).ok()) {
+    const char separator = FieldDecimalSeparator();
+    if (core::ParseFlow(FieldInput(m_pFlow->text()), flowUnit, core::ZeroIs::kRefused, separator)
+            .ok()) {
         write("Flow", m_pFlow->text());
     }
-    if (core::ParsePressure(m_pDp->text().toStdString(), dpUnit, core::ZeroIs::kRefused).ok()) {
+    if (core::ParsePressure(FieldInput(m_pDp->text()), dpUnit, core::ZeroIs::kRefused, separator)
+            .ok()) {
         write("Dp", m_pDp->text());
     }
-    if (core::ParseDensity(m_pDensity->text().toStdString()).ok()) {
+    if (core::ParseDensity(FieldInput(m_pDensity->text()), separator).ok()) {
         write("Density", m_pDensity->text());
     }
     const std::optional<core::Fluid> fluid = m_pFluid->Fluid();
     if (m_pFluid->Error().isEmpty()) {
         write("Fluid", fluid ? QString::fromStdString(core::FluidText(*fluid)) : QString());
     }
-    if (core::ParsePressure(m_pMeasuredDp->text().toStdString(), measuredUnit,
-                            core::ZeroIs::kAllowed)
+    if (core::ParsePressure(FieldInput(m_pMeasuredDp->text()), measuredUnit, core::ZeroIs::kAllowed,
+                            separator)
             .ok()) {
         write("MeasuredDp", m_pMeasuredDp->text());
     }

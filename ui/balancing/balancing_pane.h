@@ -129,6 +129,8 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     void ReadSettings();
     void SaveSettings();
     void OnUnitChanged(QLineEdit* field, QComboBox* box, bool flow);
+    // Sets the unit box to a unit typed after the number ("4.4 m3/h").
+    void TakeTypedUnit(QLineEdit* field, QComboBox* box, bool flow);
     QString FlowText(double flowLh) const;
     QString DpText(double dpKpa, core::PressureUnit unit) const;
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/units.h"
+#include "ui/field_numbers.h"
 
 // Densities of the fluids engineers meet most, offered wherever a density is typed; Kv itself
 // is defined for 1000 kg/m³.
@@ -20,7 +21,7 @@ inline constexpr DensityPreset kDensityPresets[] = {
 // The entry of a preset box (its presets first, "Other" last) that the typed density names:
 // the preset of that value, else the last entry.
 inline int PresetIndexForDensity(const QComboBox& presets, const QString& text) {
-    const core::ParsedQuantity q = core::ParseDensity(text.toStdString());
+    const core::ParsedQuantity q = core::ParseDensity(FieldInput(text), FieldDecimalSeparator());
     for (int i = 0; q.ok() && i < presets.count() - 1; ++i) {
         if (presets.itemData(i).toDouble() == q.value) {
             return i;

@@ -8,6 +8,7 @@
 
 #include "core/number_format.h"
 #include "core/units.h"
+#include "ui/field_numbers.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ std::optional<core::Fluid> CFluidPicker::Fluid() const {
     }
     core::Fluid fluid;
     fluid.kind = static_cast<core::FluidKind>(entry - 1);
-    const core::ParsedQuantity x =
-        core::ParseNumber(m_pConcentration->text().toStdString(), core::Sign::kPositive);
-    const core::ParsedQuantity t =
-        core::ParseNumber(m_pTemperature->text().toStdString(), core::Sign::kAny);
+    const core::ParsedQuantity x = core::ParseNumber(
+        FieldInput(m_pConcentration->text()), core::Sign::kPositive, FieldDecimalSeparator());
+    const core::ParsedQuantity t = core::ParseNumber(FieldInput(m_pTemperature->text()),
+                                                     core::Sign::kAny, FieldDecimalSeparator());
     fluid.concentrationPercent = fluid.kind == core::FluidKind::kWater ? 0.0 : x.value;
     fluid.temperatureC = t.value;
     return fluid;
@@ -97,10 +98,10 @@ void CFluidPicker::Pick() {
     m_error.clear();
     m_properties.reset();
     if (entry != kTyped) {
-        const core::ParsedQuantity x =
-            core::ParseNumber(m_pConcentration->text().toStdString(), core::Sign::kPositive);
-        const core::ParsedQuantity t =
-            core::ParseNumber(m_pTemperature->text().toStdString(), core::Sign::kAny);
+        const core::ParsedQuantity x = core::ParseNumber(
+            FieldInput(m_pConcentration->text()), core::Sign::kPositive, FieldDecimalSeparator());
+        const core::ParsedQuantity t = core::ParseNumber(FieldInput(m_pTemperature->text()),
+                                                         core::Sign::kAny, FieldDecimalSeparator());
         if (glycol && !x.ok()) {
             m_error = QStringLiteral("Concentration ") + QString::fromStdString(x.error);
         } else if (!t.ok()) {
@@ -109,7 +110,7 @@ void CFluidPicker::Pick() {
             const core::FluidLookup found = core::LookUpFluid(*Fluid());
             if (found.ok()) {
                 m_properties = found.properties;
-                m_pDensity->setText(QString::number(found.properties.density, 'g', 6));
+                m_pDensity->setText(FieldText(core::FormatRounded(found.properties.density, 6)));
                 m_pDensity->setModified(true);
             } else {
                 QString error = QString::fromStdString(found.error);

@@ -3,7 +3,6 @@
 #include <QBrush>
 #include <QColor>
 #include <QUndoStack>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -11,6 +10,8 @@
 
 #include "core/kv_eval.h"
 #include "core/number_format.h"
+#include "core/units.h"
+#include "ui/field_numbers.h"
 
 namespace {
 
@@ -34,38 +35,6 @@ QColor StatusColour(doc::ValveStatus status) {
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString ShortestNumber(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return QString::fromLatin1(text, result.ptr - text);
-}
-
-// A setting as its hundredths ("6.4"), not the node's float digits.
-QString ShortestSetting(float value) {
-    return QString::fromStdString(core::FormatSetting(value));
-}
-
-// A number as typed: a point or, where there is none, a comma as the decimal separator, so
-// that "1,5" means what it does on a continental keyboard.
-std::optional<double> ParseNumber(const QString& typed) {
-    QString text = typed.trimmed();
-    if (!text.contains('.')) {
-        text.replace(',', '.');
-    }
-    const std::string bytes = text.toStdString();
-    double value = 0.0;
-    const char* first = bytes.data();
-    const char* last = first + bytes.size();
-    if (first != last && *first == '+') {
-        ++first;
-    }
-    const auto result = std::from_chars(first, last, value);
-    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // An undoable edit whose first redo is the edit already made: the project checks an edit as it
@@ -249,19 +218,25 @@ QVariant CProjectModel::data(const QModelIndex& index, int role) const {
     const doc::ProjectValve& valve = m_pProject->Valve(row);
     const doc::ValveComputation& computed = m_pProject->Computed(row);
     switch (role) {
-        case Qt::DisplayRole:
-            return FromUtf8(doc::ReportCell(*m_pProject, row, column));
+        case Qt::DisplayRole: {
+            const std::string cell = doc::ReportCell(*m_pProject, row, column);
+            return doc::IsNumericColumn(column) ? FieldText(cell) : FromUtf8(cell);
+        }
         case Qt::EditRole:
             // What was typed, not the rounded text shown: an edit starts from the stored value.
             switch (column) {
                 case ReportColumn::kDesignFlow:
-                    return ShortestNumber(valve.designFlowLh);
+                    return FieldText(core::FormatShortest(valve.designFlowLh));
                 case ReportColumn::kDesignDp:
-                    return valve.designDpKpa ? ShortestNumber(*valve.designDpKpa) : QString();
+                    return valve.designDpKpa ? FieldText(core::FormatShortest(*valve.designDpKpa))
+                                             : QString();
                 case ReportColumn::kSetting:
-                    return valve.setting ? ShortestSetting(*valve.setting) : QString();
+                    return valve.setting ? FieldText(core::FormatSetting(*valve.setting))
+                                         : QString();
                 case ReportColumn::kMeasuredDp:
-                    return valve.measuredDpKpa ? ShortestNumber(*valve.measuredDpKpa) : QString();
+                    return valve.measuredDpKpa
+                               ? FieldText(core::FormatShortest(*valve.measuredDpKpa))
+                               : QString();
                 default:
                     return FromUtf8(doc::ReportCell(*m_pProject, row, column));
             }
@@ -283,7 +258,7 @@ QVariant CProjectModel::data(const QModelIndex& index, int role) const {
                 computed.solved->crossings.settings.size() > 1) {
                 QStringList settings;
                 for (const float s : computed.solved->crossings.settings) {
-                    settings << QString::number(static_cast<double>(s), 'f', 2);
+                    settings << FieldText(core::FormatFixed(s, 2));
                 }
                 return QStringLiteral("Every setting that gives the Kv: %1")
                     .arg(settings.join(QStringLiteral(", ")));
@@ -304,18 +279,29 @@ bool CProjectModel::setData(const QModelIndex& index, const QVariant& value, int
     const QString text = value.toString();
     doc::ProjectValve valve = m_pProject->Valve(row);
     QString why;
-    const auto number = [&](bool optional, std::optional<double>* out) {
+    const char separator = FieldDecimalSeparator();
+    // A quantity with an optional unit, stored in l/h or kPa; an empty optional cell clears it.
+    const auto quantity = [&](bool optional, auto read, std::optional<double>* out) {
         if (optional && text.trimmed().isEmpty()) {
             out->reset();
             return true;
         }
-        const std::optional<double> parsed = ParseNumber(text);
-        if (!parsed) {
-            why = QStringLiteral("\"%1\" is not a number").arg(text.trimmed());
+        const core::ParsedQuantity q = read(FieldInput(text));
+        if (!q.ok()) {
+            why = FromUtf8(q.error);
             return false;
         }
-        *out = parsed;
+        *out = q.value;
         return true;
+    };
+    const auto flowLh = [&](const std::string& t) {
+        return core::ParseFlow(t, core::FlowUnit::kLitresPerHour, core::ZeroIs::kRefused,
+                               separator);
+    };
+    const auto dpKpa = [&](core::ZeroIs zero) {
+        return [zero, separator](const std::string& t) {
+            return core::ParsePressure(t, core::PressureUnit::kKiloPascal, zero, separator);
+        };
     };
     bool parsed = true;
     switch (column) {
@@ -330,24 +316,40 @@ bool CProjectModel::setData(const QModelIndex& index, const QVariant& value, int
             break;
         case ReportColumn::kDesignFlow: {
             std::optional<double> flow;
-            parsed = number(false, &flow);
+            parsed = quantity(false, flowLh, &flow);
             valve.designFlowLh = flow.value_or(0.0);
             break;
         }
         case ReportColumn::kDesignDp:
-            parsed = number(true, &valve.designDpKpa);
+            parsed = quantity(true, dpKpa(core::ZeroIs::kRefused), &valve.designDpKpa);
             break;
         case ReportColumn::kMeasuredDp:
-            parsed = number(true, &valve.measuredDpKpa);
+            parsed = quantity(true, dpKpa(core::ZeroIs::kAllowed), &valve.measuredDpKpa);
             break;
         case ReportColumn::kSetting: {
-            std::optional<double> setting;
-            parsed = number(true, &setting);
             valve.setting.reset();
-            if (setting) {
-                // The node of the typed hundredths; more decimals are refused by the project.
-                valve.setting = core::SettingFromDecimal(*setting).node;
+            if (text.trimmed().isEmpty()) {
+                break;
             }
+            // A setting made on the handwheel, kept as its table node.
+            const core::ParsedQuantity number =
+                core::ParseNumber(FieldInput(text), core::Sign::kPositive, separator);
+            const core::Setting setting = core::SettingFromDecimal(number.value);
+            std::string problem;
+            if (number.ok() && valve.pSize != nullptr) {
+                problem = core::SettingProblem(valve.pSize, setting, core::SettingFrom::kHandwheel,
+                                               separator);
+            } else if (number.ok() && !setting.IsHundredths()) {
+                problem = "has more than two decimals; a handwheel is set in hundredths";
+            }
+            if (!number.ok() || !problem.empty()) {
+                why = number.ok()
+                          ? QStringLiteral("\"%1\" ").arg(text.trimmed()) + FromUtf8(problem)
+                          : FromUtf8(number.error);
+                parsed = false;
+                break;
+            }
+            valve.setting = setting.node;
             break;
         }
         default:

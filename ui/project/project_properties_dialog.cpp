@@ -7,15 +7,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
 
+#include "core/number_format.h"
 #include "core/units.h"
 #include "ui/balancing/density_presets.h"
+#include "ui/field_numbers.h"
 #include "ui/project/project_model.h"
 
 namespace {
@@ -24,37 +25,20 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The shortest text that reads back as the same number, so that an unchanged field gives the
-// value it showed.
+// The shortest text that reads back as the same number, in the locale's form, so that an
+// unchanged field gives the value it showed.
 QString Shortest(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return QString::fromLatin1(text, result.ptr - text);
+    return FieldText(core::FormatShortest(value));
 }
 
-// A percentage as typed: an optional sign and "%", a point or (where there is none) a comma
-// as the decimal separator.
-std::optional<double> ParsePercent(const QString& typed) {
+// A percentage as typed: a number with an optional sign and "%".
+core::ParsedQuantity ParsePercent(const QString& typed) {
     QString text = typed.trimmed();
     if (text.endsWith('%')) {
         text.chop(1);
         text = text.trimmed();
     }
-    if (!text.contains('.')) {
-        text.replace(',', '.');
-    }
-    const std::string bytes = text.toStdString();
-    const char* first = bytes.data();
-    const char* last = first + bytes.size();
-    if (first != last && *first == '+') {
-        ++first;
-    }
-    double value = 0.0;
-    const auto result = std::from_chars(first, last, value);
-    if (first == last || result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return core::ParseNumber(FieldInput(text), core::Sign::kAny, FieldDecimalSeparator());
 }
 
 }  // namespace
@@ -140,11 +124,8 @@ bool CProjectPropertiesDialog::Read(doc::ProjectHeader* header, QString* why) co
     header->site = m_pSite->text().toStdString();
     header->engineer = m_pEngineer->text().toStdString();
     header->date = m_pDate->text().trimmed().toStdString();
-    QString text = m_pDensity->text().trimmed();
-    if (!text.contains('.')) {
-        text.replace(',', '.');
-    }
-    const core::ParsedQuantity density = core::ParseDensity(text.toStdString());
+    const core::ParsedQuantity density =
+        core::ParseDensity(FieldInput(m_pDensity->text()), FieldDecimalSeparator());
     if (!density.ok()) {
         *why = QStringLiteral("Density: ") + FromUtf8(density.error);
         return false;
@@ -152,13 +133,13 @@ bool CProjectPropertiesDialog::Read(doc::ProjectHeader* header, QString* why) co
     header->density = density.value;
     for (auto [edit, out, name] : {std::tuple{m_pLow, &header->tolerance.lowPercent, "low"},
                                    std::tuple{m_pHigh, &header->tolerance.highPercent, "high"}}) {
-        const std::optional<double> value = ParsePercent(edit->text());
-        if (!value) {
-            *why = QStringLiteral("Tolerance %1: \"%2\" is not a number")
-                       .arg(QLatin1String(name), edit->text().trimmed());
+        const core::ParsedQuantity value = ParsePercent(edit->text());
+        if (!value.ok()) {
+            *why =
+                QStringLiteral("Tolerance %1: ").arg(QLatin1String(name)) + FromUtf8(value.error);
             return false;
         }
-        *out = *value;
+        *out = value.value;
     }
     doc::ProjectFault fault;
     if (!doc::CheckProjectHeader(*header, &fault)) {

@@ -24,6 +24,7 @@
 
 #include "core/flow.h"
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 #include "core/setting_solver.h"
 #include "core/size_finder.h"
 #include "document/quentorix_doc.h"
@@ -32,6 +33,7 @@
 #include "res/command_ids.h"
 #include "tests/support/builtin_lookup.h"
 #include "tests/support/qt_test_app.h"
+#include "tests/support/scoped_locale.h"
 #include "ui/balancing/fluid_picker.h"
 #include "ui/catalogue/valve_tree.h"
 #include "ui/main_frame.h"
@@ -401,8 +403,9 @@ TEST_F(BalancingTest, BadInputMarksTheFieldComputesNothingAndStoresNothing) {
         EXPECT_TRUE(field->property("invalid").toBool()) << c.text;
         EXPECT_FALSE(pane->DesignMessage()->text().isEmpty()) << c.text;
         for (const auto& [name, value] : pane->ResultRows()) {
-            if (name != QStringLiteral("Kv there:") && name != QStringLiteral("Flow:") &&
-                name != QStringLiteral("Of design:")) {
+            // The measured rows come last: Kv there, Flow, Deviation.
+            if (value != pane->ResultRows().back().second && name != QStringLiteral("Kv there:") &&
+                name != QStringLiteral("Flow:")) {
                 EXPECT_TRUE(value->text().isEmpty()) << c.text << " " << name.toStdString();
             }
         }
@@ -418,6 +421,88 @@ TEST_F(BalancingTest, BadInputMarksTheFieldComputesNothingAndStoresNothing) {
     Type(pane->MeasuredDpField(), QStringLiteral("5"));
     EXPECT_FALSE(pane->Results().measuredValid);
     EXPECT_TRUE(pane->SettingField()->property("invalid").toBool());
+}
+
+// Changing a unit box keeps the quantity and rewrites the number, from the first change after a
+// fresh start on; a unit typed after the number sets the box.
+TEST_F(BalancingTest, UnitBoxesKeepTheQuantityFromTheFirstChange) {
+    ShowPane();
+    Select("TA", "STAD", "15");
+    const auto flowUnit = [&](core::FlowUnit unit) {
+        pane->FlowUnitBox()->setCurrentIndex(static_cast<int>(unit));
+    };
+    Type(pane->FlowField(), QStringLiteral("300"));
+    Type(pane->DpField(), QStringLiteral("10"));
+    Type(pane->MeasuredDpField(), QStringLiteral("5"));
+    flowUnit(core::FlowUnit::kCubicMetresPerHour);
+    EXPECT_EQ(pane->FlowField()->text(), QStringLiteral("0.3"));
+    EXPECT_DOUBLE_EQ(pane->Results().flowLh, 300.0);
+    flowUnit(core::FlowUnit::kUsGallonsPerMinute);
+    EXPECT_EQ(pane->FlowField()->text(), QStringLiteral("1.32086"));
+    pane->DpUnitBox()->setCurrentIndex(static_cast<int>(core::PressureUnit::kBar));
+    EXPECT_EQ(pane->DpField()->text(), QStringLiteral("0.1"));
+    EXPECT_DOUBLE_EQ(pane->Results().dpKpa, 10.0);
+    pane->MeasuredUnitBox()->setCurrentIndex(static_cast<int>(core::PressureUnit::kMillibar));
+    EXPECT_EQ(pane->MeasuredDpField()->text(), QStringLiteral("50"));
+
+    Type(pane->FlowField(), QStringLiteral("4.4 m3/h"));
+    EXPECT_EQ(pane->FlowUnitBox()->currentIndex(),
+              static_cast<int>(core::FlowUnit::kCubicMetresPerHour));
+    EXPECT_DOUBLE_EQ(pane->Results().flowLh, 4400.0);
+
+    // Started again on the stored units and texts, the first change converts as well.
+    Start();
+    ShowPane();
+    EXPECT_EQ(pane->FlowField()->text(), QStringLiteral("4.4 m3/h"));
+    flowUnit(core::FlowUnit::kLitresPerHour);
+    EXPECT_EQ(pane->FlowField()->text(), QStringLiteral("4400"));
+    Start();
+    ShowPane();
+    flowUnit(core::FlowUnit::kCubicMetresPerHour);
+    EXPECT_EQ(pane->FlowField()->text(), QStringLiteral("4.4"));
+}
+
+// Every field takes the locale's decimal separator and only that one, and shows its numbers in
+// the locale's form.
+TEST_F(BalancingTest, TheLocalesDecimalSeparatorOnly) {
+    ShowPane();
+    Select("TA", "STAD", "15");
+    Type(pane->FlowField(), QStringLiteral("1,500"));
+    EXPECT_FALSE(pane->Results().designValid);
+    EXPECT_NE(pane->DesignMessage()->text().indexOf(QStringLiteral("\"1,500\": use 1500 or 1.5")),
+              -1)
+        << pane->DesignMessage()->text().toStdString();
+    {
+        const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+        Type(pane->FlowField(), QStringLiteral("0,36 m3/h"));
+        Type(pane->DpField(), QStringLiteral("10"));
+        Type(pane->DensityField(), QStringLiteral("971,8"));
+        ASSERT_TRUE(pane->Results().designValid);
+        EXPECT_DOUBLE_EQ(pane->Results().flowLh, 360.0);
+        EXPECT_DOUBLE_EQ(pane->Results().density, 971.8);
+        EXPECT_NE(pane->ResultRows()[0].second->text().indexOf(','), -1);  // Kv required
+        Type(pane->DpField(), QStringLiteral("0.1 bar"));
+        EXPECT_FALSE(pane->Results().designValid);
+        EXPECT_NE(pane->DesignMessage()->text().indexOf(QStringLiteral("use 0,1 bar")), -1)
+            << pane->DesignMessage()->text().toStdString();
+        Type(pane->DpField(), QStringLiteral("0,1 bar"));
+        Type(pane->SettingField(), QStringLiteral("2,5"));
+        Type(pane->MeasuredDpField(), QStringLiteral("8"));
+        ASSERT_TRUE(pane->Results().measuredValid);
+        EXPECT_EQ(pane->Results().measuredSetting, core::PositionFromHundredths(250));
+        EXPECT_EQ(pane->ResultRows().back().second->text(),
+                  QString::fromStdString(core::LocalizeDecimal(
+                      core::FormatDeviation(100.0 * (pane->Results().ratio - 1.0)), ',')));
+        // A handwheel is set in hundredths.
+        Type(pane->SettingField(), QStringLiteral("2,555"));
+        EXPECT_FALSE(pane->Results().measuredValid);
+        EXPECT_TRUE(pane->SettingField()->property("invalid").toBool());
+    }
+    // Back in the point's locale, the last table position is a setting like any other.
+    Type(pane->DensityField(), QStringLiteral("971.8"));
+    Type(pane->DpField(), QStringLiteral("0.1 bar"));
+    Type(pane->SettingField(), QStringLiteral("4"));
+    EXPECT_TRUE(pane->Results().measuredValid);
 }
 
 TEST_F(BalancingTest, SettingsRoundTripAndDamagedOnesGiveDefaults) {

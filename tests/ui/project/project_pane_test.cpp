@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/kv_eval.h"
 #include "document/project/project.h"
 #include "document/project/project_file.h"
 #include "document/project/project_report.h"
@@ -35,6 +36,7 @@
 #include "platform/qt/settings_profile.h"
 #include "res/command_ids.h"
 #include "tests/support/desktop_app_test.h"
+#include "tests/support/scoped_locale.h"
 #include "ui/balancing/balancing_pane.h"
 #include "ui/catalogue/valve_tree.h"
 #include "ui/main_frame.h"
@@ -232,14 +234,20 @@ TEST_F(ProjectPaneTest, RefusedEditsChangeNothingAndSayWhy) {
     const Case cases[] = {
         {ReportColumn::kTag, "V-02", "already that of valves[1]"},
         {ReportColumn::kTag, " ", "the tag is empty"},
-        {ReportColumn::kSetting, "99", "is outside"},
-        {ReportColumn::kSetting, "1.5x", "is not a number"},
-        {ReportColumn::kDesignFlow, "abc", "is not a number"},
-        {ReportColumn::kDesignFlow, "", "is not a number"},
-        {ReportColumn::kDesignFlow, "-5", "is not above 0"},
-        {ReportColumn::kDesignDp, "0", "is not above 0"},
+        {ReportColumn::kSetting, "99", "\"99\" is outside 0.5 to 4"},
+        {ReportColumn::kSetting, "1.5x", "is not a plain number"},
+        {ReportColumn::kSetting, "2.555", "has more than two decimals"},
+        {ReportColumn::kSetting, "2,5", "\"2,5\": use 2.5"},
+        {ReportColumn::kDesignFlow, "abc", "has no number"},
+        {ReportColumn::kDesignFlow, "", "has no number"},
+        {ReportColumn::kDesignFlow, "-5", "is negative"},
+        {ReportColumn::kDesignFlow, "1,500", "\"1,500\": use 1500 or 1.5"},
+        {ReportColumn::kDesignFlow, "1e30", "is above the largest flow, 10000000 l/h"},
+        {ReportColumn::kDesignFlow, "300 kPa", "unknown unit"},
+        {ReportColumn::kDesignDp, "0", "must be greater than zero"},
+        {ReportColumn::kDesignDp, "101 bar", "is above the largest pressure drop"},
         {ReportColumn::kMeasuredDp, "-1", "is negative"},
-        {ReportColumn::kMeasuredDp, "nan", "is not a number"},
+        {ReportColumn::kMeasuredDp, "nan", "is not a finite number"},
     };
     const std::string json = Json();
     for (const Case& c : cases) {
@@ -250,9 +258,28 @@ TEST_F(ProjectPaneTest, RefusedEditsChangeNothingAndSayWhy) {
         EXPECT_NE(frame->statusBar()->currentMessage().indexOf(QString::fromUtf8(c.reason)), -1)
             << c.text << ": " << frame->statusBar()->currentMessage().toStdString();
     }
-    // A comma is a decimal separator, and clearing an optional value is an edit like another.
-    EXPECT_TRUE(Edit(0, ReportColumn::kSetting, QStringLiteral("2,5")));
-    EXPECT_FLOAT_EQ(*project->GetProject()->Valve(0).setting, 2.5f);
+    // Units are taken and the canonical value stored; the last table position is a setting.
+    EXPECT_TRUE(Edit(0, ReportColumn::kDesignFlow, QStringLiteral("0.3 m3/h")));
+    EXPECT_EQ(project->GetProject()->Valve(0).designFlowLh, 300.0);
+    EXPECT_TRUE(Edit(0, ReportColumn::kDesignDp, QStringLiteral("95 mbar")));
+    EXPECT_EQ(project->GetProject()->Valve(0).designDpKpa, 9.5);
+    EXPECT_TRUE(Edit(0, ReportColumn::kSetting, QStringLiteral("4")));
+    EXPECT_EQ(Cell(0, ReportColumn::kSetting), QStringLiteral("4"));
+    {
+        // Under a German locale the comma is the decimal separator, and the point is refused.
+        const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+        EXPECT_TRUE(Edit(0, ReportColumn::kSetting, QStringLiteral("2,5")));
+        EXPECT_EQ(*project->GetProject()->Valve(0).setting, core::PositionFromHundredths(250));
+        EXPECT_EQ(Cell(0, ReportColumn::kSetting), QStringLiteral("2,5"));
+        EXPECT_FALSE(Edit(0, ReportColumn::kDesignFlow, QStringLiteral("1.500")));
+        EXPECT_NE(frame->statusBar()->currentMessage().indexOf(
+                      QStringLiteral("\"1.500\": use 1500 or 1,5")),
+                  -1)
+            << frame->statusBar()->currentMessage().toStdString();
+        EXPECT_TRUE(Edit(0, ReportColumn::kDesignFlow, QStringLiteral("0,3 m3/h")));
+        EXPECT_EQ(project->GetProject()->Valve(0).designFlowLh, 300.0);
+    }
+    // Clearing an optional value is an edit like another.
     EXPECT_TRUE(Edit(0, ReportColumn::kMeasuredDp, QString()));
     EXPECT_EQ(Cell(0, ReportColumn::kStatus), QStringLiteral("not measured"));
 }
@@ -607,7 +634,9 @@ TEST_F(ProjectPropertiesTest, NewDensityAndToleranceRecomputeAndUndoRestores) {
     QString shownCatalogue;
     QString shownLow;
     {
-        // The preset sets the density field; the tolerance is typed with a comma and a "%".
+        // The preset sets the density field; the tolerance is typed with a "%" and, under a
+        // German locale, a decimal comma.
+        const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
         const ScopedModalRunner runner =
             Typing({"School, heating", nullptr, "-2,5 %", "3"}, [&](CProjectPropertiesDialog& d) {
                 shownName = d.NameField()->text();
@@ -657,8 +686,10 @@ TEST_F(ProjectPropertiesTest, RefusedValuesAreShownAndChangeNothing) {
         {{"Renamed", "heavy", nullptr, nullptr}, "heavy"},
         {{"Renamed", nullptr, "5", nullptr}, "above 0"},
         {{"Renamed", nullptr, nullptr, "-1"}, "below 0"},
-        {{"Renamed", nullptr, "low", nullptr}, "is not a number"},
-        {{"Renamed", nullptr, nullptr, "inf"}, "is not a number"},
+        {{"Renamed", nullptr, "low", nullptr}, "has no number"},
+        {{"Renamed", nullptr, nullptr, "inf"}, "is not a finite number"},
+        {{"Renamed", "1028,4", nullptr, nullptr}, "\"1028,4\": use 1028.4"},
+        {{"Renamed", nullptr, "-2,5", nullptr}, "\"-2,5\": use -2.5"},
     };
     const std::string json = Json();
     for (const Case& c : cases) {
