@@ -402,12 +402,12 @@ TEST_F(BalancingTest, BadInputMarksTheFieldComputesNothingAndStoresNothing) {
         EXPECT_FALSE(pane->Results().designValid) << c.text;
         EXPECT_TRUE(field->property("invalid").toBool()) << c.text;
         EXPECT_FALSE(pane->DesignMessage()->text().isEmpty()) << c.text;
+        // The design's rows, up to the measured ones that start with "Kv there:".
         for (const auto& [name, value] : pane->ResultRows()) {
-            // The measured rows come last: Kv there, Flow, Deviation.
-            if (value != pane->ResultRows().back().second && name != QStringLiteral("Kv there:") &&
-                name != QStringLiteral("Flow:")) {
-                EXPECT_TRUE(value->text().isEmpty()) << c.text << " " << name.toStdString();
+            if (name == QStringLiteral("Kv there:")) {
+                break;
             }
+            EXPECT_TRUE(value->text().isEmpty()) << c.text << " " << name.toStdString();
         }
         EXPECT_FALSE(frame->Chart()->Overlay().has_value()) << c.text;
         EXPECT_EQ(Stored("Flow"), QStringLiteral("360")) << c.text;
@@ -490,7 +490,15 @@ TEST_F(BalancingTest, TheLocalesDecimalSeparatorOnly) {
         Type(pane->MeasuredDpField(), QStringLiteral("8"));
         ASSERT_TRUE(pane->Results().measuredValid);
         EXPECT_EQ(pane->Results().measuredSetting, core::PositionFromHundredths(250));
-        EXPECT_EQ(pane->ResultRows().back().second->text(),
+        const auto& rows = pane->ResultRows();
+        const auto measured = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+            return row.first == QStringLiteral("Kv there:");
+        });
+        const auto deviation = std::find_if(measured, rows.end(), [](const auto& row) {
+            return row.first == QStringLiteral("Deviation:");
+        });
+        ASSERT_NE(deviation, rows.end());
+        EXPECT_EQ(deviation->second->text(),
                   QString::fromStdString(core::LocalizeDecimal(
                       core::FormatDeviation(100.0 * (pane->Results().ratio - 1.0)), ',')));
         // A handwheel is set in hundredths.
