@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/flow.h"
+#include "core/heat_load.h"
 #include "core/kv_eval.h"
 #include "core/number_format.h"
 #include "core/units.h"
@@ -87,7 +88,8 @@ const char* StatusName(ValveStatus status) {
 }
 
 ValveComputation ComputeValve(const ProjectValve& valve, double density, const Tolerance& tolerance,
-                              const ValveComputation* previous) {
+                              const ValveComputation* previous,
+                              const core::Instrument& instrument) {
     ValveComputation c;
     const core::ValveSize* size = valve.pSize;
     if (valve.designDpKpa) {
@@ -122,6 +124,15 @@ ValveComputation ComputeValve(const ProjectValve& valve, double density, const T
     c.status = deviation < tolerance.lowPercent    ? ValveStatus::kLow
                : deviation > tolerance.highPercent ? ValveStatus::kHigh
                                                    : ValveStatus::kWithin;
+    c.reading =
+        core::AssessReading(size, *c.measuredFlowLh, *valve.measuredDpKpa, valve.designFlowLh,
+                            density, tolerance.lowPercent, tolerance.highPercent, instrument);
+    core::Correction correction =
+        core::CorrectSetting(size, {*c.kvAtSetting, *valve.measuredDpKpa, valve.closedDpKpa},
+                             valve.designFlowLh, density);
+    if (correction.ok()) {
+        c.correction = std::move(correction);
+    }
     return c;
 }
 
@@ -209,6 +220,75 @@ bool CheckText(const std::string& text, const char* field, const char* what, Pro
                     " bytes long, more than " + std::to_string(kMaxProjectTextBytes));
 }
 
+// The closed Δp of a reading is the whole pressure the circuit has: above the Δp read open.
+bool CheckClosedDp(const std::optional<double>& closed, const std::optional<double>& open,
+                   const std::string& field, ProjectFault* fault) {
+    if (!closed) {
+        return true;
+    }
+    if (!(std::isfinite(*closed) && *closed > 0)) {
+        return Fail(fault, field,
+                    "closed \xCE\x94p " + JsonDouble(*closed) + " kPa is not above 0");
+    }
+    if (open && !(*closed > *open)) {
+        return Fail(fault, field,
+                    "closed \xCE\x94p " + JsonDouble(*closed) +
+                        " kPa is not above the \xCE\x94p measured open, " + JsonDouble(*open) +
+                        " kPa: the readings are inconsistent");
+    }
+    return true;
+}
+
+bool CheckReadings(const ProjectValve& valve, ProjectFault* fault) {
+    if (!CheckText(valve.readingTime, "readings", "the reading's time", fault) ||
+        !CheckText(valve.readingInstrument, "readings", "the reading's instrument", fault) ||
+        !CheckClosedDp(valve.closedDpKpa, valve.measuredDpKpa,
+                       valve.WritesReadingsList() ? "readings" : "closed_dp_kpa", fault)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < valve.earlierReadings.size(); ++i) {
+        const ProjectReading& r = valve.earlierReadings[i];
+        const std::string field = "readings[" + std::to_string(i) + "]";
+        if (r.dpKpa && !(std::isfinite(*r.dpKpa) && *r.dpKpa >= 0)) {
+            return Fail(fault, field + ".dp_kpa",
+                        "\xCE\x94p " + JsonDouble(*r.dpKpa) + " kPa is negative");
+        }
+        if (!CheckClosedDp(r.closedDpKpa, r.dpKpa, field + ".closed_dp_kpa", fault) ||
+            !CheckText(r.time, "readings", "the reading's time", fault) ||
+            !CheckText(r.instrument, "readings", "the reading's instrument", fault)) {
+            return false;
+        }
+    }
+    const auto positive = [](const std::optional<double>& v) {
+        return !v || (std::isfinite(*v) && *v > 0);
+    };
+    if (valve.designHeatW.has_value() != valve.designDtK.has_value()) {
+        return Fail(fault, valve.designHeatW ? "design_dt_k" : "design_heat_w",
+                    "a heat load needs both design_heat_w and design_dt_k");
+    }
+    if (!positive(valve.designHeatW) || !positive(valve.designDtK)) {
+        return Fail(fault, positive(valve.designHeatW) ? "design_dt_k" : "design_heat_w",
+                    "the heat load and its temperature difference must be above 0");
+    }
+    return true;
+}
+
+bool CheckCircuit(const ProjectValve& valve, ProjectFault* fault) {
+    if (!CheckText(valve.circuit, "circuit", "the circuit", fault)) {
+        return false;
+    }
+    if (valve.order && *valve.order < 1) {
+        return Fail(fault, "order",
+                    "order " + std::to_string(*valve.order) +
+                        " is below 1 (1 is the valve nearest the partner valve)");
+    }
+    if (valve.circuit.empty() && (valve.order || valve.partner)) {
+        return Fail(fault, valve.order ? "order" : "partner",
+                    "a valve takes an order or is a partner valve only in a circuit");
+    }
+    return true;
+}
+
 bool CheckValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFault* fault,
                 SizeCache* cache) {
     if (valve->tag.empty()) {
@@ -216,7 +296,8 @@ bool CheckValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFa
     }
     if (!CheckText(valve->tag, "tag", "the tag", fault) ||
         !CheckText(valve->location, "location", "the location", fault) ||
-        !CheckText(valve->note, "note", "the note", fault)) {
+        !CheckText(valve->note, "note", "the note", fault) || !CheckReadings(*valve, fault) ||
+        !CheckCircuit(*valve, fault)) {
         return false;
     }
     const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
@@ -233,6 +314,7 @@ bool CheckValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFa
         return Fail(fault, "measured_dp_kpa",
                     "measured \xCE\x94p " + JsonDouble(*valve->measuredDpKpa) + " kPa is negative");
     }
+
     std::string field;
     std::string reason;
     const core::ValveSize* size = FindSize(catalogue, *valve, &field, &reason, cache);
@@ -253,7 +335,36 @@ bool CheckValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFa
                             (outside ? " of " + OneLine(SizeName(*valve)) : std::string()));
         }
     }
+    for (std::size_t i = 0; i < valve->earlierReadings.size(); ++i) {
+        const core::Setting setting = core::SettingFromPosition(valve->earlierReadings[i].setting);
+        const std::string problem =
+            core::SettingProblem(size, setting, core::SettingFrom::kHandwheel);
+        if (!problem.empty()) {
+            return Fail(fault, "readings[" + std::to_string(i) + "].setting",
+                        "setting " + core::FormatSetting(setting) + " " + problem);
+        }
+    }
     valve->pSize = size;
+    return true;
+}
+
+// The design flow of a valve given as a heat load, from the project's fluid.
+bool ApplyHeatLoad(const ProjectHeader& header, ProjectValve* valve, ProjectFault* fault) {
+    if (!valve->designHeatW || !valve->designDtK) {
+        return true;
+    }
+    if (!header.fluid) {
+        return Fail(fault, "design_heat_w",
+                    "a heat load needs the project's fluid, whose specific heat turns it into a "
+                    "flow");
+    }
+    const core::FluidLookup found = core::LookUpFluid(*header.fluid);
+    if (!found.ok() || !(*valve->designHeatW > 0) || !(*valve->designDtK > 0)) {
+        return true;  // the header's and the valve's own checks name these
+    }
+    valve->designFlowLh =
+        core::FlowFromHeatLoad(*valve->designHeatW, *valve->designDtK, found.properties.density,
+                               found.properties.specificHeat);
     return true;
 }
 
@@ -268,6 +379,30 @@ bool CheckProjectHeader(const ProjectHeader& header, ProjectFault* fault) {
         return Fail(
             fault, "density",
             "density " + JsonDouble(header.density) + " kg/m\xC2\xB3 is outside 500 to 2000");
+    }
+    if (header.fluid) {
+        const core::FluidLookup found = core::LookUpFluid(*header.fluid);
+        if (!found.ok()) {
+            return Fail(fault, "fluid", found.error);
+        }
+    }
+    const core::Instrument& i = header.instrument;
+    const auto notNegative = [](double v) { return std::isfinite(v) && v >= 0; };
+    if (!notNegative(i.dpErrorPercent) || !notNegative(i.dpErrorKpa)) {
+        return Fail(fault,
+                    notNegative(i.dpErrorPercent) ? "instrument.dp_error_kpa"
+                                                  : "instrument.dp_error_percent",
+                    "the instrument's error must be a number not below 0");
+    }
+    if (!notNegative(i.minDpKpa) || !(std::isfinite(i.maxDpKpa) && i.maxDpKpa > i.minDpKpa)) {
+        return Fail(fault,
+                    notNegative(i.minDpKpa) ? "instrument.max_dp_kpa" : "instrument.min_dp_kpa",
+                    "the instrument's range must run from a minimum not below 0 to a maximum "
+                    "above it");
+    }
+    if (i.kvTolerancePercent && !notNegative(*i.kvTolerancePercent)) {
+        return Fail(fault, "instrument.kv_tolerance_percent",
+                    "the Kv tolerance must be a number not below 0");
     }
     const Tolerance& t = header.tolerance;
     if (!std::isfinite(t.lowPercent) || t.lowPercent > 0) {
@@ -293,10 +428,33 @@ Project::Project(Project&&) noexcept = default;
 Project& Project::operator=(Project&&) noexcept = default;
 
 bool Project::SetHeader(ProjectHeader header, ProjectFault* fault) {
+    if (header.fluid) {
+        const core::FluidLookup found = core::LookUpFluid(*header.fluid);
+        if (found.ok()) {
+            header.density = found.properties.density;
+        }
+    }
     if (!CheckProjectHeader(header, fault)) {
         return false;
     }
+    // Heat loads turn into flows through the fluid: all of them are worked out before any
+    // changes, so that a refusal leaves the project as it was.
+    std::vector<std::pair<std::size_t, double>> flows;
+    for (std::size_t i = 0; i < m_valves.size(); ++i) {
+        if (!m_valves[i].designHeatW) {
+            continue;
+        }
+        ProjectValve valve = m_valves[i];
+        if (!ApplyHeatLoad(header, &valve, fault)) {
+            fault->path = ValvePath(static_cast<int>(i), fault->path);
+            return false;
+        }
+        flows.emplace_back(i, valve.designFlowLh);
+    }
     m_header = std::move(header);
+    for (const auto& [i, flow] : flows) {
+        m_valves[i].designFlowLh = flow;
+    }
     Recompute();
     return true;
 }
@@ -311,7 +469,7 @@ int Project::FindTag(const std::string& tag) const {
 }
 
 bool Project::CheckEdit(int row, ProjectValve* valve, int replacedRow, ProjectFault* fault) const {
-    if (!CheckProjectValve(m_catalogue, valve, fault)) {
+    if (!ApplyHeatLoad(m_header, valve, fault) || !CheckProjectValve(m_catalogue, valve, fault)) {
         fault->path = ValvePath(row, fault->path);
         return false;
     }
@@ -331,7 +489,8 @@ bool Project::SetValves(std::vector<ProjectValve> valves, ProjectFault* fault) {
     SizeCache sizes;
     for (std::size_t i = 0; i < valves.size(); ++i) {
         const int row = static_cast<int>(i);
-        if (!CheckValve(m_catalogue, &valves[i], fault, &sizes)) {
+        if (!ApplyHeatLoad(m_header, &valves[i], fault) ||
+            !CheckValve(m_catalogue, &valves[i], fault, &sizes)) {
             fault->path = ValvePath(row, fault->path);
             return false;
         }
@@ -354,7 +513,8 @@ bool Project::InsertValve(int row, ProjectValve valve, ProjectFault* fault) {
     if (!CheckEdit(row, &valve, -1, fault)) {
         return false;
     }
-    const ValveComputation computed = ComputeValve(valve, m_header.density, m_header.tolerance);
+    const ValveComputation computed =
+        ComputeValve(valve, m_header.density, m_header.tolerance, nullptr, m_header.instrument);
     m_valves.insert(m_valves.begin() + row, std::move(valve));
     m_computed.insert(m_computed.begin() + row, computed);
     return true;
@@ -384,8 +544,8 @@ void Project::Recompute() {
     m_computed.resize(m_valves.size());
     const auto compute = [this](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            m_computed[i] =
-                ComputeValve(m_valves[i], m_header.density, m_header.tolerance, &m_computed[i]);
+            m_computed[i] = ComputeValve(m_valves[i], m_header.density, m_header.tolerance,
+                                         &m_computed[i], m_header.instrument);
         }
     };
     // A large project is solved on several cores: each valve's values depend on it alone and
@@ -410,8 +570,8 @@ void Project::Recompute() {
 
 void Project::RecomputeValve(int row) {
     const auto i = static_cast<std::size_t>(row);
-    m_computed.at(i) =
-        ComputeValve(m_valves.at(i), m_header.density, m_header.tolerance, &m_computed.at(i));
+    m_computed.at(i) = ComputeValve(m_valves.at(i), m_header.density, m_header.tolerance,
+                                    &m_computed.at(i), m_header.instrument);
 }
 
 ProjectTotals Project::Totals() const {

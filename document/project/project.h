@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/correction.h"
+#include "core/fluid.h"
+#include "core/reading_confidence.h"
 #include "core/setting_solver.h"
 
 // A balancing project: the valves of a building, each with its size, design flow, the setting
@@ -59,10 +62,29 @@ struct ProjectHeader {
     // The valve data file, as written in the project (relative to the project file's folder);
     // nothing for the built-in catalogue.
     std::optional<std::string> cataloguePath;
-    double density = 1000.0;  // kg/m³
+    double density = 1000.0;  // kg/m³; the fluid's when one is given
     Tolerance tolerance;
-    KeptMembers kept;           // of the project object
-    KeptMembers keptTolerance;  // of tolerance_percent
+    // The instrument the readings were taken with; written only when the file had it or it was
+    // edited, so that older projects are rewritten as they were.
+    core::Instrument instrument;
+    bool hasInstrument = false;
+    // The fluid, when the project names one instead of a bare density.
+    std::optional<core::Fluid> fluid;
+    KeptMembers kept;            // of the project object
+    KeptMembers keptTolerance;   // of tolerance_percent
+    KeptMembers keptInstrument;  // of instrument
+    KeptMembers keptFluid;       // of fluid
+};
+
+// A reading taken at a valve before the one that counts: the setting made there and what was
+// measured, each but the setting optional.
+struct ProjectReading {
+    float setting = 0.0f;  // a table node, as ProjectValve::setting
+    std::optional<double> dpKpa;
+    std::optional<double> closedDpKpa;
+    std::string time;
+    std::string instrument;
+    KeptMembers kept;
 };
 
 // One valve as the engineer records it. Names are UTF-8 as written in the project (the size
@@ -82,6 +104,34 @@ struct ProjectValve {
     std::string note;
     const core::ValveSize* pSize = nullptr;
     KeptMembers kept;
+    // The last reading is setting and measuredDpKpa above, with these; the ones before it, oldest
+    // first, are kept as they were. A valve with one plain reading is written as `setting` and
+    // `measured_dp_kpa`; with more, or one with more than these, as a `readings` list.
+    std::optional<double> closedDpKpa;
+    std::string readingTime;
+    std::string readingInstrument;
+    KeptMembers keptReading;
+    std::vector<ProjectReading> earlierReadings;
+    bool readingsList = false;  // the file gave them as a list
+    // The design flow as a heat load and a temperature difference; designFlowLh then follows
+    // from them and the project's fluid, and is not written.
+    std::optional<double> designHeatW;
+    std::optional<double> designDtK;
+    // The circuit the valve is balanced in by the proportional method, its place there (1 is
+    // nearest the partner valve), and whether it is the circuit's partner valve.
+    std::string circuit;
+    std::optional<int> order;
+    bool partner = false;
+
+    // Readings in the list: the earlier ones and the last when a setting is made.
+    int ReadingsCount() const {
+        return static_cast<int>(earlierReadings.size()) + (setting ? 1 : 0);
+    }
+    // Whether the readings are written as a list rather than the plain setting and Δp.
+    bool WritesReadingsList() const {
+        return readingsList || !earlierReadings.empty() || closedDpKpa || !readingTime.empty() ||
+               !readingInstrument.empty() || !keptReading.ends.empty();
+    }
 };
 
 enum class ValveStatus { kNotSet, kNotMeasured, kWithin, kLow, kHigh };
@@ -104,6 +154,10 @@ struct ValveComputation {
     // Of the measured flow from the design flow, in percent (positive for more flow).
     std::optional<double> deviationPercent;
     ValveStatus status = ValveStatus::kNotSet;
+    // With a measured flow above zero: the setting that brings the valve to its design flow, and
+    // how far the reading can be trusted.
+    std::optional<core::Correction> correction;
+    std::optional<core::ReadingAssessment> reading;
     // What the solved proposal was computed from.
     const core::ValveSize* solvedSize = nullptr;
     double solvedFlowLh = 0.0;
@@ -116,8 +170,10 @@ struct ValveComputation {
 // The solver's answer is the costly part and depends on the size, the design flow and Δp and
 // the density alone: given the computation of the same valve before, it is taken over when
 // those are unchanged.
+// The correction and the reading's band follow from the last reading and the instrument.
 ValveComputation ComputeValve(const ProjectValve& valve, double density, const Tolerance& tolerance,
-                              const ValveComputation* previous = nullptr);
+                              const ValveComputation* previous = nullptr,
+                              const core::Instrument& instrument = core::Instrument{});
 
 // How many valves have each status.
 struct ProjectTotals {

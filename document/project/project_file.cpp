@@ -34,23 +34,49 @@ struct Field {
 };
 
 constexpr Field kProjectFields[] = {
-    {"format", true},    {"version", true},  {"name", true},
-    {"site", true},      {"engineer", true}, {"date", true},
-    {"catalogue", true}, {"density", true},  {"tolerance_percent", true},
-    {"valves", true},
+    {"format", true},      {"version", true},  {"name", true},
+    {"site", true},        {"engineer", true}, {"date", true},
+    {"catalogue", true},   {"density", true},  {"tolerance_percent", true},
+    {"instrument", false}, {"fluid", false},   {"valves", true},
 };
 constexpr Field kToleranceFields[] = {{"low", true}, {"high", true}};
+constexpr Field kInstrumentFields[] = {
+    {"dp_error_percent", false}, {"dp_error_kpa", false},         {"min_dp_kpa", false},
+    {"max_dp_kpa", false},       {"kv_tolerance_percent", false},
+};
+constexpr Field kFluidFields[] = {
+    {"kind", true},
+    {"concentration_percent", false},
+    {"temperature_c", true},
+};
+// design_flow_lh is required unless the design is a heat load, which the reader checks.
 constexpr Field kValveFields[] = {
     {"tag", true},
     {"location", true},
     {"manufacturer", true},
     {"type", true},
     {"size", true},
-    {"design_flow_lh", true},
+    {"design_flow_lh", false},
+    {"design_heat_w", false},
+    {"design_dt_k", false},
     {"design_dp_kpa", false},
     {"setting", false},
     {"measured_dp_kpa", false},
+    {"readings", false},
+    {"circuit", false},
+    {"order", false},
+    {"partner", false},
     {"note", true},
+};
+constexpr Field kReadingFields[] = {
+    {"setting", true}, {"dp_kpa", false},     {"closed_dp_kpa", false},
+    {"time", false},   {"instrument", false},
+};
+// The kinds of fluid as a project names them.
+constexpr std::pair<std::string_view, core::FluidKind> kFluidKinds[] = {
+    {"water", core::FluidKind::kWater},
+    {"ethylene_glycol", core::FluidKind::kEthyleneGlycol},
+    {"propylene_glycol", core::FluidKind::kPropyleneGlycol},
 };
 
 // Where a known member's value starts, to be read once the object's members are all known.
@@ -62,6 +88,7 @@ struct Place {
 };
 
 constexpr std::size_t kMaxFields = 16;
+static_assert(std::size(kValveFields) <= kMaxFields && std::size(kProjectFields) <= kMaxFields);
 
 // Reads the project's values from text that the scanner has checked, taking each object's
 // members as met: known ones by their place, unknown ones as their text. The shape is checked
@@ -257,6 +284,82 @@ class Reader {
         return true;
     }
 
+    bool Bool(const Place& at, const std::string& object, std::string_view member, bool* out) {
+        if (!at.present) {
+            return true;
+        }
+        if (at.kind != JsonKind::Bool) {
+            return Fail(at.line, Join(object, member), "not true or false");
+        }
+        *out = m_text.substr(at.offset, 4) == "true";
+        return true;
+    }
+
+    bool Integer(const Place& at, const std::string& object, std::string_view member,
+                 std::optional<int>* out) {
+        std::optional<double> value;
+        if (!Optional(at, object, member, &value)) {
+            return false;
+        }
+        if (value) {
+            if (!(*value == std::floor(*value) && std::fabs(*value) < 1e9)) {
+                return Fail(at.line, Join(object, member), "not a whole number");
+            }
+            *out = static_cast<int>(*value);
+        }
+        return true;
+    }
+
+    // The readings list of a valve: the last one counts and lands in the valve's own members.
+    bool Readings(const Place& at, const std::string& object, ProjectValve* v) {
+        if (!at.present) {
+            return true;
+        }
+        const std::string path = Join(object, "readings");
+        if (at.kind != JsonKind::Array) {
+            return Fail(at.line, path, "not a JSON array");
+        }
+        m_scan.Seek(at.offset, at.line);
+        m_scan.Peek();
+        m_scan.Enter();
+        std::vector<ProjectReading> list;
+        std::vector<std::size_t> ends;
+        bool more = false;
+        for (bool first = true; m_scan.NextItem(first, &more) && more; first = false) {
+            const std::string item = path + "[" + std::to_string(list.size()) + "]";
+            Place f[std::size(kReadingFields)];
+            ProjectReading& reading = list.emplace_back();
+            if (!Object(item, kReadingFields, f, &reading.kept)) {
+                return false;
+            }
+            const std::size_t end = m_scan.Offset();
+            const int endLine = m_scan.Line();
+            std::optional<float> setting;
+            if (!Setting(f[0], item, "setting", &setting) ||
+                !Optional(f[1], item, "dp_kpa", &reading.dpKpa) ||
+                !Optional(f[2], item, "closed_dp_kpa", &reading.closedDpKpa) ||
+                (f[3].present && !String(f[3], item, "time", &reading.time)) ||
+                (f[4].present && !String(f[4], item, "instrument", &reading.instrument))) {
+                return false;
+            }
+            reading.setting = *setting;
+            m_scan.Seek(end, endLine);
+        }
+        v->readingsList = true;
+        if (!list.empty()) {
+            ProjectReading& last = list.back();
+            v->setting = last.setting;
+            v->measuredDpKpa = last.dpKpa;
+            v->closedDpKpa = last.closedDpKpa;
+            v->readingTime = std::move(last.time);
+            v->readingInstrument = std::move(last.instrument);
+            v->keptReading = std::move(last.kept);
+            list.pop_back();
+        }
+        v->earlierReadings = std::move(list);
+        return true;
+    }
+
     // Names the valve whose texts are read next in a refusal of a long text.
     void SetOwner(const std::string& tag) {
         m_owner = tag.empty() ? std::string() : " (valve \"" + OneLine(tag) + "\")";
@@ -357,17 +460,97 @@ bool ReadValve(Reader& r, const std::string& path, ProjectValve* v) {
         return false;
     }
     r.SetOwner(v->tag);
-    const bool read = r.String(f[1], path, "location", &v->location) &&
-                      r.String(f[2], path, "manufacturer", &v->manufacturer) &&
-                      r.String(f[3], path, "type", &v->type) &&
-                      r.String(f[4], path, "size", &v->size) &&
-                      r.Number(f[5], path, "design_flow_lh", &v->designFlowLh) &&
-                      r.Optional(f[6], path, "design_dp_kpa", &v->designDpKpa) &&
-                      r.Setting(f[7], path, "setting", &v->setting) &&
-                      r.Optional(f[8], path, "measured_dp_kpa", &v->measuredDpKpa) &&
-                      r.String(f[9], path, "note", &v->note);
+    if (!f[5].present && !f[6].present) {
+        return r.Fail(f[0].line, Reader::Join(path, "design_flow_lh"), "missing");
+    }
+    if (f[11].present && (f[9].present || f[10].present)) {
+        return r.Fail(f[11].line, Reader::Join(path, "readings"),
+                      "give the readings or the setting and measured_dp_kpa, not both");
+    }
+    const bool read =
+        r.String(f[1], path, "location", &v->location) &&
+        r.String(f[2], path, "manufacturer", &v->manufacturer) &&
+        r.String(f[3], path, "type", &v->type) && r.String(f[4], path, "size", &v->size) &&
+        (!f[5].present || r.Number(f[5], path, "design_flow_lh", &v->designFlowLh)) &&
+        r.Optional(f[6], path, "design_heat_w", &v->designHeatW) &&
+        r.Optional(f[7], path, "design_dt_k", &v->designDtK) &&
+        r.Optional(f[8], path, "design_dp_kpa", &v->designDpKpa) &&
+        r.Setting(f[9], path, "setting", &v->setting) &&
+        r.Optional(f[10], path, "measured_dp_kpa", &v->measuredDpKpa) &&
+        r.Readings(f[11], path, v) &&
+        (!f[12].present || r.String(f[12], path, "circuit", &v->circuit)) &&
+        r.Integer(f[13], path, "order", &v->order) && r.Bool(f[14], path, "partner", &v->partner) &&
+        r.String(f[15], path, "note", &v->note);
     r.Scan().Seek(end, endLine);
     return read;
+}
+
+bool ReadInstrument(Reader& r, const Place& at, ProjectHeader* h) {
+    if (!at.present) {
+        return true;
+    }
+    const std::string path = "instrument";
+    Place f[std::size(kInstrumentFields)];
+    r.Scan().Seek(at.offset, at.line);
+    if (!r.Object(path, kInstrumentFields, f, &h->keptInstrument)) {
+        return false;
+    }
+    core::Instrument& i = h->instrument;
+    const auto number = [&](int k, double* out) {
+        std::optional<double> value;
+        if (!r.Optional(f[k], path, kInstrumentFields[k].name, &value)) {
+            return false;
+        }
+        if (value) {
+            *out = *value;
+        }
+        return true;
+    };
+    h->hasInstrument = true;
+    return number(0, &i.dpErrorPercent) && number(1, &i.dpErrorKpa) && number(2, &i.minDpKpa) &&
+           number(3, &i.maxDpKpa) &&
+           r.Optional(f[4], path, "kv_tolerance_percent", &i.kvTolerancePercent);
+}
+
+bool ReadFluid(Reader& r, const Place& at, ProjectHeader* h) {
+    if (!at.present) {
+        return true;
+    }
+    const std::string path = "fluid";
+    Place f[std::size(kFluidFields)];
+    r.Scan().Seek(at.offset, at.line);
+    if (!r.Object(path, kFluidFields, f, &h->keptFluid)) {
+        return false;
+    }
+    std::string kind;
+    core::Fluid fluid;
+    std::optional<double> percent;
+    if (!r.String(f[0], path, "kind", &kind) ||
+        !r.Optional(f[1], path, "concentration_percent", &percent) ||
+        !r.Number(f[2], path, "temperature_c", &fluid.temperatureC)) {
+        return false;
+    }
+    const auto known = std::find_if(std::begin(kFluidKinds), std::end(kFluidKinds),
+                                    [&](const auto& k) { return k.first == kind; });
+    if (known == std::end(kFluidKinds)) {
+        return r.Fail(f[0].line, "fluid.kind",
+                      "unknown fluid \"" + OneLine(kind) +
+                          "\"; fluids: water, ethylene_glycol, propylene_glycol");
+    }
+    fluid.kind = known->second;
+    if (fluid.kind != core::FluidKind::kWater) {
+        if (!percent) {
+            return r.Fail(f[0].line, "fluid.concentration_percent", "missing");
+        }
+        fluid.concentrationPercent = *percent;
+    }
+    h->fluid = fluid;
+    const core::FluidLookup found = core::LookUpFluid(fluid);
+    if (!found.ok()) {
+        return r.Fail(f[0].line, "fluid", found.error);
+    }
+    h->density = found.properties.density;
+    return true;
 }
 
 // The members of an object in the order read, the known ones at their place, the known ones
@@ -415,11 +598,15 @@ void WriteKept(std::string_view source, int indent, std::string* out) {
     }
 }
 
-// Writes an object of known members (their JSON given by value()) and kept unknown ones.
-template <typename ValueOf>
+// Writes an object of known members (their JSON given by value()) and kept unknown ones; a known
+// member for which written() is false is left out, as the members an older file never had.
+template <typename ValueOf, typename Written>
 void WriteObject(const KeptMembers& kept, std::span<const Field> fields, int indent,
-                 const ValueOf& value, std::string* out) {
-    const std::vector<std::uint32_t> order = WriteOrder(kept, fields.size());
+                 const ValueOf& value, const Written& written, std::string* out) {
+    std::vector<std::uint32_t> order = WriteOrder(kept, fields.size());
+    std::erase_if(order, [&](std::uint32_t token) {
+        return token < fields.size() && !written(fields[token].name);
+    });
     *out += "{\n";
     for (std::size_t i = 0; i < order.size(); ++i) {
         out->append(static_cast<std::size_t>(indent + 2), ' ');
@@ -437,11 +624,70 @@ void WriteObject(const KeptMembers& kept, std::span<const Field> fields, int ind
     *out += "}";
 }
 
+template <typename ValueOf>
+void WriteObject(const KeptMembers& kept, std::span<const Field> fields, int indent,
+                 const ValueOf& value, std::string* out) {
+    WriteObject(
+        kept, fields, indent, value, [](std::string_view) { return true; }, out);
+}
+
 std::string OrNull(const std::optional<double>& value) {
     return value ? JsonDouble(*value) : "null";
 }
 
+void WriteReading(float setting, const std::optional<double>& dp,
+                  const std::optional<double>& closed, const std::string& time,
+                  const std::string& instrument, const KeptMembers& kept, int indent,
+                  std::string* out) {
+    WriteObject(
+        kept, kReadingFields, indent,
+        [&](std::string_view name, std::string* o) {
+            if (name == "setting") {
+                *o += core::FormatSetting(setting);
+            } else if (name == "dp_kpa") {
+                *o += OrNull(dp);
+            } else if (name == "closed_dp_kpa") {
+                *o += OrNull(closed);
+            } else if (name == "time") {
+                *o += JsonQuote(time);
+            } else {
+                *o += JsonQuote(instrument);
+            }
+        },
+        [&](std::string_view name) {
+            return name == "setting" || (name == "dp_kpa" && dp) ||
+                   (name == "closed_dp_kpa" && closed) || (name == "time" && !time.empty()) ||
+                   (name == "instrument" && !instrument.empty());
+        },
+        out);
+}
+
+void WriteReadings(const ProjectValve& v, int indent, std::string* out) {
+    if (v.ReadingsCount() == 0) {
+        *out += "[]";
+        return;
+    }
+    const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+    *out += "[\n";
+    for (const ProjectReading& r : v.earlierReadings) {
+        *out += pad;
+        WriteReading(r.setting, r.dpKpa, r.closedDpKpa, r.time, r.instrument, r.kept, indent + 2,
+                     out);
+        *out += v.setting ? ",\n" : "\n";
+    }
+    if (v.setting) {
+        *out += pad;
+        WriteReading(*v.setting, v.measuredDpKpa, v.closedDpKpa, v.readingTime, v.readingInstrument,
+                     v.keptReading, indent + 2, out);
+        *out += "\n";
+    }
+    out->append(static_cast<std::size_t>(indent), ' ');
+    *out += "]";
+}
+
 void WriteValve(const ProjectValve& v, int indent, std::string* out) {
+    const bool list = v.WritesReadingsList();
+    const bool heat = v.designHeatW.has_value();
     WriteObject(
         v.kept, kValveFields, indent,
         [&](std::string_view name, std::string* o) {
@@ -457,15 +703,91 @@ void WriteValve(const ProjectValve& v, int indent, std::string* out) {
                 *o += JsonQuote(v.size);
             } else if (name == "design_flow_lh") {
                 *o += JsonDouble(v.designFlowLh);
+            } else if (name == "design_heat_w") {
+                *o += OrNull(v.designHeatW);
+            } else if (name == "design_dt_k") {
+                *o += OrNull(v.designDtK);
             } else if (name == "design_dp_kpa") {
                 *o += OrNull(v.designDpKpa);
             } else if (name == "setting") {
                 *o += v.setting ? core::FormatSetting(*v.setting) : "null";
             } else if (name == "measured_dp_kpa") {
                 *o += OrNull(v.measuredDpKpa);
+            } else if (name == "readings") {
+                WriteReadings(v, indent + 2, o);
+            } else if (name == "circuit") {
+                *o += JsonQuote(v.circuit);
+            } else if (name == "order") {
+                *o += std::to_string(*v.order);
+            } else if (name == "partner") {
+                *o += v.partner ? "true" : "false";
             } else {
                 *o += JsonQuote(v.note);
             }
+        },
+        [&](std::string_view name) {
+            if (name == "design_flow_lh") {
+                return !heat;
+            }
+            if (name == "design_heat_w" || name == "design_dt_k") {
+                return heat;
+            }
+            if (name == "setting" || name == "measured_dp_kpa") {
+                return !list;
+            }
+            if (name == "readings") {
+                return list;
+            }
+            if (name == "circuit") {
+                return !v.circuit.empty();
+            }
+            if (name == "order") {
+                return v.order.has_value();
+            }
+            if (name == "partner") {
+                return v.partner;
+            }
+            return true;
+        },
+        out);
+}
+
+void WriteInstrument(const ProjectHeader& h, std::string* out) {
+    const core::Instrument& i = h.instrument;
+    WriteObject(
+        h.keptInstrument, kInstrumentFields, 2,
+        [&](std::string_view name, std::string* o) {
+            *o += name == "dp_error_percent" ? JsonDouble(i.dpErrorPercent)
+                  : name == "dp_error_kpa"   ? JsonDouble(i.dpErrorKpa)
+                  : name == "min_dp_kpa"     ? JsonDouble(i.minDpKpa)
+                  : name == "max_dp_kpa"     ? JsonDouble(i.maxDpKpa)
+                                             : OrNull(i.kvTolerancePercent);
+        },
+        [&](std::string_view name) {
+            return name != "kv_tolerance_percent" || i.kvTolerancePercent.has_value();
+        },
+        out);
+}
+
+void WriteFluid(const ProjectHeader& h, std::string* out) {
+    const core::Fluid& f = *h.fluid;
+    WriteObject(
+        h.keptFluid, kFluidFields, 2,
+        [&](std::string_view name, std::string* o) {
+            if (name == "kind") {
+                for (const auto& [text, kind] : kFluidKinds) {
+                    if (kind == f.kind) {
+                        *o += JsonQuote(std::string(text));
+                    }
+                }
+            } else if (name == "concentration_percent") {
+                *o += JsonDouble(f.concentrationPercent);
+            } else {
+                *o += JsonDouble(f.temperatureC);
+            }
+        },
+        [&](std::string_view name) {
+            return name != "concentration_percent" || f.kind != core::FluidKind::kWater;
         },
         out);
 }
@@ -572,7 +894,8 @@ std::unique_ptr<Project> ReadProjectJson(std::string_view text, const std::strin
         !r.Number(f[7], root, "density", &header.density) || !at(f[8]) ||
         !r.Object(tolerance, kToleranceFields, tol, &header.keptTolerance) ||
         !r.Number(tol[0], tolerance, "low", &header.tolerance.lowPercent) ||
-        !r.Number(tol[1], tolerance, "high", &header.tolerance.highPercent)) {
+        !r.Number(tol[1], tolerance, "high", &header.tolerance.highPercent) ||
+        !ReadInstrument(r, f[9], &header) || !ReadFluid(r, f[10], &header)) {
         *fault = r.Fault();
         return nullptr;
     }
@@ -584,18 +907,18 @@ std::unique_ptr<Project> ReadProjectJson(std::string_view text, const std::strin
         }
         header.cataloguePath = catalogue;
     }
-    if (f[9].kind != JsonKind::Array) {
-        *fault = {"valves", "not a JSON array", f[9].line};
+    if (f[11].kind != JsonKind::Array) {
+        *fault = {"valves", "not a JSON array", f[11].line};
         return nullptr;
     }
     std::vector<ProjectValve> valves;
     for (const JsonTopMember& m : top) {
-        if (m.offset == f[9].offset) {
+        if (m.offset == f[11].offset) {
             valves.reserve(std::min(m.items, kMaxProjectValves));
         }
     }
     JsonScanner& scan = r.Scan();
-    scan.Seek(f[9].offset, f[9].line);
+    scan.Seek(f[11].offset, f[11].line);
     scan.Peek();
     scan.Enter();
     bool more = false;
@@ -681,6 +1004,10 @@ std::string ProjectJson(const Project& project) {
                                                         : h.tolerance.highPercent);
                     },
                     o);
+            } else if (name == "instrument") {
+                WriteInstrument(h, o);
+            } else if (name == "fluid") {
+                WriteFluid(h, o);
             } else {
                 if (project.ValveCount() == 0) {
                     *o += "[]";
@@ -694,6 +1021,9 @@ std::string ProjectJson(const Project& project) {
                 }
                 *o += "  ]";
             }
+        },
+        [&](std::string_view name) {
+            return (name != "instrument" || h.hasInstrument) && (name != "fluid" || h.fluid);
         },
         &out);
     return out + "\n";
