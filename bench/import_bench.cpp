@@ -37,11 +37,11 @@ std::string LargeCsv(int lines) {
         for (int p = 0; p < kPoints; ++p) {
             const int position = first + p * step;
             const int kv = 5 + s * 3 + p * (10 + s % 13);
-            csv += "M" + std::to_string(s / 500) + ",T" + std::to_string(s / 25 % 20) + "," +
-                   std::to_string(s % 25 + 10) + "," + std::to_string(position / 100) + "." +
-                   std::to_string(position / 10 % 10) + std::to_string(position % 10) + "," +
-                   std::to_string(kv / 100) + "." + std::to_string(kv / 10 % 10) +
-                   std::to_string(kv % 10) + "\n";
+            csv += std::string("M").append(std::to_string(s / 500)) + ",T" +
+                   std::to_string(s / 25 % 20) + "," + std::to_string(s % 25 + 10) + "," +
+                   std::to_string(position / 100) + "." + std::to_string(position / 10 % 10) +
+                   std::to_string(position % 10) + "," + std::to_string(kv / 100) + "." +
+                   std::to_string(kv / 10 % 10) + std::to_string(kv % 10) + "\n";
         }
     }
     return csv;

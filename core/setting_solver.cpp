@@ -9,6 +9,7 @@
 
 #include "core/flow.h"
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 
 namespace core {
 namespace {
@@ -386,9 +387,7 @@ class Solver {
 };
 
 std::string FormatKv(const ValveSize* size, double kv) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%1.*f", GetKvDecimals(size), kv);
-    return text;
+    return FormatFixed(kv, GetKvDecimals(size));
 }
 
 }  // namespace

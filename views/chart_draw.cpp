@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/kv_eval.h"
+#include "core/number_format.h"
 #include "document/quentorix_doc.h"
 #include "framework/translate.h"
 #include "views/chart_geometry.h"
@@ -65,8 +66,8 @@ void DrawOverlay(fw::DeviceContext* pDC, const ChartLayout& l, const ChartOverla
     }
     pDC->MoveTo(l.X0 + 1, y);
     pDC->LineTo(xRight + 1, y);
-    char text[64];
-    std::snprintf(text, sizeof text, "Kv %1.*f", kvDecimals, overlay.kv);
+    const std::string label = "Kv " + core::FormatFixed(overlay.kv, kvDecimals);
+    const char* text = label.c_str();
     const fw::Size size = pDC->MeasureText(text);
     if (size.cx >= l.plotW || size.cy >= l.plotH) {
         return;

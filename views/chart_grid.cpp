@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/number_format.h"
 #include "views/chart_layout.h"
 
 namespace chart {
@@ -24,9 +25,7 @@ constexpr std::array<DecimalStep, 9> kDecimalSteps = {{{0.5f, 1},
                                                        {0.001f, 3}}};
 
 std::string Fixed(double value, int decimals) {
-    std::array<char, 40> text{};
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    return text.data();
+    return core::FormatFixed(value, decimals);
 }
 
 }  // namespace

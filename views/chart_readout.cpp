@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/kv_eval.h"
@@ -37,10 +39,14 @@ std::string CQuentorixView::ReadoutAt(fw::Point client) const {
     for (int j = 0; j < column; ++j) {
         p += u;
     }
-    const float kv = pDoc->GetKv(p);
+    // Shown at the hundredth it rounds to, with the Kv the settings table has in that row, so
+    // that the readout never contradicts the table.
+    const double hundredths = std::max(0.0, std::round(static_cast<double>(p) * 100.0));
+    const float position = core::PositionFromHundredths(static_cast<unsigned>(hundredths));
+    const float kv = pDoc->GetKv(position);
     const int posDecimals = core::GetRowPositionDecimals(pDoc->GetPositionDecimals(), kFinestStep);
     const int kvDecimals =
         core::GetTableKvDecimals(pDoc->GetKvDecimals(), kFinestStep, pDoc->GetLastKv());
-    return QX_TR_CP1252("views", "Pos") + " " + core::FormatFixed(p, posDecimals) + "  Kv " +
+    return QX_TR_CP1252("views", "Pos") + " " + core::FormatFixed(position, posDecimals) + "  Kv " +
            core::FormatFixed(kv, kvDecimals);
 }

@@ -113,7 +113,9 @@ TEST(ReaderMemory, EveryShapeStaysWithinItsBound) {
         {"valve data of zeros", [&] { return Repeated("[", "0", size, "]"); }, "v.json", false},
         {"valve data of numbers",
          [&] {
-             return Repeated("[", "[" + Repeated("", "1.2500000000", 400, "") + "]", size, "]");
+             return Repeated("[",
+                             std::string("[").append(Repeated("", "1.2500000000", 400, "")) + "]",
+                             size, "]");
          },
          "v.json", false},
         {"valve data of strings",

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
@@ -127,9 +128,10 @@ std::string Fixed(double value, int decimals) {
     return text.data();
 }
 
-// The readout names the position of the curve's column under the pointer and the very Kv the
-// curve is drawn at there, from the first column to the last; elsewhere nothing.
-TEST(ChartReadout, GivesTheCurvesPositionAndKvAtTheColumnUnderThePointer) {
+// The readout names the position of the curve's column under the pointer to the hundredth and
+// the Kv the settings table at 0.01 shows in that row, from the first column to the last;
+// elsewhere nothing.
+TEST(ChartReadout, GivesTheColumnsPositionToTheHundredthAndTheTablesKvThere) {
     ScaledChart c("15");
     const QImage before = qtp::RenderView(c.view, kWidth, kHeight);
     const core::ValveSize* size = c.doc.m_pSize;
@@ -141,10 +143,19 @@ TEST(ChartReadout, GivesTheCurvesPositionAndKvAtTheColumnUnderThePointer) {
             p += c.u;
         }
         const float kv = static_cast<float>(core::GetKv(size, p, c.doc.m_nHalfWindow));
+        // The row of the settings table at 0.01 that the position rounds to, as the table has it.
+        std::vector<float> rows;
+        std::vector<unsigned> points;
+        const int count = core::BuildRows(size, 100, rows, points);
+        const int row = core::FindNearestRow(rows.data(), count, p);
+        ASSERT_GE(row, 0);
+        const float rowKv = static_cast<float>(
+            core::GetKv(size, rows[static_cast<std::size_t>(row)], c.doc.m_nHalfWindow));
         EXPECT_EQ(c.view.ReadoutAt({x0 + column, 200}),
-                  "Pos " + Fixed(p, 2) + "  Kv " + Fixed(kv, kvDecimals))
+                  "Pos " + Fixed(rows[static_cast<std::size_t>(row)], 2) + "  Kv " +
+                      Fixed(rowKv, kvDecimals))
             << column;
-        // The curve passes through that Kv in that column.
+        // The curve passes through the Kv of its own position in that column.
         EXPECT_NE(before.pixel(x0 + column, c.Y(kv)), qRgb(255, 255, 255)) << column;
     }
     // The ends are the size's first and last positions.

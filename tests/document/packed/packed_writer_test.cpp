@@ -249,7 +249,7 @@ TEST_P(KvSeries, EachArrayTakesTheFirstChunkItCanShare) {
     for (std::size_t i = 0; i < c.arrays.size(); ++i) {
         const std::vector<float>& kv = c.arrays[i];
         const int n = static_cast<int>(kv.size());
-        const std::string name = "s" + std::to_string(i);
+        const std::string name = std::string("s").append(std::to_string(i));
         sizes.push_back(c.floats ? cat.FloatSize(name, Positions(n, static_cast<int>(i) + 1), kv)
                                  : cat.Size(name, Positions(n, static_cast<int>(i) + 1),
                                             std::vector<std::uint16_t>(kv.begin(), kv.end())));
