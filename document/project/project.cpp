@@ -15,6 +15,7 @@
 #include "document/json.h"
 #include "document/valve_data/owned_catalogue.h"
 #include "document/valve_data/valve_names.h"
+#include "framework/translate.h"
 
 namespace doc {
 namespace {
@@ -74,17 +75,17 @@ void KeptMembers::AddUnknown(std::string_view name, std::string_view valueText) 
 const char* StatusName(ValveStatus status) {
     switch (status) {
         case ValveStatus::kNotSet:
-            return "not set";
+            return QX_TRANSLATE_NOOP("document", "not set");
         case ValveStatus::kNotMeasured:
-            return "not measured";
+            return QX_TRANSLATE_NOOP("document", "not measured");
         case ValveStatus::kWithin:
-            return "within";
+            return QX_TRANSLATE_NOOP("document", "within");
         case ValveStatus::kLow:
-            return "low";
+            return QX_TRANSLATE_NOOP("document", "low");
         case ValveStatus::kHigh:
-            return "high";
+            return QX_TRANSLATE_NOOP("document", "high");
     }
-    return "not set";
+    return QX_TRANSLATE_NOOP("document", "not set");
 }
 
 ValveComputation ComputeValve(const ProjectValve& valve, double density, const Tolerance& tolerance,

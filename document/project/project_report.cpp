@@ -3,44 +3,62 @@
 #include "core/kv_eval.h"
 #include "core/number_format.h"
 #include "core/setting_solver.h"
+#include "framework/translate.h"
 
 namespace doc {
 namespace {
 
 constexpr const char* kNone = "-";
 
+// The pattern with %1, %2, ... replaced by the arguments, so that a translation may order them
+// as its language needs.
+std::string Fill(const std::string& pattern, const std::vector<std::string>& args) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::size_t n =
+            i + 1 < pattern.size() ? static_cast<std::size_t>(pattern[i + 1] - '1') : args.size();
+        if (pattern[i] == '%' && n < args.size()) {
+            out += args[n];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 const char* ReportHeading(ReportColumn column) {
     switch (column) {
         case ReportColumn::kTag:
-            return "Tag";
+            return QX_TRANSLATE_NOOP("document", "Tag");
         case ReportColumn::kLocation:
-            return "Location";
+            return QX_TRANSLATE_NOOP("document", "Location");
         case ReportColumn::kValve:
-            return "Valve";
+            return QX_TRANSLATE_NOOP("document", "Valve");
         case ReportColumn::kDesignFlow:
-            return "Design flow l/h";
+            return QX_TRANSLATE_NOOP("document", "Design flow l/h");
         case ReportColumn::kDesignDp:
-            return "Design \xCE\x94p kPa";
+            return QX_TRANSLATE_NOOP("document", "Design \xCE\x94p kPa");
         case ReportColumn::kKvRequired:
-            return "Kv required";
+            return QX_TRANSLATE_NOOP("document", "Kv required");
         case ReportColumn::kProposal:
-            return "Proposal";
+            return QX_TRANSLATE_NOOP("document", "Proposal");
         case ReportColumn::kSetting:
-            return "Setting";
+            return QX_TRANSLATE_NOOP("document", "Setting");
         case ReportColumn::kKvAtSetting:
-            return "Kv";
+            return QX_TRANSLATE_NOOP("document", "Kv");
         case ReportColumn::kMeasuredDp:
-            return "Measured \xCE\x94p kPa";
+            return QX_TRANSLATE_NOOP("document", "Measured \xCE\x94p kPa");
         case ReportColumn::kMeasuredFlow:
-            return "Measured flow l/h";
+            return QX_TRANSLATE_NOOP("document", "Measured flow l/h");
         case ReportColumn::kDeviation:
-            return "Deviation";
+            return QX_TRANSLATE_NOOP("document", "Deviation");
         case ReportColumn::kStatus:
-            return "Status";
+            return QX_TRANSLATE_NOOP("document", "Status");
         case ReportColumn::kNote:
-            return "Note";
+            return QX_TRANSLATE_NOOP("document", "Note");
     }
     return "";
 }
@@ -104,10 +122,14 @@ std::string ReportCell(const Project& project, int row, ReportColumn column) {
 }
 
 std::string TotalsText(const ProjectTotals& t) {
-    return std::to_string(t.valves) + (t.valves == 1 ? " valve: " : " valves: ") +
-           std::to_string(t.within) + " within, " + std::to_string(t.low) + " low, " +
-           std::to_string(t.high) + " high, " + std::to_string(t.notMeasured) + " not measured, " +
-           std::to_string(t.notSet) + " not set";
+    const std::string pattern =
+        t.valves == 1
+            ? QX_TR("document", "%1 valve: %2 within, %3 low, %4 high, %5 not measured, %6 not set")
+            : QX_TR("document",
+                    "%1 valves: %2 within, %3 low, %4 high, %5 not measured, %6 not set");
+    return Fill(pattern,
+                {std::to_string(t.valves), std::to_string(t.within), std::to_string(t.low),
+                 std::to_string(t.high), std::to_string(t.notMeasured), std::to_string(t.notSet)});
 }
 
 std::string ToleranceText(const Tolerance& tolerance) {
@@ -115,7 +137,8 @@ std::string ToleranceText(const Tolerance& tolerance) {
         std::string out = v > 0 ? "+" : "";
         return out.append(core::FormatShortest(v)).append(" %");
     };
-    return bound(tolerance.lowPercent) + " to " + bound(tolerance.highPercent);
+    return Fill(QX_TR("document", "%1 to %2"),
+                {bound(tolerance.lowPercent), bound(tolerance.highPercent)});
 }
 
 }  // namespace doc

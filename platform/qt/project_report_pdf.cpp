@@ -1,5 +1,6 @@
 #include "platform/qt/project_report_pdf.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -11,11 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/number_format.h"
 #include "document/json.h"
 #include "document/project/project.h"
 #include "document/project/project_report.h"
 #include "platform/qt/paper_setting.h"
 #include "platform/qt/settings_profile.h"
+#include "platform/qt/translation.h"
 
 namespace qtp {
 namespace {
@@ -201,12 +204,15 @@ ReportPage StoredReportPage() {
 }
 
 int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, QIODevice* device,
-                          QString* error) {
+                          QString* error, char decimalSeparator) {
     QPdfWriter writer(device);
     writer.setResolution(kResolution);
     writer.setCreator(QStringLiteral("Quentorix"));
     const doc::ProjectHeader& header = project.Header();
-    writer.setTitle(QStringLiteral("Commissioning report: ") + Printable(header.name));
+    const QString reportTitle =
+        QCoreApplication::translate("ProjectReport", "Commissioning report: %1")
+            .arg(Printable(header.name));
+    writer.setTitle(reportTitle);
     const QPageLayout layout(page.paper,
                              page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              page.marginsMm, QPageLayout::Millimeter);
@@ -215,25 +221,31 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
     // Less than a few centimetres between the margins holds no table at all.
     if (paper.width() - m.left() - m.right() < 40 || paper.height() - m.top() - m.bottom() < 40 ||
         !writer.setPageLayout(layout)) {
-        *error = QStringLiteral("the page set-up's margins leave no room for the report");
+        *error = QCoreApplication::translate(
+            "ProjectReport", "the page set-up's margins leave no room for the report");
         return 0;
     }
 
     QStringList headings;
     for (const doc::ReportColumn column : kColumns) {
-        headings << QString::fromUtf8(doc::ReportHeading(column));
+        headings << TranslatedUtf8(kDocumentContext, doc::ReportHeading(column));
     }
     std::vector<std::vector<QString>> cells(static_cast<std::size_t>(project.ValveCount()));
     for (int row = 0; row < project.ValveCount(); ++row) {
         for (const doc::ReportColumn column : kColumns) {
+            std::string text = doc::ReportCell(project, row, column);
+            if (doc::IsNumericColumn(column)) {
+                text = core::LocalizeDecimal(std::move(text), decimalSeparator);
+            }
             cells[static_cast<std::size_t>(row)].push_back(
-                Printable(doc::ReportCell(project, row, column)));
+                column == doc::ReportColumn::kStatus ? TranslatedUtf8(kDocumentContext, text)
+                                                     : Printable(text));
         }
     }
 
     QPainter painter;
     if (!painter.begin(&writer)) {
-        *error = QStringLiteral("cannot start the PDF file");
+        *error = QCoreApplication::translate("ProjectReport", "cannot start the PDF file");
         return 0;
     }
     const double width = writer.width();
@@ -241,7 +253,8 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
     TableLayout table;
     if (!LayOutTable(cells, headings, &writer, width, &table)) {
         painter.end();
-        *error = QStringLiteral("the page is too narrow for the report's table");
+        *error = QCoreApplication::translate("ProjectReport",
+                                             "the page is too narrow for the report's table");
         return 0;
     }
 
@@ -257,16 +270,22 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
     const double headingHeight = cell.lineSpacing() * 2 + rowHeight - cell.lineSpacing();
     const double footerHeight = info.lineSpacing() * 2;
 
+    const auto localized = [decimalSeparator](const std::string& text) {
+        return QString::fromStdString(core::LocalizeDecimal(text, decimalSeparator));
+    };
     QStringList infoLines = {
-        QStringLiteral("Site: ") + Printable(header.site),
-        QStringLiteral("Engineer: ") + Printable(header.engineer),
-        QStringLiteral("Date: ") + Printable(header.date),
-        QStringLiteral("Valve data: ") + (header.cataloguePath
-                                              ? Printable(*header.cataloguePath)
-                                              : QStringLiteral("built-in catalogue")),
-        QStringLiteral("Density: ") + QString::fromStdString(doc::JsonDouble(header.density)) +
-            QStringLiteral(" kg/m\u00B3    Tolerance of the flow: ") +
-            QString::fromUtf8(doc::ToleranceText(header.tolerance)),
+        QCoreApplication::translate("ProjectReport", "Site: %1").arg(Printable(header.site)),
+        QCoreApplication::translate("ProjectReport", "Engineer: %1")
+            .arg(Printable(header.engineer)),
+        QCoreApplication::translate("ProjectReport", "Date: %1").arg(Printable(header.date)),
+        QCoreApplication::translate("ProjectReport", "Valve data: %1")
+            .arg(header.cataloguePath
+                     ? Printable(*header.cataloguePath)
+                     : QCoreApplication::translate("ProjectReport", "built-in catalogue")),
+        QCoreApplication::translate("ProjectReport",
+                                    "Density: %1 kg/m\u00B3    Tolerance of the flow: %2")
+            .arg(localized(doc::JsonDouble(header.density)),
+                 localized(doc::ToleranceText(header.tolerance))),
     };
     const double headerHeight =
         title.lineSpacing() * 1.5 + info.lineSpacing() * (infoLines.size() + 1);
@@ -284,7 +303,8 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
         const int fits = static_cast<int>(room / rowHeight);
         if (fits < 1 && next < valves) {
             painter.end();
-            *error = QStringLiteral("the page set-up's margins leave no room for the report");
+            *error = QCoreApplication::translate(
+                "ProjectReport", "the page set-up's margins leave no room for the report");
             return 0;
         }
         const int count = std::min(std::max(fits, 0), valves - next);
@@ -302,10 +322,8 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
         double y = 0;
         if (p == 0) {
             painter.setFont(titleFont);
-            painter.drawText(
-                QPointF(0, y + title.ascent()),
-                title.elidedText(QStringLiteral("Commissioning report: ") + Printable(header.name),
-                                 Qt::ElideRight, width));
+            painter.drawText(QPointF(0, y + title.ascent()),
+                             title.elidedText(reportTitle, Qt::ElideRight, width));
             y += title.lineSpacing() * 1.5;
             painter.setFont(infoFont);
             for (const QString& line : infoLines) {
@@ -363,7 +381,8 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
             y += info.lineSpacing();
             painter.setFont(infoFont);
             painter.drawText(QPointF(0, y + info.ascent()),
-                             QStringLiteral("Totals: ") + QString::fromUtf8(doc::TotalsText(t)));
+                             QCoreApplication::translate("ProjectReport", "Totals: %1")
+                                 .arg(QString::fromUtf8(doc::TotalsText(t))));
         }
         painter.setFont(infoFont);
         const QRectF footer(0, height - info.lineSpacing(), width, info.lineSpacing());
@@ -371,10 +390,12 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
         painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom,
                          info.elidedText(Printable(header.name), Qt::ElideRight, width * 0.75));
         painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Page %1 of %2").arg(p + 1).arg(pageCount));
+                         QCoreApplication::translate("ProjectReport", "Page %1 of %2")
+                             .arg(p + 1)
+                             .arg(pageCount));
     }
     if (!painter.end()) {
-        *error = QStringLiteral("cannot write the PDF file");
+        *error = QCoreApplication::translate("ProjectReport", "cannot write the PDF file");
         return 0;
     }
     return pageCount;

@@ -31,8 +31,10 @@ struct ReportPage {
 ReportPage StoredReportPage();
 
 // Writes the report to an open device; returns the number of pages, or 0 with error set when
-// the margins leave no room for it. Needs a QGuiApplication.
+// the margins leave no room for it. Needs a QGuiApplication. Its words are in the language of
+// the installed translators (the command-line tool installs none), its numbers with the given
+// decimal separator.
 int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, QIODevice* device,
-                          QString* error);
+                          QString* error, char decimalSeparator = '.');
 
 }  // namespace qtp

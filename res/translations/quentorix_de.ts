@@ -168,6 +168,152 @@
     </message>
 </context>
 <context>
+    <name>ProjectReport</name>
+    <message>
+        <source>Commissioning report: %1</source>
+        <translation>Inbetriebnahmeprotokoll: %1</translation>
+    </message>
+    <message>
+        <source>the page set-up&apos;s margins leave no room for the report</source>
+        <translation>die Ränder der Seiteneinrichtung lassen dem Protokoll keinen Platz</translation>
+    </message>
+    <message>
+        <source>cannot start the PDF file</source>
+        <translation>die PDF-Datei kann nicht begonnen werden</translation>
+    </message>
+    <message>
+        <source>the page is too narrow for the report&apos;s table</source>
+        <translation>die Seite ist zu schmal für die Tabelle des Protokolls</translation>
+    </message>
+    <message>
+        <source>Site: %1</source>
+        <translation>Objekt: %1</translation>
+    </message>
+    <message>
+        <source>Engineer: %1</source>
+        <translation>Bearbeiter: %1</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>Datum: %1</translation>
+    </message>
+    <message>
+        <source>Valve data: %1</source>
+        <translation>Ventildaten: %1</translation>
+    </message>
+    <message>
+        <source>built-in catalogue</source>
+        <translation>eingebauter Katalog</translation>
+    </message>
+    <message>
+        <source>Density: %1 kg/m³    Tolerance of the flow: %2</source>
+        <translation>Dichte: %1 kg/m³    Toleranz des Durchflusses: %2</translation>
+    </message>
+    <message>
+        <source>Totals: %1</source>
+        <translation>Gesamt: %1</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>cannot write the PDF file</source>
+        <translation>die PDF-Datei kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>document</name>
+    <message>
+        <source>not set</source>
+        <translation>nicht eingestellt</translation>
+    </message>
+    <message>
+        <source>not measured</source>
+        <translation>nicht gemessen</translation>
+    </message>
+    <message>
+        <source>within</source>
+        <translation>in Toleranz</translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation>zu niedrig</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>zu hoch</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Kennzeichen</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Einbauort</translation>
+    </message>
+    <message>
+        <source>Valve</source>
+        <translation>Ventil</translation>
+    </message>
+    <message>
+        <source>Design flow l/h</source>
+        <translation>Durchfluss Auslegung l/h</translation>
+    </message>
+    <message>
+        <source>Design Δp kPa</source>
+        <translation>Δp Auslegung kPa</translation>
+    </message>
+    <message>
+        <source>Kv required</source>
+        <translation>Kv erforderlich</translation>
+    </message>
+    <message>
+        <source>Proposal</source>
+        <translation>Vorschlag</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Voreinstellung</translation>
+    </message>
+    <message>
+        <source>Kv</source>
+        <translation>Kv</translation>
+    </message>
+    <message>
+        <source>Measured Δp kPa</source>
+        <translation>Δp gemessen kPa</translation>
+    </message>
+    <message>
+        <source>Measured flow l/h</source>
+        <translation>Durchfluss gemessen l/h</translation>
+    </message>
+    <message>
+        <source>Deviation</source>
+        <translation>Abweichung</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Bemerkung</translation>
+    </message>
+    <message>
+        <source>%1 valve: %2 within, %3 low, %4 high, %5 not measured, %6 not set</source>
+        <translation>%1 Ventil: %2 in Toleranz, %3 zu niedrig, %4 zu hoch, %5 nicht gemessen, %6 nicht eingestellt</translation>
+    </message>
+    <message>
+        <source>%1 valves: %2 within, %3 low, %4 high, %5 not measured, %6 not set</source>
+        <translation>%1 Ventile: %2 in Toleranz, %3 zu niedrig, %4 zu hoch, %5 nicht gemessen, %6 nicht eingestellt</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+</context>
+<context>
     <name>res</name>
     <message>
         <source>Settings &amp;according to table</source>

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -11,13 +13,18 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "document/project/project.h"
+#include "document/project/project_file.h"
 #include "platform/qt/popup_menu.h"
+#include "platform/qt/project_report_pdf.h"
 #include "platform/qt/settings_profile.h"
 #include "res/command_ids.h"
 #include "res/resources.h"
@@ -168,6 +175,71 @@ TEST_F(LanguageTest, TheChartAndItsReadoutNameThePositionInGerman) {
     const std::string readout = chart.ReadoutAt({chart.m_cxClient / 2, chart.m_cyClient / 2});
     EXPECT_EQ(readout.rfind("Stellung ", 0), 0u) << readout;
     EXPECT_NE(readout.find('.'), std::string::npos) << readout;
+}
+
+std::string PdfText(const std::string& path) {
+    std::string text;
+    FILE* pipe = ::popen(("pdftotext -layout '" + path + "' - 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) {
+        return text;
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        text.append(buffer, n);
+    }
+    ::pclose(pipe);
+    return text;
+}
+
+const std::string kProjectFixture = std::string(QX_FIXTURES_DIR) + "/project_building.json";
+
+// The desktop's report: German words, the locale's decimal comma, the project's own texts as
+// they are.
+TEST_F(LanguageTest, TheReportPdfSpeaksGermanWithDecimalCommas) {
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    ASSERT_TRUE(Start());
+    std::string error;
+    const std::unique_ptr<doc::Project> project = doc::ReadProjectFile(kProjectFixture, &error);
+    ASSERT_NE(project, nullptr) << error;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString why;
+    ASSERT_GT(qtp::WriteProjectReportPdf(*project, qtp::ReportPage{}, &buffer, &why, ','), 0)
+        << why.toStdString();
+    const QString path = files.filePath(QStringLiteral("bericht.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const std::string text = PdfText(path.toStdString());
+    for (const char* expected :
+         {"Inbetriebnahmeprotokoll: Riverside school, heating", "Objekt: 12 Mill Lane",
+          "Bearbeiter: J. Example", "-10 % bis +10 %", "Kennzeichen", "Einbauort", "Abweichung",
+          "Bemerkung", "296,6", "-1,1 %", "in Toleranz", "zu niedrig", "Seite 1 von 1",
+          "Ventile:", "Boiler room, riser 1"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+    EXPECT_EQ(text.find("296.6"), std::string::npos) << text;
+}
+
+// The command-line tool speaks English on a German system too: its output is for scripts.
+TEST_F(LanguageTest, TheCommandLineToolsReportStaysEnglishOnAGermanSystem) {
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const std::string pdf = files.filePath(QStringLiteral("report.pdf")).toStdString();
+    ASSERT_EQ(std::system((std::string(QX_CLI_PATH) + " report '" + kProjectFixture +
+                           "' --format pdf -o '" + pdf + "'")
+                              .c_str()),
+              0);
+    const std::string text = PdfText(pdf);
+    for (const char* expected : {"Commissioning report: Riverside school, heating",
+                                 "Site: 12 Mill Lane", "296.6", "within", "Page 1 of 1"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
 }
 
 TEST_F(LanguageTest, QtsOwnDialogsUseQtsGermanTranslation) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -354,7 +355,10 @@ bool CProjectController::ExportReport(const QString& path) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QString why;
-        pages = qtp::WriteProjectReportPdf(*m_pProject, qtp::StoredReportPage(), &buffer, &why);
+        // The report for people has the numbers of the user's locale; the CSV keeps points.
+        const char separator = QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+        pages = qtp::WriteProjectReportPdf(*m_pProject, qtp::StoredReportPage(), &buffer, &why,
+                                           separator);
         if (pages == 0) {
             ShowMessage(QStringLiteral("The report cannot be written.\n") + why);
             return false;
