@@ -70,7 +70,7 @@ class Chart {
 void BM_ChartFullRepaint(benchmark::State& state) {
     Chart chart;
     const fw::Rect all{0, 0, kWidth, kHeight};
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         qtp::RepaintView(chart.view, chart.image, all);
         benchmark::DoNotOptimize(chart.image.constBits());
     }
@@ -79,7 +79,7 @@ BENCHMARK(BM_ChartFullRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_ChartCursorColumnRepaint(benchmark::State& state) {
     Chart chart;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         qtp::RepaintView(chart.view, chart.image, chart.column);
         benchmark::DoNotOptimize(chart.image.constBits());
     }

@@ -17,7 +17,7 @@ const core::ValveSize* Stad15() {
 void BM_SettingsForKv(benchmark::State& state) {
     const core::ValveSize* size = Stad15();
     const double kv = core::RequiredKv(360.0, 10.0, core::kWaterDensity);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(core::SettingsForKv(size, kv));
     }
 }
@@ -26,7 +26,7 @@ BENCHMARK(BM_SettingsForKv);
 // The same size asked for a Kv it does not reach: the whole curve is examined.
 void BM_SettingsForKvOutOfRange(benchmark::State& state) {
     const core::ValveSize* size = Stad15();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(core::SettingsForKv(size, 100.0));
     }
 }
@@ -34,7 +34,7 @@ BENCHMARK(BM_SettingsForKvOutOfRange);
 
 // Every one of the 529 built-in sizes for a design flow, as `select` does it.
 void BM_FindSizesWholeCatalogue(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(
             core::FindSizes(core::BuiltInCatalogue, 360.0, 10.0, core::kWaterDensity, {}));
     }

@@ -63,7 +63,7 @@ void ChartSweep(benchmark::State& state) {
     const std::vector<float> columns = ChartColumns(*size);
     ClearKvCache();
     std::size_t c = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(Evaluate(size, columns[c], kHalfWindow));
         if (++c == columns.size()) {
             c = 0;
@@ -82,7 +82,7 @@ void OneInterval(benchmark::State& state) {
     }
     ClearKvCache();
     std::size_t c = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(Evaluate(size, columns[c], kHalfWindow));
         if (++c == columns.size()) {
             c = 0;
@@ -112,7 +112,7 @@ void Alternating(benchmark::State& state) {
     const float positions[2] = {12.25f, 27.75f};
     ClearKvCache();
     int k = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(Evaluate(size, positions[k], kHalfWindow));
         k ^= 1;
     }
@@ -132,7 +132,7 @@ void BM_BuildRowsStep001Longest(benchmark::State& state) {
     std::vector<float> positions;
     std::vector<unsigned> isPoint;
     int rows = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         rows = BuildRows(size, 100, positions, isPoint);
         benchmark::DoNotOptimize(positions.data());
         benchmark::DoNotOptimize(isPoint.data());
@@ -143,7 +143,7 @@ void BM_BuildRowsStep001Longest(benchmark::State& state) {
 // The first build of a size: the vectors grow from empty to four blocks.
 void BM_BuildRowsStep001LongestFreshVectors(benchmark::State& state) {
     const ValveSize* size = &LongestSize();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::vector<float> positions;
         std::vector<unsigned> isPoint;
         benchmark::DoNotOptimize(BuildRows(size, 100, positions, isPoint));

@@ -20,7 +20,7 @@ namespace {
 void BM_PackBuiltInCatalogue(benchmark::State& state) {
     CByteBuffer out;
     int total = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         CPackedWriter writer;
         if (!writer.Pack(BuiltInCatalogue, 3, 0, out)) {
             state.SkipWithError("the built-in catalogue did not pack");
@@ -30,6 +30,9 @@ void BM_PackBuiltInCatalogue(benchmark::State& state) {
         benchmark::DoNotOptimize(out.m_pData);
     }
     state.counters["chunk_total"] = total;
+    if (out.m_pData == nullptr) {
+        return;
+    }
     state.counters["image_length"] = (unsigned{out.m_pData[2]} << 8) | out.m_pData[3];
     state.counters["file_length"] = out.m_nLength;
 }
@@ -42,7 +45,7 @@ void ReadBuiltInImage(benchmark::State& state, PackedSource source) {
         state.SkipWithError("the built-in catalogue did not pack");
         return;
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         PackedReadResult read = ReadPackedImage(image.m_pData, image.m_nLength, source);
         if (!read.catalogue) {
             state.SkipWithError(read.error.c_str());

@@ -51,7 +51,7 @@ void BM_RecomputeProject(benchmark::State& state) {
         state.SkipWithError(fault.reason.c_str());
         return;
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         project->Recompute();
         benchmark::DoNotOptimize(project->Computed(999));
     }
@@ -67,7 +67,7 @@ void BM_RecomputeProjectNewDensity(benchmark::State& state) {
         return;
     }
     doc::ProjectHeader header = project->Header();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         header.density = header.density == 1000.0 ? 1000.5 : 1000.0;
         project->SetHeader(header, &fault);
         benchmark::DoNotOptimize(project->Computed(999));
@@ -83,7 +83,7 @@ void BM_OpenProjectFile(benchmark::State& state) {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::string error;
         const auto project = doc::ReadProjectFile(path, &error);
         if (project == nullptr) {

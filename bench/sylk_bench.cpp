@@ -38,7 +38,7 @@ void BM_BuildSylkLongestRows(benchmark::State& state) {
         return;
     }
     std::uint32_t bytes = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         doc.BuildSylk(2, 3);
         bytes = doc.m_buffer.m_nLength;
         benchmark::DoNotOptimize(doc.m_buffer.m_pData);
@@ -56,7 +56,7 @@ void BM_EditCopyLongestRows(benchmark::State& state) {
     const fw::Services previous = fw::SetServices({&clipboard, nullptr, nullptr, nullptr});
     CQuentorixDoc doc;
     SelectLongestRows(doc);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         doc.OnEditCopy();
     }
     fw::SetServices(previous);

@@ -33,7 +33,7 @@ void BM_PaneOnSizeChange(benchmark::State& state) {
     pane.SettingField()->setText(QStringLiteral("2.5"));
     pane.MeasuredDpField()->setText(QStringLiteral("8"));
     int size = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         size = 1 - size;
         doc.SelectSize(0, 0, size, nullptr);
         benchmark::DoNotOptimize(pane.Results().proposal.kvRequired);

@@ -55,7 +55,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
         QStringLiteral("dn1"), QStringLiteral("dn"), QStringLiteral("d"),   QString(),
     };
     std::size_t i = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(pane.Type(texts[i]));
         i = (i + 1) % texts.size();
     }
@@ -68,7 +68,7 @@ void BM_FilterToOneSize(benchmark::State& state) {
     App();
     Pane pane;
     bool on = false;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(pane.Type(on ? QString() : QStringLiteral("dn10/09")));
         on = !on;
     }

@@ -96,7 +96,7 @@ void BM_ProcessStartToFirstPaint(benchmark::State& state) {
         const std::unique_ptr<CQuentorixApp> app = StartAndPaint();
         coldSeconds = SecondsSinceProcessStart();
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(coldSeconds);
     }
     state.counters["start_to_first_paint_ms"] = coldSeconds * 1000.0;
@@ -106,7 +106,7 @@ BENCHMARK(BM_ProcessStartToFirstPaint)->Iterations(1);
 // The application object's start-up to the first painted window, with Qt already loaded.
 void BM_InitInstanceToFirstPaint(benchmark::State& state) {
     App();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::unique_ptr<CQuentorixApp> app = StartAndPaint();
         benchmark::DoNotOptimize(app.get());
         state.PauseTiming();
@@ -121,7 +121,7 @@ BENCHMARK(BM_InitInstanceToFirstPaint)->Unit(benchmark::kMillisecond)->Iteration
 // a copy to the clipboard.
 void BM_PeakMemory(benchmark::State& state) {
     App();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::unique_ptr<CQuentorixApp> app = StartAndPaint();
         CMainFrame* frame = app->GetMainFrame();
         CQuentorixDoc* doc = app->GetDocument();

@@ -68,7 +68,7 @@ void BM_TableKeyMovesSelection(benchmark::State& state) {
     long rows = 0;
     long keys = 0;
     bool down = true;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         table.view.OnKeyDown(down ? fw::Key::Down : fw::Key::Up);
         down = !down;
         rows += table.Repaint();
@@ -83,7 +83,7 @@ void BM_TableWholePaneRepaint(benchmark::State& state) {
     Table table;
     long rows = 0;
     long paints = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         table.host.dirty.push_back(table.host.GetClientRect());
         rows += table.Repaint();
         ++paints;

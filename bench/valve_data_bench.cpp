@@ -21,7 +21,7 @@ const std::string& BuiltInCsv() {
 void BM_ReadBuiltInCsv(benchmark::State& state) {
     const std::string& csv = BuiltInCsv();
     std::string error;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto read = doc::ReadValveCsv(csv, "builtin.csv", &error);
         if (!read) {
             state.SkipWithError(error.c_str());
@@ -37,7 +37,7 @@ BENCHMARK(BM_ReadBuiltInCsv)->Unit(benchmark::kMillisecond);
 void BM_ImportBuiltInCsv(benchmark::State& state) {
     const std::string& csv = BuiltInCsv();
     std::string error;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto read = doc::ReadValveCsv(csv, "builtin.csv", &error);
         doc::CByteBuffer image;
         doc::CPackedWriter writer;
@@ -51,7 +51,7 @@ void BM_ImportBuiltInCsv(benchmark::State& state) {
 BENCHMARK(BM_ImportBuiltInCsv)->Unit(benchmark::kMillisecond);
 
 void BM_ExportBuiltInCsv(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(doc::WriteValveCsv(core::BuiltInCatalogue));
     }
 }

@@ -96,7 +96,19 @@ DesignPoint TakeDesignPoint(const Args& args) {
         point.fluid = TakeFluid(args);
     }
     point.density = point.fluid.density;
+    const std::string given =
+        heat ? "--heat " + args.Value("--heat", "") + " --dt " + args.Value("--dt", "") + " --dp " +
+                   args.Value("--dp", "")
+             : "--flow " + args.Value("--flow", "") + " --dp " + args.Value("--dp", "");
+    RequireFinite(core::RequiredKv(point.flowLh, point.dpKpa, point.density), given,
+                  "the Kv they require");
     return point;
+}
+
+void RequireFinite(double value, const std::string& options, const char* what) {
+    if (!std::isfinite(value)) {
+        throw UsageError(options + ": " + what + " is too large to compute");
+    }
 }
 
 std::string FormatFlow(double flowLh, core::UnitSystem units) {
@@ -114,7 +126,10 @@ std::string AlignedLines(const std::vector<std::pair<std::string, std::string>>&
     }
     std::string out;
     for (const auto& [label, value] : lines) {
-        out += label + std::string(width + 2 - CodePoints(label), ' ') + value + "\n";
+        out += label;
+        out.append(width + 2 - CodePoints(label), ' ');
+        out += value;
+        out += '\n';
     }
     return out;
 }

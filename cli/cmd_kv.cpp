@@ -77,6 +77,15 @@ int RunKv(const Args& args) {
                              FormatFixed(last, decimals) + " (use --extrapolate)");
         }
         const double kv = GetKv(size, position, kHalfWindow);
+        // Beyond the table the straight line of its last points may fall through zero: no
+        // valve has a Kv there.
+        if ((position < first || position > last) && !(kv > 0 && std::isfinite(kv))) {
+            const int decimals = GetPositionDecimals(size);
+            throw UsageError("position " + token + " lies where the characteristic of " +
+                             DescribeSize(ref) + ", extrapolated beyond its table (" +
+                             FormatFixed(first, decimals) + " to " + FormatFixed(last, decimals) +
+                             "), leaves the positive range");
+        }
         // Rounded like the desktop table, which shows the Kv as a 32-bit float.
         out += token + "\t" +
                (exact ? FormatExact(kv) : FormatFixed(static_cast<float>(kv), kvDecimals)) + "\n";

@@ -6,6 +6,7 @@
 
 #include "cli/cli_error.h"
 #include "framework/atomic_file.h"
+#include "framework/file_kind.h"
 
 namespace cli {
 
@@ -15,7 +16,7 @@ void WriteOutput(const std::string& path, const std::string& bytes) {
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
         if (!written || std::fflush(stdout) != 0) {
             throw Failure(std::string("cannot write to standard output: ") +
-                          std::strerror(errno != 0 ? errno : EIO));
+                          fw::SystemErrorText(errno != 0 ? errno : EIO));
         }
         return;
     }

@@ -30,7 +30,7 @@ void CByteBuffer::Free() {
 
 void CByteBuffer::Grow(std::uint32_t missing) {
     const std::uint32_t rounded = m_nCapacity & ~std::uint32_t{3};
-    std::uint32_t step;
+    std::uint32_t step = 0;
     if (rounded < 0x40000) {
         step = 0x10000;
     } else if (rounded < 0x400000) {

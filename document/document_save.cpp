@@ -1,4 +1,5 @@
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -53,6 +54,9 @@ bool CQuentorixDoc::OnSaveDocument(const std::string& path) {
         if (!writer.Pack(this)) {
             return false;
         }
+        // Read back completely before anything is written: a file the reader would refuse
+        // never replaces the target.
+        std::unique_ptr<PackedCatalogue> readBack = writer.TakeReadBack();
         // The image goes to a temporary file beside the target, which replaces the target only
         // once completely written and closed; an existing file survives every failure.
         fw::AtomicFile file;
@@ -68,7 +72,7 @@ bool CQuentorixDoc::OnSaveDocument(const std::string& path) {
             Report(kFailedToSave);
             return false;
         }
-        LoadPackedCatalogue();
+        InstallPackedCatalogue(std::move(readBack));
         SendInitialUpdate();
     } catch (const std::exception& error) {
         m_strSaveError = error.what();
@@ -90,9 +94,12 @@ void CQuentorixDoc::LoadPackedCatalogue() {
     if (!read.catalogue) {
         throw std::runtime_error("cannot re-read the packed image: " + read.error);
     }
+    InstallPackedCatalogue(std::move(read.catalogue));
+}
 
+void CQuentorixDoc::InstallPackedCatalogue(std::unique_ptr<PackedCatalogue> catalogue) {
     FreeLoadedCatalogue();
-    m_pLoadedCatalogue = std::move(read.catalogue);
+    m_pLoadedCatalogue = std::move(catalogue);
     m_pManufacturers = m_pLoadedCatalogue->manufacturers.get();
     m_nManufacturers = m_pLoadedCatalogue->nManufacturers;
     m_nManufacturer = 0;

@@ -67,6 +67,8 @@ class CQuentorixDoc : public fw::Document {
     void UseBuiltInCatalogue();
     void FreeLoadedCatalogue();
     void LoadPackedCatalogue();
+    // Shows a decoded catalogue in place of the current one; nothing in it can fail.
+    void InstallPackedCatalogue(std::unique_ptr<PackedCatalogue> catalogue);
 
     void SelectSize(int nManufacturer, int nType, int nSize, fw::View* sender);
     void SetStep(int nStep);

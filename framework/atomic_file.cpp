@@ -1,7 +1,9 @@
 #include "framework/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "framework/file_kind.h"
@@ -69,7 +72,13 @@ bool FollowLinks(const std::string& path, std::string* result) {
             return false;
         }
         const std::string link(text, static_cast<std::size_t>(length));
-        current = !link.empty() && link[0] == '/' ? link : FolderOf(current) + "/" + link;
+        if (!link.empty() && link[0] == '/') {
+            current = link;
+        } else {
+            current = FolderOf(current);
+            current += '/';
+            current += link;
+        }
     }
     errno = ELOOP;
     return false;
@@ -91,6 +100,71 @@ bool KeepOwner(int fd, const struct stat& st) {
         return false;
     }
     return true;
+}
+
+constexpr char kTempPrefix[] = ".quentorix-";
+
+// The process id in a temporary file's name ".quentorix-PID-XXXXXX", or 0 when the name is not
+// of that pattern.
+pid_t TempOwner(const char* name) {
+    const std::size_t prefix = sizeof kTempPrefix - 1;
+    if (std::strncmp(name, kTempPrefix, prefix) != 0) {
+        return 0;
+    }
+    const char* p = name + prefix;
+    long pid = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) {
+        pid = pid * 10 + (*p - '0');
+    }
+    if (digits == 0 || *p != '-' || std::strlen(p + 1) != 6 || pid <= 0 || pid > INT_MAX) {
+        return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files that killed writers left in the folder: only names of our
+// pattern, owned by this user, whose process is gone and whose file no one holds locked (a
+// writer keeps its file locked while it lives, which also covers a process id seen from
+// another pid namespace or reused since).
+void RemoveLeftovers(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) {
+        return;
+    }
+    const int dirFd = ::dirfd(dir.get());
+    while (const struct dirent* entry = ::readdir(dir.get())) {  // NOLINT(concurrency-mt-unsafe)
+        const pid_t pid = TempOwner(entry->d_name);
+        if (pid == 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        const int fd =
+            ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(dirFd, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+}
+
+// Whether a plain write to an existing file would be refused. Root may write any file, but a
+// file without a single write bit was made read-only on purpose: replacing it would undo that
+// silently, so it is refused for root too.
+bool RefusesWrite(const std::string& path, const struct stat& st, std::string* reason) {
+    if ((st.st_mode & 0222) == 0) {
+        *reason = "permission denied (the file is read-only)";
+        return true;
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        *reason = ErrorText(EACCES);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -133,9 +207,20 @@ bool AtomicFile::Open(const std::string& target) {
         return Fail("cannot write " + target);
     }
     if (exists && !S_ISREG(st.st_mode)) {
-        // Blocks on a FIFO until a reader opens it, as shell redirection does.
-        const int fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        // Never waits on a FIFO that no one reads; once open, writes block as usual.
+        const int fd =
+            ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
+            if (errno == ENXIO && S_ISFIFO(st.st_mode)) {
+                return FailWith("cannot write " + target, "no process is reading the FIFO");
+            }
+            return Fail("cannot write " + target);
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
             return Fail("cannot write " + target);
         }
         m_file = ::fdopen(fd, "wb");
@@ -148,15 +233,24 @@ bool AtomicFile::Open(const std::string& target) {
         m_direct = true;
         return true;
     }
-    std::string pattern = FolderOf(m_target) + "/.quentorix-XXXXXX";
+    std::string reason;
+    if (exists && RefusesWrite(m_target, st, &reason)) {
+        return FailWith("cannot write " + target, reason);
+    }
+    const std::string folder = FolderOf(m_target);
+    RemoveLeftovers(folder);
+    std::string pattern = folder + "/" + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        return Fail("cannot create a file in " + FolderOf(m_target));
+        return Fail("cannot create a file in " + folder);
     }
     m_temp = name.data();
     RegisterPending(m_temp);
+    // Held until the descriptor closes, also when the process is killed: tells the next
+    // writer's clean-up that this file is still being written.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     // A file that is replaced keeps its permission bits, but never set-user-id, set-group-id
     // or sticky: a copy must not gain what a system file was given. A new one gets what the
     // umask allows.

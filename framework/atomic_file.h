@@ -12,8 +12,14 @@ namespace fw {
 // file removes the temporary file and leaves an existing target untouched.
 //
 // A target that is a FIFO, a device or the like is written in place, as shell redirection
-// does: replacing it by a regular file would destroy it. A symbolic link is followed to the
-// file it names, which is created when missing; a link loop is refused.
+// does: replacing it by a regular file would destroy it. A FIFO that no process reads is
+// refused at once instead of waited on. A symbolic link is followed to the file it names,
+// which is created when missing; a link loop is refused. An existing file the user may not
+// write, or one without any write permission bit (even for root), is refused and kept.
+//
+// The temporary file is named ".quentorix-PID-XXXXXX" after the writing process; each Open
+// first removes such files in the folder whose process is gone (a killed writer's), never
+// one that a live writer holds.
 class AtomicFile {
   public:
     AtomicFile() = default;

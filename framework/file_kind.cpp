@@ -24,8 +24,14 @@ const mode_t g_startUmask = ReadUmaskAtStart();
 
 }  // namespace
 
+std::string SystemErrorText(int error) {
+    char buffer[256] = {};
+    // The GNU form returns the text, which may or may not live in the buffer.
+    return ::strerror_r(error, buffer, sizeof buffer);
+}
+
 std::string ErrorText(int error) {
-    std::string text = std::strerror(error);
+    std::string text = SystemErrorText(error);
     if (!text.empty() && std::isupper(static_cast<unsigned char>(text[0])) &&
         (text.size() < 2 || !std::isupper(static_cast<unsigned char>(text[1])))) {
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
@@ -115,7 +121,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string*
     if (fd < 0) {
         *error =
             path + ": " +
-            (errno != 0 ? std::string("cannot open the file: ") + std::strerror(errno) : reason);
+            (errno != 0 ? std::string("cannot open the file: ") + SystemErrorText(errno) : reason);
         return false;
     }
     bytes->clear();
@@ -126,7 +132,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string*
             if (errno == EINTR) {
                 continue;
             }
-            *error = path + ": cannot read the file: " + std::strerror(errno);
+            *error = path + ": cannot read the file: " + SystemErrorText(errno);
             ::close(fd);
             return false;
         }

@@ -9,6 +9,9 @@ namespace fw {
 
 // An error number as a message reads it: "permission denied", "no space left on device".
 std::string ErrorText(int error);
+// The C library's own text for an error number ("No such file or directory"), safe to call
+// from any thread, unlike strerror.
+std::string SystemErrorText(int error);
 
 // Opens a file for reading without ever blocking: a FIFO or a device is refused before anything
 // waits on it, so that a hostile path cannot hang the program. Returns the descriptor (blocking

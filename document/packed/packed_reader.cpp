@@ -419,8 +419,9 @@ PackedReadResult ReadPackedFile(const std::string& path) {
     std::string reason;
     const int fd = fw::OpenRegularFile(path, &st, &reason);
     if (fd < 0) {
-        result.error =
-            errno != 0 ? std::string("cannot open the file: ") + std::strerror(errno) : reason;
+        result.error = errno != 0
+                           ? std::string("cannot open the file: ") + fw::SystemErrorText(errno)
+                           : reason;
         return result;
     }
     if (st.st_size > static_cast<off_t>(packed::kMaxFileLength)) {
@@ -431,7 +432,7 @@ PackedReadResult ReadPackedFile(const std::string& path) {
     }
     std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
-        result.error = std::string("cannot open the file: ") + std::strerror(errno);
+        result.error = std::string("cannot open the file: ") + fw::SystemErrorText(errno);
         ::close(fd);
         return result;
     }

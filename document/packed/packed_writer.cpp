@@ -5,9 +5,11 @@
 #include <cassert>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "document/byte_buffer.h"
 #include "document/packed/packed_format.h"
+#include "document/packed/packed_reader.h"
 #include "document/quentorix_doc.h"
 #include "framework/services.h"
 #include "res/command_ids.h"
@@ -67,10 +69,19 @@ bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selecte
     m_nTotal = 0;
     m_nNeeded = 0;
 
+    m_readBack.reset();
     int nTypes = 0;
     int nSizes = 0;
     if (const char* problem = CheckCatalogue(&nTypes, &nSizes)) {
         fw::GetServices().messageBoxes->Show(problem, fw::MB_ICONINFORMATION);
+        return false;
+    }
+    // The reader refuses more sizes than this, so the writer never makes such a file.
+    if (nSizes > kMaxPackedSizes) {
+        fw::GetServices().messageBoxes->Show(
+            "The catalogue has " + std::to_string(nSizes) + " sizes; a packed catalogue file " +
+                "holds at most " + std::to_string(kMaxPackedSizes) + ".",
+            fw::MB_ICONINFORMATION);
         return false;
     }
 
@@ -88,6 +99,17 @@ bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selecte
         return false;
     }
     Emit(out);
+    // The image is read back as a file from outside would be, so that nothing is written
+    // that the reader would refuse (its limits hold for shared tables too).
+    PackedReadResult read = ReadPackedImage(out.m_pData, out.m_nLength, PackedSource::Untrusted);
+    if (!read.catalogue) {
+        out.Free();
+        fw::GetServices().messageBoxes->Show(
+            "The catalogue cannot be written as a packed catalogue file: " + read.error + ".",
+            fw::MB_ICONINFORMATION);
+        return false;
+    }
+    m_readBack = std::move(read.catalogue);
     return true;
 }
 

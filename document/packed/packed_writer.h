@@ -4,10 +4,12 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
 #include "document/packed/chunk_index.h"
+#include "document/packed/packed_reader.h"
 #include "document/packed/run_chunk_index.h"
 
 namespace doc {
@@ -52,6 +54,10 @@ class CPackedWriter {
     // The same for any catalogue, with the two header bytes the document would supply.
     bool Pack(const core::Catalogue& catalogue, int halfWindow, int selectedManufacturer,
               CByteBuffer& out);
+
+    // The catalogue of the last successful Pack as read back from its image (which Pack checks
+    // completely, as a file from outside); null after a failed one.
+    std::unique_ptr<PackedCatalogue> TakeReadBack() { return std::move(m_readBack); }
 
     // Bytes of all chunks, header included and trailer excluded, of the last successful Pack;
     // 0 otherwise.
@@ -139,6 +145,7 @@ class CPackedWriter {
     std::vector<std::uint64_t> m_codes;
     std::vector<std::uint64_t> m_hashes;
     std::vector<int> m_candidates;
+    std::unique_ptr<PackedCatalogue> m_readBack;
 };
 
 }  // namespace doc

@@ -1,5 +1,6 @@
 #include "document/valve_data/valve_data_csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "core/number_format.h"
 #include "core/provenance.h"
 #include "document/csv_field.h"
+#include "document/packed/packed_reader.h"
 #include "document/valve_data/provenance.h"
 #include "document/valve_data/valve_names.h"
 #include "framework/text.h"
@@ -36,6 +38,9 @@ constexpr const char* kColumnNames[kColumnCount] = {
     "manufacturer", "type",      "size",   "position", "kv",
     "short_name",   "kv_format", "source", "values",   "shares"};
 constexpr int kRequiredColumns = 5;
+// No name comes near this, and a source text is a sentence or a reference: a longer field is
+// refused as it is read, so that one line cannot take memory without bound.
+constexpr std::size_t kMaxFieldBytes = 4096;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && s.front() == ' ') {
@@ -226,6 +231,7 @@ struct SizeIn {
 
 struct TypeIn {
     std::string name;
+    int line = 0;  // where it first appears
     std::string shortName;
     int shortNameLine = 0;
     std::vector<SizeIn> sizes;
@@ -234,9 +240,23 @@ struct TypeIn {
 
 struct ManufacturerIn {
     std::string name;
+    int line = 0;  // where it first appears
     std::vector<TypeIn> types;
     std::unordered_map<std::string, int> typeIndex;
+    std::unordered_map<std::string, int> foldedTypeIndex;  // by FoldCase(name)
 };
+
+// A second name that differs from one before only in letter case: which of the two a project
+// or a command line means could not be told.
+std::string CaseClash(const char* what, const std::string& name, const std::string& earlier,
+                      int line, NameKind kind) {
+    std::string text = what;
+    text += " \"" + DecodeName(name.c_str(), kind);
+    text += "\" differs from \"" + DecodeName(earlier.c_str(), kind);
+    text += "\" on line " + std::to_string(line);
+    text += " only in letter case, which makes them ambiguous";
+    return text;
+}
 
 // Splits the text into records of fields, RFC 4180 style, and counts lines as it goes.
 class RecordReader {
@@ -277,6 +297,11 @@ class RecordReader {
     }
 
     int Line() const { return m_line; }
+    // Fields a record may have; one more is refused as it begins. The header says how many.
+    void SetMaxFields(std::size_t n, bool header) {
+        m_maxFields = n;
+        m_headerCount = header;
+    }
 
   private:
     void EndLine() {
@@ -298,6 +323,12 @@ class RecordReader {
     bool ReadFields(std::vector<std::string>& fields, std::string* why) {
         std::size_t n = 0;
         for (;;) {
+            if (n == m_maxFields) {
+                *why = "more than " + std::to_string(n) + " fields, but " +
+                       (m_headerCount ? "the header has " : "a line has at most ") +
+                       std::to_string(n);
+                return false;
+            }
             if (fields.size() <= n) {
                 fields.emplace_back();
             }
@@ -324,6 +355,9 @@ class RecordReader {
                         (c == '\r' && (m_pos + 1 >= m_text.size() || m_text[m_pos + 1] != '\n'))) {
                         ++m_line;
                     }
+                    if (field.size() == kMaxFieldBytes) {
+                        return TooLong(n, why);
+                    }
                     field += c;
                     ++m_pos;
                 }
@@ -342,6 +376,9 @@ class RecordReader {
                         return false;
                     }
                     ++m_pos;
+                    if (m_pos - start > kMaxFieldBytes) {
+                        return TooLong(n, why);
+                    }
                 }
                 field.assign(m_text.data() + start, m_pos - start);
             }
@@ -357,9 +394,17 @@ class RecordReader {
         }
     }
 
+    static bool TooLong(std::size_t n, std::string* why) {
+        *why = "field " + std::to_string(n) + " is longer than " + std::to_string(kMaxFieldBytes) +
+               " bytes";
+        return false;
+    }
+
     std::string_view m_text;
     std::size_t m_pos = 0;
     int m_line = 1;
+    std::size_t m_maxFields = kColumnCount;
+    bool m_headerCount = false;
 };
 
 }  // namespace
@@ -394,6 +439,10 @@ class CsvReader {
     int m_headerLine = 0;
     std::vector<ManufacturerIn> m_makers;
     std::unordered_map<std::string, int> m_makerIndex;
+    std::unordered_map<std::string, int> m_foldedMakerIndex;  // by FoldCase(name)
+    // The size of the line before, so that a size's lines are known to be together.
+    int m_prev[3] = {-1, -1, -1};
+    std::size_t m_nSizes = 0;
     // The size of the previous line, which the next line usually continues.
     std::string m_lastKey[3];
     int m_last[3] = {-1, -1, -1};
@@ -409,6 +458,7 @@ bool CsvReader::ReadHeader() {
         c = -1;
     }
     m_nColumns = m_fields.size();
+    m_records.SetMaxFields(m_nColumns, true);
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         const std::string_view name = Trim(m_fields[i]);
         int found = -1;
@@ -457,6 +507,7 @@ bool CsvReader::ReadPoint(int line) {
     while (level < 3 && m_last[level] >= 0 && *keys[level] == m_lastKey[level]) {
         ++level;
     }
+    bool newSize = false;
     for (; level < 3; ++level) {
         m_lastKey[level] = *keys[level];
         if (level == 0) {
@@ -468,7 +519,17 @@ bool CsvReader::ReadPoint(int line) {
                 if (m_makers.size() == kMaxCount) {
                     return Fail(line, "more than 255 manufacturers");
                 }
-                m_makers.emplace_back().name = name;
+                const auto [folded, fresh] =
+                    m_foldedMakerIndex.emplace(FoldCase(name), static_cast<int>(m_makers.size()));
+                if (!fresh) {
+                    const ManufacturerIn& earlier =
+                        m_makers[static_cast<std::size_t>(folded->second)];
+                    return Fail(line, CaseClash("manufacturer", name, earlier.name, earlier.line,
+                                                NameKind::Manufacturer));
+                }
+                ManufacturerIn& maker = m_makers.emplace_back();
+                maker.name = name;
+                maker.line = line;
             }
             m_last[0] = it->second;
         } else if (level == 1) {
@@ -481,10 +542,20 @@ bool CsvReader::ReadPoint(int line) {
                 if (maker.types.size() == kMaxCount) {
                     return Fail(line, "more than 255 types of " + *keys[0]);
                 }
-                maker.types.emplace_back().name = name;
+                const auto [folded, fresh] = maker.foldedTypeIndex.emplace(
+                    FoldCase(name), static_cast<int>(maker.types.size()));
+                if (!fresh) {
+                    const TypeIn& earlier = maker.types[static_cast<std::size_t>(folded->second)];
+                    return Fail(
+                        line, CaseClash("type", name, earlier.name, earlier.line, NameKind::Type));
+                }
+                TypeIn& type = maker.types.emplace_back();
+                type.name = name;
+                type.line = line;
             }
             m_last[1] = it->second;
         } else {
+            const std::string_view sizeText = SizeNameWithoutDn(*keys[2]);
             if (!EncodeName(*keys[2], NameKind::Size, &name, &why)) {
                 return Fail(line, why);
             }
@@ -495,9 +566,17 @@ bool CsvReader::ReadPoint(int line) {
                 if (type.sizes.size() == kMaxCount) {
                     return Fail(line, "more than 255 sizes of " + *keys[0] + " " + *keys[1]);
                 }
+                // The packed file holds no more, so a larger catalogue is refused as it comes.
+                if (m_nSizes == static_cast<std::size_t>(kMaxPackedSizes)) {
+                    return Fail(line, "more than " + std::to_string(kMaxPackedSizes) +
+                                          " sizes, which a packed catalogue file cannot hold");
+                }
+                ++m_nSizes;
+                newSize = true;
                 SizeIn& size = type.sizes.emplace_back();
                 size.name = name;
-                size.shown = *keys[0] + " " + *keys[1] + " DN" + *keys[2];
+                size.shown = *keys[0] + " " + *keys[1] + " DN";
+                size.shown += sizeText;
             }
             m_last[2] = it->second;
         }
@@ -505,6 +584,14 @@ bool CsvReader::ReadPoint(int line) {
     TypeIn& type =
         m_makers[static_cast<std::size_t>(m_last[0])].types[static_cast<std::size_t>(m_last[1])];
     SizeIn& size = type.sizes[static_cast<std::size_t>(m_last[2])];
+    const bool sameAsBefore =
+        m_last[0] == m_prev[0] && m_last[1] == m_prev[1] && m_last[2] == m_prev[2];
+    if (!newSize && !sameAsBefore) {
+        return Fail(line, size.shown + " continues here, but its lines before end on line " +
+                              std::to_string(size.points.back().line) +
+                              " and other sizes come between (a size's lines go together)");
+    }
+    std::copy(std::begin(m_last), std::end(m_last), std::begin(m_prev));
 
     // The short name belongs to the type: every line that gives one gives the same.
     const std::string& shortField = field(kShortName);

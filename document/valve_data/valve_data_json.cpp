@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "core/provenance.h"
 #include "document/json.h"
+#include "document/packed/packed_reader.h"
 #include "document/valve_data/valve_data_csv.h"
 #include "document/valve_data/valve_names.h"
 #include "framework/cp1252.h"
@@ -17,6 +19,14 @@ namespace {
 
 constexpr int kMaxCount = 255;
 using Node = JsonNode;
+
+// "TA STAD", for messages.
+std::string Named(const std::string& maker, const std::string& type) {
+    std::string named = maker;
+    named += ' ';
+    named += type;
+    return named;
+}
 
 // Maps the parsed value onto the catalogue, checking every rule on the way.
 class Mapper {
@@ -125,9 +135,25 @@ class Mapper {
         }
         return true;
     }
+    // Records a manufacturer or type name among those of its level (by FoldCase, with the name
+    // as shown): the same name twice, or two that differ only in letter case, are refused.
+    bool Unique(std::map<std::string, std::string>* seen, const std::string& name,
+                const std::string& shown, const Node& at, const char* what,
+                const std::string& owner) {
+        const auto [it, added] = seen->emplace(FoldCase(name), shown);
+        if (added) {
+            return true;
+        }
+        if (it->second == shown) {
+            return Fail(at, what + owner + shown + " appears twice");
+        }
+        return Fail(at, what + owner + "\"" + shown + "\" differs from \"" + it->second +
+                            "\" only in letter case, which makes them ambiguous");
+    }
 
     std::string m_name;
     std::string m_error;
+    int m_nSizes = 0;
 };
 
 bool Mapper::Size(const Node& node, const std::string& owner, SizeData* out) {
@@ -202,7 +228,7 @@ bool Mapper::Catalogue(const Node& root, CatalogueData* out) {
     if (!Array(root, "the catalogue", 1)) {
         return false;
     }
-    std::set<std::string> makers;
+    std::map<std::string, std::string> makers;
     for (const Node& mn : root.items) {
         std::vector<const Node*> m;
         ManufacturerData& md = out->emplace_back();
@@ -212,10 +238,10 @@ bool Mapper::Catalogue(const Node& root, CatalogueData* out) {
             !Array(*m[1], "types of " + maker, 1)) {
             return false;
         }
-        if (!makers.insert(md.name).second) {
-            return Fail(*m[0], "manufacturer " + maker + " appears twice");
+        if (!Unique(&makers, md.name, maker, *m[0], "manufacturer ", "")) {
+            return false;
         }
-        std::set<std::string> types;
+        std::map<std::string, std::string> types;
         for (const Node& tn : m[1]->items) {
             std::vector<const Node*> t;
             TypeData& td = md.types.emplace_back();
@@ -224,22 +250,29 @@ bool Mapper::Catalogue(const Node& root, CatalogueData* out) {
             if (!Members(tn, "a type", {"name", "shortName", "sizes"}, &t) ||
                 !Name(*t[0], NameKind::Type, &td.name, &type) ||
                 !Name(*t[1], NameKind::ShortName, &td.shortName, &shortShown) ||
-                !Array(*t[2], "sizes of " + maker + " " + type, 1)) {
+                !Array(*t[2], "sizes of " + Named(maker, type), 1)) {
                 return false;
             }
-            if (!types.insert(td.name).second) {
-                return Fail(*t[0], "type " + maker + " " + type + " appears twice");
+            if (!Unique(&types, td.name, type, *t[0], "type ", maker + " ")) {
+                return false;
             }
             std::set<std::string> sizes;
             for (const Node& sn : t[2]->items) {
                 SizeData& sd = td.sizes.emplace_back();
-                if (!Size(sn, maker + " " + type, &sd)) {
+                if (!Size(sn, Named(maker, type), &sd)) {
                     return false;
                 }
+                // The packed file holds no more, so a larger catalogue is refused as it comes.
+                if (++m_nSizes > kMaxPackedSizes) {
+                    return Fail(sn, "more than " + std::to_string(kMaxPackedSizes) +
+                                        " sizes, which a packed catalogue file cannot hold");
+                }
                 if (!sizes.insert(sd.name).second) {
-                    return Fail(sn, "size " + maker + " " + type + " DN" +
-                                        DecodeName(sd.name.c_str(), NameKind::Size) +
-                                        " appears twice");
+                    std::string what = "size " + Named(maker, type);
+                    what += " DN";
+                    what += DecodeName(sd.name.c_str(), NameKind::Size);
+                    what += " appears twice";
+                    return Fail(sn, what);
                 }
             }
         }

@@ -83,8 +83,19 @@ std::string CodePointText(char32_t c) {
 bool EncodeName(std::string_view utf8, NameKind kind, std::string* cp1252, std::string* why) {
     const std::string what = KindName(kind);
     cp1252->clear();
+    if (kind == NameKind::Size && SizeNameWithoutDn(utf8).substr(0, 2) == "DN") {
+        *why = what + " \"" + std::string(utf8) + "\" holds \"DN\" twice";
+        return false;
+    }
+    if (kind == NameKind::Size) {
+        utf8 = SizeNameWithoutDn(utf8);
+    }
     if (utf8.empty()) {
         *why = what + " is empty";
+        return false;
+    }
+    if (utf8.front() == ' ' || utf8.back() == ' ') {
+        *why = what + " \"" + std::string(utf8) + "\" has blanks before or after it";
         return false;
     }
     const bool arrows = TakesArrow(kind);
@@ -110,8 +121,10 @@ bool EncodeName(std::string_view utf8, NameKind kind, std::string* cp1252, std::
         if (b < 0) {
             std::string shown;
             fw::AppendUtf8(shown, c);
-            *why = what + " holds \"" + shown + "\" (" + CodePointText(c) +
-                   "), which Windows-1252 cannot hold";
+            *why = what;
+            *why += " holds \"" + shown;
+            *why += "\" (" + CodePointText(c);
+            *why += "), which Windows-1252 cannot hold";
             return false;
         }
         if (b == kArrow) {
@@ -133,6 +146,28 @@ bool EncodeName(std::string_view utf8, NameKind kind, std::string* cp1252, std::
         return false;
     }
     return true;
+}
+
+std::string_view SizeNameWithoutDn(std::string_view text) {
+    return text.substr(0, 2) == "DN" ? text.substr(2) : text;
+}
+
+std::string FoldCase(std::string_view cp1252) {
+    std::string folded(cp1252);
+    for (char& c : folded) {
+        const auto b = static_cast<unsigned char>(c);
+        unsigned lower = b;
+        // A..Z, and À..Þ with the multiplication sign excepted.
+        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) {
+            lower = b + 0x20;
+        } else if (b == 0x8A || b == 0x8C || b == 0x8E) {
+            lower = b + 0x10;  // Š Œ Ž
+        } else if (b == 0x9F) {
+            lower = 0xFF;  // Ÿ
+        }
+        c = static_cast<char>(lower);
+    }
+    return folded;
 }
 
 std::string OneLine(std::string_view text) {

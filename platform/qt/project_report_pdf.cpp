@@ -24,8 +24,9 @@ namespace qtp {
 namespace {
 
 constexpr int kResolution = 600;  // dots per inch of the PDF's coordinates
-constexpr double kTableFontPoints = 8.0;
-constexpr double kSmallestFontPoints = 5.5;
+// Font sizes of the table, in half points: tried from the largest down to the smallest.
+constexpr int kTableFontHalfPoints = 16;
+constexpr int kSmallestFontHalfPoints = 11;
 
 // The columns of the printed table, in order; the note closes each row.
 constexpr std::array<doc::ReportColumn, doc::kReportColumnCount> kColumns = {
@@ -126,7 +127,7 @@ void ShareFlexibleWidth(double room, std::vector<double>* widths) {
 }
 
 struct TableLayout {
-    double fontPoints = kTableFontPoints;
+    double fontPoints = kTableFontHalfPoints / 2.0;
     std::vector<double> widths;
     double padding = 0;
 };
@@ -136,7 +137,8 @@ struct TableLayout {
 // what is left over given to the note.
 bool LayOutTable(const std::vector<std::vector<QString>>& cells, const QStringList& headings,
                  QPaintDevice* device, double width, TableLayout* layout) {
-    for (double points = kTableFontPoints; points >= kSmallestFontPoints - 1e-9; points -= 0.5) {
+    for (int halves = kTableFontHalfPoints; halves >= kSmallestFontHalfPoints; --halves) {
+        const double points = halves / 2.0;
         const QFontMetricsF metrics(ReportFont(points), device);
         const QFontMetricsF bold(ReportFont(points, true), device);
         layout->fontPoints = points;
@@ -157,7 +159,7 @@ bool LayOutTable(const std::vector<std::vector<QString>>& cells, const QStringLi
             layout->widths.back() += width - total;
             return true;
         }
-        if (points - 0.5 >= kSmallestFontPoints - 1e-9) {
+        if (halves > kSmallestFontHalfPoints) {
             continue;
         }
         double fixed = 0;

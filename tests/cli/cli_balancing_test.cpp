@@ -285,6 +285,17 @@ TEST(CliBalancing, RefusesBadValues) {
          "setting: unexpected argument \"extra\""},
         {{"dp", "TA", "STAD", "15", "--setting", "2", "--flow", "NaN"},
          "dp: --flow \"NaN\" is not a finite number"},
+        // Results beyond the largest double are refused, never printed as inf or null.
+        {{"dp", "TA", "STAD", "15", "--setting", "2", "--flow", "1e160"},
+         "dp: --flow 1e160: the pressure drop it makes is too large to compute"},
+        {{"dp", "TA", "STAD", "15", "--setting", "2", "--flow", "1e160", "--json"},
+         "dp: --flow 1e160: the pressure drop it makes is too large to compute"},
+        {{"setting", "TA", "STAD", "15", "--flow", "1e300", "--dp", "1e-300"},
+         "setting: --flow 1e300 --dp 1e-300: the Kv they require is too large to compute"},
+        {{"setting", "TA", "STAD", "15", "--flow", "1e300", "--dp", "1e-300", "--json"},
+         "setting: --flow 1e300 --dp 1e-300: the Kv they require is too large to compute"},
+        {{"select", "--flow", "1e300", "--dp", "1e-300", "--format", "json"},
+         "select: --flow 1e300 --dp 1e-300: the Kv they require is too large to compute"},
         {{"select", "--flow", "360", "--dp", "10", "XX"},
          "select: unknown manufacturer \"XX\"; candidates: TA, Oventrop, Econosto, Heimeier, "
          "ARI, Comap, Tecofi, Hattersley, Danfoss, ESBE, MMA, Stabiflo, Crane, Armstrong, "

@@ -152,6 +152,62 @@ TEST(CliOutput, WritesToEveryKindOfTarget) {
     }
 }
 
+// A FIFO that nothing reads and a read-only file are refused at once, and stay as they were.
+TEST(CliOutput, RefusesAFifoWithoutAReaderAndAReadOnlyFile) {
+    const struct {
+        const char* what;
+        const char* name;
+        bool fifo;
+        std::vector<std::string> command;  // the target is appended
+        std::string reason;
+    } cases[] = {
+        {"table to a FIFO",
+         "pipe",
+         true,
+         {"table", "TA", "STAD", "15", "-o"},
+         "table: cannot write @: no process is reading the FIFO"},
+        {"pack to a FIFO",
+         "pipe.TSK",
+         true,
+         {"pack"},
+         "pack: @: Invalid filename. (no process is reading the FIFO)"},
+        {"table over a 0444 file",
+         "t.txt",
+         false,
+         {"table", "TA", "STAD", "15", "-o"},
+         "table: cannot write @: permission denied (the file is read-only)"},
+        {"pack over a 0444 file",
+         "c.TSK",
+         false,
+         {"pack"},
+         "pack: @: Invalid filename. (permission denied (the file is read-only))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string target = dir.Path() + "/" + c.name;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+        } else {
+            WriteTextFile(target, "kept");
+            ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        }
+        std::vector<std::string> arguments = c.command;
+        arguments.push_back(target);
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.status, 1);
+        std::string reason = c.reason;
+        reason.replace(reason.find('@'), 1, target);
+        EXPECT_EQ(run.err, "quentorix-cli: " + reason + "\n");
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{c.name});
+        if (c.fifo) {
+            EXPECT_TRUE(fs::is_fifo(target));
+        } else {
+            EXPECT_EQ(ReadFile(target), "kept");
+        }
+    }
+}
+
 TEST(CliUnpack, RefusesAFifoWithoutWaitingForAWriter) {
     TempFolder dir;
     const std::string fifo = dir.Path() + "/catalogue.qxp";

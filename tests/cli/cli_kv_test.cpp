@@ -28,6 +28,8 @@ TEST(CliKv, PrintsKvWithTheSizesDecimals) {
         {{"TA", "STAD", "15", "0.5", "0.75", "1.25", "2.25", "4"},
          "0.5\t0.21\n0.75\t0.32\n1.25\t0.42\n2.25\t1.43\n4\t4.20\n"},
         {{"TA", "STAD", "15", "4.1", "0.4", "--extrapolate"}, "4.1\t4.28\n0.4\t0.17\n"},
+        // The parabola through 3.0, 3.5 and 4.0 (3.00, 3.70, 4.20) gives 3 + 7 - 9 at 8.
+        {{"TA", "STAD", "15", "8", "--extrapolate"}, "8\t1.00\n"},
         {{"Hattersley", "1700", "50", "2.5"}, "2.5\t4.212\n"},
         {{"Hattersley", "737NEW", "200", "3.75"}, "3.75\t206.61\n"},
         {{"Heimeier", "Strato A", "10", "0"}, "0\t2.2\n"},
@@ -70,6 +72,10 @@ TEST(CliKv, TypeWithArrowByEitherSpelling) {
     }
 }
 
+constexpr char kBeyondPositive[] =
+    "lies where the characteristic of TA STAD DN15, extrapolated beyond its table (0.5 to "
+    "4.0), leaves the positive range";
+
 struct RefusedCase {
     const char* position;
     bool extrapolate;
@@ -94,6 +100,10 @@ TEST(CliKv, RefusesPositionsItCannotEvaluate) {
         {"+1.5", true, "position \"+1.5\" is not a number"},
         {"0x10", true, "position \"0x10\" is not a number"},
         {"", true, "position \"\" is not a number"},
+        // That parabola falls through zero at 8.39: -5.40 at 10, far below at 65535.
+        {"8.4", true, kBeyondPositive},
+        {"10", true, kBeyondPositive},
+        {"65535", true, kBeyondPositive},
         {"0.4", false,
          "position 0.4 is outside the table of TA STAD DN15, 0.5 to 4.0 (use "
          "--extrapolate)"},
@@ -109,7 +119,10 @@ TEST(CliKv, RefusesPositionsItCannotEvaluate) {
         const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.status, 2) << c.position;
         EXPECT_EQ(run.out, "") << c.position;
-        EXPECT_EQ(run.err, std::string("quentorix-cli: kv: ") + c.message + "\n");
+        const std::string message = c.message == kBeyondPositive
+                                        ? "position " + std::string(c.position) + " " + c.message
+                                        : std::string(c.message);
+        EXPECT_EQ(run.err, "quentorix-cli: kv: " + message + "\n");
     }
 }
 

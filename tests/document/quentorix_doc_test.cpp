@@ -227,9 +227,10 @@ class LoadedCatalogue {
     explicit LoadedCatalogue(PackedCatalogue& owner) : m_owner(owner) {}
 
     char* Str(const char* s) {
-        m_owner.strings.push_back(std::make_unique<char[]>(std::strlen(s) + 1));
+        const std::size_t bytes = std::strlen(s) + 1;
+        m_owner.strings.push_back(std::make_unique<char[]>(bytes));
         char* p = m_owner.strings.back().get();
-        std::strcpy(p, s);
+        std::memcpy(p, s, bytes);
         return p;
     }
     ValveSize Size(const char* name, std::initializer_list<std::uint16_t> positions,

@@ -2,15 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -203,12 +206,15 @@ TEST_F(AtomicFileTest, WritesEveryKindOfTargetAsShellRedirectionWould) {
 TEST_F(AtomicFileTest, AFifoIsWrittenInPlaceForItsReader) {
     const fs::path fifo = dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string got;
-    std::thread reader([&] { got = Read(fifo); });
+    // The reader is there before the writer comes.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
     std::string error;
     EXPECT_TRUE(fw::WriteFileAtomically(fifo.string(), "through the pipe", 16, &error)) << error;
-    reader.join();
-    EXPECT_EQ(got, "through the pipe");
+    char got[32] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 16);
+    ::close(reader);
+    EXPECT_STREQ(got, "through the pipe");
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(Entries(), 1);
 }
@@ -245,6 +251,111 @@ TEST_F(AtomicFileTest, ANewFileGetsWhatTheUmaskAllowsAndTheUmaskStays) {
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
     }
+}
+
+// A FIFO that no process reads is refused at once, not waited on forever.
+TEST_F(AtomicFileTest, AFifoWithoutAReaderIsRefusedWithoutWaiting) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(fw::WriteFileAtomically(fifo.string(), "nobody reads", 12, &error));
+    EXPECT_EQ(error, "cannot write " + fifo.string() + ": no process is reading the FIFO");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Entries(), 1);
+}
+
+// A target without write permission is refused and kept, whoever runs the write (root may
+// write anything, but a file made read-only stays so).
+TEST_F(AtomicFileTest, AReadOnlyTargetIsRefusedAndKept) {
+    const struct {
+        fs::perms perms;
+        bool ok;
+    } cases[] = {
+        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+        {fs::perms::owner_read | fs::perms::owner_exec, false},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.perms));
+        const fs::path target = dir / "target";
+        fs::remove(target);
+        Write(target, "old");
+        fs::permissions(target, c.perms);
+        std::string error;
+        EXPECT_EQ(fw::WriteFileAtomically(target.string(), "new", 3, &error), c.ok) << error;
+        EXPECT_EQ(Read(target), c.ok ? "new" : "old");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, c.perms);
+        if (!c.ok) {
+            EXPECT_EQ(error, "cannot write " + target.string() +
+                                 ": permission denied (the file is read-only)");
+        }
+        EXPECT_EQ(Entries(), 1);
+    }
+}
+
+// The process id of a child that has already ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// The next write to a folder removes what killed writers left there, and nothing else: not a
+// live writer's file, not one a process still holds locked, not another name.
+TEST_F(AtomicFileTest, TheNextWriteRemovesOnlyLeftoversOfEndedWriters) {
+    const pid_t ended = EndedProcess();
+    const std::string dead = ".quentorix-" + std::to_string(ended) + "-a1B2c3";
+    const std::string live = ".quentorix-" + std::to_string(::getppid()) + "-a1B2c3";
+    const std::string locked = ".quentorix-" + std::to_string(ended) + "-LOCKED";
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {dead, true},
+        {live, false},
+        {locked, false},
+        {".quentorix-a1B2c3", false},
+        {".quentorix-" + std::to_string(ended) + "-a1B2c3.bak", false},
+        {"quentorix-" + std::to_string(ended) + "-a1B2c3", false},
+    };
+    for (const auto& c : cases) {
+        Write(dir / c.name, "left over");
+    }
+    const int hold = ::open((dir / locked).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(hold, 0);
+    ASSERT_EQ(::flock(hold, LOCK_EX), 0);
+    ASSERT_TRUE(fw::WriteFileAtomically((dir / "out").string(), "new", 3, nullptr));
+    ::close(hold);
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    }
+    EXPECT_EQ(Read(dir / "out"), "new");
+}
+
+// A writer killed before its commit leaves its temporary file; the next write to the folder
+// removes it, and the old target is intact throughout.
+TEST_F(AtomicFileTest, AKilledWriteLeavesNothingAfterTheNextWrite) {
+    const fs::path target = dir / "catalogue.TSK";
+    Write(target, "good file");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        fw::AtomicFile file;
+        if (file.Open(target.string()) && file.Write("half", 4)) {
+            ::raise(SIGKILL);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Entries(), 2);
+    EXPECT_EQ(Read(target), "good file");
+    ASSERT_TRUE(fw::WriteFileAtomically((dir / "other").string(), "x", 1, nullptr));
+    EXPECT_EQ(Entries(), 2);
+    EXPECT_EQ(Read(target), "good file");
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ class ImageView {
     }
     std::vector<unsigned> U16s(std::size_t at, int n) const {
         std::vector<unsigned> v;
+        v.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             v.push_back(U16(at + 2 * static_cast<std::size_t>(i)));
         }

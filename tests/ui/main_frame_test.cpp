@@ -79,7 +79,7 @@ class AppTest : public DesktopAppTest {
         return std::string(reinterpret_cast<const char*>(image.m_pData), image.m_nLength);
     }
     QString NewFile(const QString& name) {
-        const QString path = files.filePath(name);
+        QString path = files.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         const std::string bytes = CatalogueBytes(name);
@@ -743,12 +743,15 @@ TEST_F(AppTest, CommandLineFileOpensTheDocumentOnIt) {
 TEST_F(AppTest, AboutBoxHasItsCaption) {
     ASSERT_TRUE(Start());
     QString caption;
-    QTimer::singleShot(0, [&caption] {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&caption] {
         if (QWidget* box = QApplication::activeModalWidget()) {
             caption = box->windowTitle();
             box->close();
         }
     });
+    timer.start(0);
     ASSERT_TRUE(frame->ExecuteCommand(res::ID_APP_ABOUT));
     EXPECT_EQ(caption, QStringLiteral("About Quentorix"));
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -258,6 +259,80 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DiskFull", [](const fs::path& d) { return (d / "existing.qxp").string(); },
                     false, true, "Failed to save document.", fw::MB_ICONEXCLAMATION}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A catalogue made large through shared tables: every type holds the same sizes, every size
+// the same points, so that its packed image stays small.
+class SharedTablesCatalogue {
+  public:
+    SharedTablesCatalogue(int makers, int typesPerMaker, int sizesPerType, int points, int kvFormat)
+        : m_typeCount(typesPerMaker) {
+        for (int i = 0; i < points; ++i) {
+            m_positions.push_back(static_cast<std::uint16_t>(10 * i));
+            m_kvU16.push_back(static_cast<std::uint16_t>(100 + i));
+            m_kvFloat.push_back(1.5f + static_cast<float>(i));
+        }
+        const void* kv = kvFormat == 0 ? static_cast<const void*>(m_kvFloat.data())
+                                       : static_cast<const void*>(m_kvU16.data());
+        for (int i = 0; i < std::max({makers, typesPerMaker, sizesPerType}); ++i) {
+            m_names.push_back(std::to_string(i + 10));
+        }
+        for (int k = 0; k < sizesPerType; ++k) {
+            m_sizes.push_back({m_names[static_cast<std::size_t>(k)].c_str(), m_positions.data(), kv,
+                               points, kvFormat});
+        }
+        for (int j = 0; j < typesPerMaker; ++j) {
+            const char* name = m_names[static_cast<std::size_t>(j)].c_str();
+            m_types.push_back({name, name, m_sizes.data(), sizesPerType});
+        }
+        for (int m = 0; m < makers; ++m) {
+            m_makers.push_back(
+                {m_names[static_cast<std::size_t>(m)].c_str(), m_types.data(), &m_typeCount});
+        }
+    }
+    Catalogue Get() const { return {m_makers.data(), static_cast<int>(m_makers.size())}; }
+
+  private:
+    std::int32_t m_typeCount;
+    std::vector<std::uint16_t> m_positions;
+    std::vector<std::uint16_t> m_kvU16;
+    std::vector<float> m_kvFloat;
+    std::vector<std::string> m_names;
+    std::vector<core::ValveSize> m_sizes;
+    std::vector<core::ValveType> m_types;
+    std::vector<Manufacturer> m_makers;
+};
+
+// A catalogue whose image the reader would refuse is never written: the good file stays byte
+// for byte, and the message names the reader's limit.
+TEST_F(PackedSave, AnImageTheReaderRefusesNeverReplacesTheFile) {
+    const struct {
+        const char* what;
+        SharedTablesCatalogue catalogue;
+        const char* message;
+    } cases[] = {
+        {"65,790 sizes", SharedTablesCatalogue(2, 129, 255, 4, 3),
+         "The catalogue has 65790 sizes; a packed catalogue file holds at most 65535."},
+        {"65,025 sizes of 255 float points", SharedTablesCatalogue(1, 255, 255, 255, 0),
+         "The catalogue cannot be written as a packed catalogue file: the catalogue would need "
+         "more than 16777216 bytes of memory."},
+    };
+    const fs::path good = dir / "good.TSK";
+    ASSERT_TRUE(f.doc.OnSaveDocument(good.string()));
+    const std::vector<std::uint8_t> before = Bytes(good);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.shown.clear();
+        const Catalogue catalogue = c.catalogue.Get();
+        f.doc.m_pManufacturers = catalogue.manufacturers;
+        f.doc.m_nManufacturers = catalogue.count;
+        EXPECT_FALSE(f.doc.OnSaveDocument(good.string()));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].first, c.message);
+        EXPECT_EQ(Bytes(good), before);
+        EXPECT_EQ(Files(), std::vector<fs::path>{"good.TSK"});
+        EXPECT_EQ(f.doc.m_pManufacturers, catalogue.manufacturers);
+    }
+}
 
 // A view that runs out of memory while it takes in the re-read catalogue.
 class ExhaustedView final : public fw::View {

@@ -34,6 +34,7 @@ std::vector<std::uint16_t> Run(int from, int to, int step) {
 // Positions of n points that no other tag's positions merge with.
 std::vector<std::uint16_t> Positions(int n, int tag) {
     std::vector<std::uint16_t> v;
+    v.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         v.push_back(static_cast<std::uint16_t>(i == 0 ? 0 : 1000 * tag + i));
     }
@@ -315,6 +316,7 @@ TEST_P(SizeTableSharing, SharesEqualAndPrefixTables) {
     // Equal data in separate arrays, as two makers' identical valves would have.
     const auto sizes = [&](int n, int format) {
         std::vector<ValveSize> v;
+        v.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             v.push_back(
                 cat.Size(std::to_string(15 + 5 * i), Positions(4, i + 1), {1, 2, 3, 4}, format));

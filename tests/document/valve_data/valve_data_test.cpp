@@ -81,9 +81,44 @@ std::vector<Refusal> Refusals() {
         {"positions ascend", h + "A,T,15,1,0.5\nA,T,15,2,0.6\nA,T,15,1.5,0.7\n",
          "t.csv:4: position 1.5 of A T DN15 is below the one before it, 2 on line 3 "
          "(positions ascend within a size)"},
-        {"ascending across separated lines", h + "A,T,15,1,0.5\nA,T,20,1,0.6\nA,T,15,0.5,0.7\n",
-         "t.csv:4: position 0.5 of A T DN15 is below the one before it, 1 on line 2 "
-         "(positions ascend within a size)"},
+        {"a size's lines apart", h + "A,T,15,1,0.5\nA,T,20,1,0.6\nA,T,15,2,0.7\n",
+         "t.csv:4: A T DN15 continues here, but its lines before end on line 2 and other sizes "
+         "come between (a size's lines go together)"},
+        {"a size's lines apart, once with DN",
+         h + "A,T,DN15,1,0.5\nA,T,15,2,0.6\nB,T,15,1,0.6\nA,T,DN15,3,0.7\n",
+         "t.csv:5: A T DN15 continues here, but its lines before end on line 3 and other sizes "
+         "come between (a size's lines go together)"},
+        {"DN taken once", h + "A,T,DNDN15,1,0.5\n",
+         "t.csv:2: size name \"DNDN15\" holds \"DN\" twice"},
+        {"blank before a size", h + "A,T, 15,1,0.5\n",
+         "t.csv:2: size name \" 15\" has blanks before or after it"},
+        {"blank after a type", h + "A,STAD ,15,1,0.5\n",
+         "t.csv:2: type name \"STAD \" has blanks before or after it"},
+        {"blank around a manufacturer", "manufacturer,type,size,position,kv\n\" TA\",T,15,1,0.5\n",
+         "t.csv:2: manufacturer name \" TA\" has blanks before or after it"},
+        {"types differing in letter case", h + "TA,STAD,15,1,0.5\nTA,stad,15,1,0.5\n",
+         "t.csv:3: type \"stad\" differs from \"STAD\" on line 2 only in letter case, which "
+         "makes them ambiguous"},
+        {"makers differing in letter case", h + "Caf\xC3\xA9,T,15,1,0.5\nCAF\xC3\x89,T,15,1,0.5\n",
+         "t.csv:3: manufacturer \"CAF\xC3\x89\" differs from \"Caf\xC3\xA9\" on line 2 only in "
+         "letter case, which makes them ambiguous"},
+        {"a field beyond the header's", h + "A,T,15,1,0.5,x\n",
+         "t.csv:2: more than 5 fields, but the header has 5"},
+        {"a line of commas", h + std::string(100000, ','),
+         "t.csv:2: more than 5 fields, but the header has 5"},
+        {"a header of commas", std::string(100000, ','),
+         "t.csv:1: more than 10 fields, but a line has at most 10"},
+        {"a field too long", h + "A,T," + std::string(4097, '1') + ",1,0.5\n",
+         "t.csv:2: field 3 is longer than 4096 bytes"},
+        {"a quoted field too long", h + "A,\"" + std::string(5000, 'x') + "\",15,1,0.5\n",
+         "t.csv:2: field 2 is longer than 4096 bytes"},
+        {"more sizes than a packed file holds",
+         Lines(h, ",1,0.5\n", 65536,
+               [](int i) {
+                   return "A" + std::to_string(i / 65025) + ",T" + std::to_string(i / 255 % 255) +
+                          "," + std::to_string(i % 255);
+               }),
+         "t.csv:65537: more than 65535 sizes, which a packed catalogue file cannot hold"},
         {"duplicate point", h + "A,T,15,1,0.5\nA,T,15,1.00,0.6\n",
          "t.csv:3: position 1 of A T DN15 appears twice (first on line 2)"},
         {"position above 655.35", h + "A,T,15,655.36,0.5\n",
@@ -181,18 +216,19 @@ TEST(ValveCsv, RefusesEachBrokenRuleNamingItsLine) {
 
 TEST(ValveCsv, ReadsWhatSpreadsheetsWrite) {
     // A BOM, CRLF line ends, comments, blank and empty-field lines, quoted names with commas
-    // and quotes, columns in any order, a type's sizes split over the file, the arrow.
+    // and quotes, columns in any order, a type's sizes split over the file, the arrow, a size
+    // written with and without "DN".
     const std::string text =
         "\xEF\xBB\xBF# my valves\r\n"
         "kv,position,size,type,manufacturer,source\r\n"
         "0.5,1,15,\"750 A->B\",\"Maker, \"\"Ltd\"\"\",sheet 3\r\n"
         "\r\n"
         ",,,,,\r\n"
-        "1.20,2,15,\"750 A->B\",\"Maker, \"\"Ltd\"\"\",\r\n"
+        "1.20,2,DN15,\"750 A->B\",\"Maker, \"\"Ltd\"\"\",\r\n"
         "# between\r\n"
-        "3,1,20,\"750 A->B\",\"Maker, \"\"Ltd\"\"\",\r\n"
         "2.5,3,15,\"750 A->B\",\"Maker, \"\"Ltd\"\"\",\r\n"
-        "7.25,1,15,Caf\xC3\xA9,Other,\"two\nlines\"\r\n";
+        "7.25,1,15,Caf\xC3\xA9,Other,\"two\nlines\"\r\n"
+        "3,1,20,\"750 A->B\",\"Maker, \"\"Ltd\"\"\",\r\n";
     std::string error;
     const auto read = Csv(text, &error);
     ASSERT_NE(read, nullptr) << error;
@@ -362,6 +398,22 @@ TEST(ValveJson, RefusesWhatListJsonNeverWrites) {
          "t.json:5: kv of A T DN15 -1.5 is not a finite number from 0 that a 32-bit float "
          "holds"},
         {"duplicate size", maker(size15 + ",\n" + size15), "t.json:6: size A T DN15 appears twice"},
+        {"one size with and without DN",
+         maker(size15 + ",\n" +
+               "{\"name\": \"DN15\", \"pointCount\": 1, \"kvFormat\": 3, \"positions\": "
+               "[100], \"kv\": [50]}"),
+         "t.json:6: size A T DN15 appears twice"},
+        {"blank after a size",
+         maker("{\"name\": \"15 \", \"pointCount\": 1, \"kvFormat\": 3, \"positions\": [100], "
+               "\"kv\": [50]}"),
+         "t.json:5: size name \"15 \" has blanks before or after it"},
+        {"types differing in letter case",
+         "[\n{\"name\": \"A\", \"types\": [{\"name\": \"Stad\", \"shortName\": \"S\", \"sizes\": "
+         "[" +
+             size15 + "]},\n{\"name\": \"STAD\", \"shortName\": \"S\", \"sizes\": [" + size15 +
+             "]}]}]",
+         "t.json:3: type A \"STAD\" differs from \"Stad\" only in letter case, which makes them "
+         "ambiguous"},
         {"unrepresentable name", "[\n{\"name\": \"\\u4e2d\", \"types\": []}]",
          "t.json:2: manufacturer name holds \"\xE4\xB8\xAD\" (U+4E2D), which Windows-1252 "
          "cannot hold"},

@@ -61,7 +61,7 @@ constexpr char kTypedJson[] = R"([
 class CatalogueFilesTest : public DesktopAppTest {
   protected:
     QString Write(const QString& name, const std::string& bytes) {
-        const QString path = files.filePath(name);
+        QString path = files.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -277,15 +277,20 @@ TEST_F(CatalogueFilesTest, TheFileDialogsOfferCatalogueFilesAndCancelChangesNoth
         QString selected;
         QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     };
-    const auto seeAndCancel = [](Seen* seen) {
-        QTimer::singleShot(0, [seen] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                seen->filters = dialog->nameFilters();
-                seen->selected = dialog->selectedNameFilter();
-                seen->mode = dialog->acceptMode();
-                dialog->reject();
-            }
-        });
+    QTimer timer;
+    timer.setSingleShot(true);
+    Seen* seeing = nullptr;
+    QObject::connect(&timer, &QTimer::timeout, [&seeing] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            seeing->filters = dialog->nameFilters();
+            seeing->selected = dialog->selectedNameFilter();
+            seeing->mode = dialog->acceptMode();
+            dialog->reject();
+        }
+    });
+    const auto seeAndCancel = [&](Seen* seen) {
+        seeing = seen;
+        timer.start(0);
     };
     Seen open;
     seeAndCancel(&open);
