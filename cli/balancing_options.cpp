@@ -96,19 +96,7 @@ DesignPoint TakeDesignPoint(const Args& args) {
         point.fluid = TakeFluid(args);
     }
     point.density = point.fluid.density;
-    const std::string given =
-        heat ? "--heat " + args.Value("--heat", "") + " --dt " + args.Value("--dt", "") + " --dp " +
-                   args.Value("--dp", "")
-             : "--flow " + args.Value("--flow", "") + " --dp " + args.Value("--dp", "");
-    RequireFinite(core::RequiredKv(point.flowLh, point.dpKpa, point.density), given,
-                  "the Kv they require");
     return point;
-}
-
-void RequireFinite(double value, const std::string& options, const char* what) {
-    if (!std::isfinite(value)) {
-        throw UsageError(options + ": " + what + " is too large to compute");
-    }
 }
 
 std::string FormatFlow(double flowLh, core::UnitSystem units) {

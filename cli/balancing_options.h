@@ -43,10 +43,6 @@ struct DesignPoint {
 };
 DesignPoint TakeDesignPoint(const Args& args);
 
-// Refuses a result that is not a finite number, as a usage error naming the options it came
-// from: "--flow 1e160: the pressure drop is too large to compute".
-void RequireFinite(double value, const std::string& options, const char* what);
-
 // A flow or pressure drop for people, in the unit system's unit: "379.5 l/h", "1.450 psi".
 std::string FormatFlow(double flowLh, core::UnitSystem units);
 std::string FormatPressureDrop(double dpKpa, core::UnitSystem units);

@@ -32,7 +32,6 @@ int RunDp(const Args& args) {
                          "), so no flow passes");
     }
     const double dp = core::PressureDropFromFlow(kv, flow, density);
-    RequireFinite(dp, "--flow " + args.Value("--flow", ""), "the pressure drop it makes");
 
     JsonObject json;
     json.SizeNames(ref)

@@ -18,7 +18,6 @@ int RunFlow(const Args& args) {
     const double density = fluid.density;
     const double kv = core::GetKv(ref.pSize, setting.node, core::kHalfWindow);
     const double flow = core::FlowFromKv(kv, dp, density);
-    RequireFinite(flow, "--dp " + args.Value("--dp", ""), "the flow it drives");
 
     JsonObject json;
     json.SizeNames(ref)

@@ -285,17 +285,20 @@ TEST(CliBalancing, RefusesBadValues) {
          "setting: unexpected argument \"extra\""},
         {{"dp", "TA", "STAD", "15", "--setting", "2", "--flow", "NaN"},
          "dp: --flow \"NaN\" is not a finite number"},
-        // Results beyond the largest double are refused, never printed as inf or null.
+        // Inputs whose results would lie beyond the largest double are refused, never
+        // answered with inf or null.
         {{"dp", "TA", "STAD", "15", "--setting", "2", "--flow", "1e160"},
-         "dp: --flow 1e160: the pressure drop it makes is too large to compute"},
+         "dp: --flow \"1e160\" is above the largest flow, 10000000 l/h"},
         {{"dp", "TA", "STAD", "15", "--setting", "2", "--flow", "1e160", "--json"},
-         "dp: --flow 1e160: the pressure drop it makes is too large to compute"},
+         "dp: --flow \"1e160\" is above the largest flow, 10000000 l/h"},
         {{"setting", "TA", "STAD", "15", "--flow", "1e300", "--dp", "1e-300"},
-         "setting: --flow 1e300 --dp 1e-300: the Kv they require is too large to compute"},
+         "setting: --flow \"1e300\" is above the largest flow, 10000000 l/h"},
         {{"setting", "TA", "STAD", "15", "--flow", "1e300", "--dp", "1e-300", "--json"},
-         "setting: --flow 1e300 --dp 1e-300: the Kv they require is too large to compute"},
+         "setting: --flow \"1e300\" is above the largest flow, 10000000 l/h"},
+        {{"setting", "TA", "STAD", "15", "--flow", "1e7", "--dp", "1e-300"},
+         "setting: --dp \"1e-300\" is below the smallest pressure drop, 1 Pa"},
         {{"select", "--flow", "1e300", "--dp", "1e-300", "--format", "json"},
-         "select: --flow 1e300 --dp 1e-300: the Kv they require is too large to compute"},
+         "select: --flow \"1e300\" is above the largest flow, 10000000 l/h"},
         {{"select", "--flow", "360", "--dp", "10", "XX"},
          "select: unknown manufacturer \"XX\"; candidates: TA, Oventrop, Econosto, Heimeier, "
          "ARI, Comap, Tecofi, Hattersley, Danfoss, ESBE, MMA, Stabiflo, Crane, Armstrong, "
