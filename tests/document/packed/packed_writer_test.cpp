@@ -265,8 +265,6 @@ TEST_P(KvSeries, EachArrayTakesTheFirstChunkItCanShare) {
     }
 }
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, KvSeries,
     testing::Values(
@@ -282,13 +280,34 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {{7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 3, 9}, {7}, {7, 4}},
                      {0, 1, 2, 3, 2, 0, 3}},
-        KvSeriesCase{"NegativeZeroEqualsZero", true, {{0.0f, 1.5f}, {-0.0f, 1.5f, 2.5f}}, {0, 0}},
-        KvSeriesCase{"NaNSharesWithNothing",
-                     true,
-                     {{kNaN, 1.5f}, {kNaN, 1.5f}, {2.5f, 3.5f}, {2.5f, 3.5f, 4.5f}, {kNaN}},
-                     {0, 1, 2, 2, 4}},
-        KvSeriesCase{"NaNAfterAPrefix", true, {{1.5f, kNaN}, {1.5f}, {1.5f, 2.5f}}, {0, 0, 2}}),
+        KvSeriesCase{"NegativeZeroEqualsZero", true, {{0.0f, 1.5f}, {-0.0f, 1.5f, 2.5f}}, {0, 0}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// A Kv that is not a number would make a file the reader refuses, so the writer refuses it,
+// wherever it stands in the array, with the reader's reason.
+TEST(PackedWriter, AKvThatIsNotANumberIsRefusedWithTheReadersReason) {
+    for (const std::vector<float>& kv :
+         {std::vector<float>{kNaN, 1.5f}, std::vector<float>{1.5f, kNaN},
+          std::vector<float>{1.5f, std::numeric_limits<float>::infinity()}}) {
+        TestCatalogue cat;
+        cat.Add("M", {{"T", "T", {cat.FloatSize("15", {0, 100}, kv)}}});
+        RecordingBoxes boxes;
+        CByteBuffer out;
+        CPackedWriter writer;
+        EXPECT_FALSE(writer.Pack(cat.Get(), 3, 0, out));
+        EXPECT_EQ(out.m_nLength, 0u);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].first.rfind(
+                      "The catalogue cannot be written as a packed catalogue file: Kv value at "
+                      "offset ",
+                      0),
+                  0u)
+            << boxes.shown[0].first;
+        EXPECT_NE(boxes.shown[0].first.find("is not a finite number."), std::string::npos);
+    }
+}
 
 TEST(PackedWriter, KvArraysOfDifferentStorageNeverShare) {
     TestCatalogue cat;
