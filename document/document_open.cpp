@@ -5,6 +5,7 @@
 
 #include "core/kv_eval.h"
 #include "document/quentorix_doc.h"
+#include "document/valve_data/published_library.h"
 #include "document/valve_data/valve_data.h"
 #include "document/valve_data/valve_data_csv.h"
 #include "framework/atomic_file.h"
@@ -67,6 +68,43 @@ bool CQuentorixDoc::OnOpenDocument(const std::string& path) {
     }
 
     fw::Document::OnOpenDocument(path);
+    ShowOpenedCatalogue(std::move(read), SourceOf(kind));
+    return true;
+}
+
+bool CQuentorixDoc::OpenPublishedLibrary() {
+    m_strOpenError.clear();
+    if (m_pManufacturers == nullptr) {
+        UseBuiltInCatalogue();
+    }
+    std::string error;
+    std::unique_ptr<OwnedCatalogue> read = ReadPublishedLibrary(&error);
+    if (!read || read->View().count <= 0) {
+        m_strOpenError = error;
+        return false;
+    }
+    // No path: nothing may write the library back, and Save As starts as for the built-in one.
+    fw::Document::OnOpenDocument("");
+    SetTitle("Published data");
+    ShowOpenedCatalogue(std::move(read), CatalogueSource::Library);
+    return true;
+}
+
+const OwnedCatalogue* CQuentorixDoc::CatalogueOwner() const {
+    return m_pOpenedCatalogue != nullptr &&
+                   m_pOpenedCatalogue->View().manufacturers == m_pManufacturers
+               ? m_pOpenedCatalogue.get()
+               : nullptr;
+}
+
+Provenance CQuentorixDoc::GetProvenance(int nManufacturer, int nType, int nSize) const {
+    return ProvenanceOf(core::Catalogue{m_pManufacturers, m_nManufacturers}, CatalogueOwner(),
+                        nManufacturer, nType, nSize);
+}
+
+void CQuentorixDoc::ShowOpenedCatalogue(std::unique_ptr<OwnedCatalogue> read,
+                                        CatalogueSource source) {
+    const core::Catalogue& view = read->View();
     // The old records stay alive until nothing points to them any more.
     std::unique_ptr<OwnedCatalogue> previous = std::move(m_pOpenedCatalogue);
     m_pOpenedCatalogue = std::move(read);
@@ -84,8 +122,7 @@ bool CQuentorixDoc::OnOpenDocument(const std::string& path) {
     m_pLoadedCatalogue.reset();
     // Freed records may be reused at the same addresses; a Kv cached for them would be stale.
     core::ClearKvCache();
-    m_source = SourceOf(kind);
-    return true;
+    m_source = source;
 }
 
 bool CQuentorixDoc::CanSaveToOwnFile() const {

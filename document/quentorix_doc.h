@@ -8,6 +8,7 @@
 #include "document/byte_buffer.h"
 #include "document/packed/packed_reader.h"
 #include "document/valve_data/owned_catalogue.h"
+#include "document/valve_data/provenance.h"
 #include "document/valve_data/valve_data.h"
 #include "framework/document.h"
 
@@ -25,7 +26,7 @@ enum : long {
 };
 
 // Where the catalogue on show comes from.
-enum class CatalogueSource { BuiltIn, PackedFile, CsvFile, JsonFile };
+enum class CatalogueSource { BuiltIn, PackedFile, CsvFile, JsonFile, Library };
 
 // The one document: the current catalogue, the selected size, the row list of the settings
 // table and the selected row.
@@ -42,6 +43,14 @@ class CQuentorixDoc : public fw::Document {
     // LastOpenError(). A document that had no catalogue yet (started with a file name) attaches
     // the built-in one first, so that its views always find a selected size.
     bool OnOpenDocument(const std::string& path) override;
+    // Shows the published library shipped with the program, untitled, from its first size;
+    // it is never written back (Save is off, Save As writes a copy).
+    bool OpenPublishedLibrary();
+    // What the values of size s of type t of manufacturer m of the catalogue on show are, and
+    // where they come from.
+    Provenance GetProvenance(int nManufacturer, int nType, int nSize) const;
+    // The owner of the records on show when they were read from valve data; null otherwise.
+    const OwnedCatalogue* CatalogueOwner() const;
     // "PATH:LINE: what is wrong" of the last open that failed; empty after one that worked.
     const std::string& LastOpenError() const { return m_strOpenError; }
     CatalogueSource GetCatalogueSource() const { return m_source; }
@@ -60,6 +69,11 @@ class CQuentorixDoc : public fw::Document {
     const std::string& LastSaveError() const { return m_strSaveError; }
     bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
 
+  private:
+    // Makes a catalogue that was read and checked the one on show, from its first size.
+    void ShowOpenedCatalogue(std::unique_ptr<OwnedCatalogue> read, CatalogueSource source);
+
+  public:
     void OnUpdateFileSave(fw::CmdUI* ui);
     void OnEditCopy();
     void BuildSylk(int nPosDecimals, int nKvDecimals);

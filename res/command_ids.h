@@ -69,6 +69,13 @@ enum : unsigned {
     ID_LANGUAGE_GERMAN = 32902,
 };
 
+// Valve data: the shipped library, and Kv tables typed in the desktop.
+enum : unsigned {
+    ID_FILE_OPEN_LIBRARY_PUBLISHED = 32840,
+    ID_EDIT_NEW_VALVE_SIZE = 32841,
+    ID_EDIT_KV_TABLE = 32842,
+};
+
 // String table entry shown when a catalogue does not fit the packed file. Its text lives here,
 // beside the id, because the packed writer shows it without access to the string table.
 constexpr unsigned IDS_TOO_MUCH_DATA = 256;

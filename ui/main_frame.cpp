@@ -471,9 +471,10 @@ void CMainFrame::OnInitMenuPopup(QMenu* menu) {
         const unsigned id = action->data().toUInt();
         if (id == res::ID_FILE_MRU_FILE1) {
             const QStringList& recent = m_app.RecentFiles();
-            action->setText(recent.isEmpty() ? qtp::MenuItemText("Recent File")
-                                             : QStringLiteral("&1 ") +
-                                                   QString(recent.front()).replace('&', "&&"));
+            action->setText(recent.isEmpty()
+                                ? qtp::MenuItemText("Recent File")
+                                : QStringLiteral("&1 ") +
+                                      RecentEntryText(recent.front()).replace('&', "&&"));
         }
         const fw::CmdUI ui = QueryCommand(id);
         action->setEnabled(ui.m_bEnabled);

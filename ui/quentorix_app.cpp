@@ -15,6 +15,7 @@
 
 #include "document/project/project_file_kind.h"
 #include "document/quentorix_doc.h"
+#include "document/valve_data/published_library.h"
 #include "framework/file_kind.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/file_names.h"
@@ -226,9 +227,26 @@ bool CQuentorixApp::CanOpenForReading(const QString& path) {
     return false;
 }
 
+bool CQuentorixApp::OpenPublishedLibrary() {
+    if (m_pDocument == nullptr || m_pMainFrame == nullptr || !SaveModified()) {
+        return false;
+    }
+    if (!m_pDocument->OpenPublishedLibrary()) {
+        ReportOpenError("");
+        return false;
+    }
+    AddToRecentFileList(QLatin1String(doc::kPublishedLibraryName));
+    InitialUpdateFrame();
+    return true;
+}
+
 bool CQuentorixApp::OpenDocumentFile(const QString& file) {
     if (m_pDocument == nullptr || m_pMainFrame == nullptr) {
         return false;
+    }
+    // The recent list's entry of the library; a file of that name is always stored absolute.
+    if (file == QLatin1String(doc::kPublishedLibraryName)) {
+        return OpenPublishedLibrary();
     }
     const QString path = QFileInfo(file).absoluteFilePath();
     if (IsProjectPath(path)) {
@@ -361,6 +379,8 @@ bool CQuentorixApp::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
             return fw::HandleCommand(code, ui, [this] { OnFileNew(); });
         case res::ID_FILE_OPEN:
             return fw::HandleCommand(code, ui, [this] { OnFileOpen(); });
+        case res::ID_FILE_OPEN_LIBRARY_PUBLISHED:
+            return fw::HandleCommand(code, ui, [this] { OpenPublishedLibrary(); });
         case res::ID_FILE_SAVE_AS:
             if (code == fw::CommandCode::Update) {
                 if (ui != nullptr) {

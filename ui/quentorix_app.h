@@ -64,6 +64,8 @@ class CQuentorixApp final : public fw::CommandTarget {
     // opened or breaks a rule is reported and changes nothing. Returns whether the document
     // now stands for the file; the file already open is only brought to the front.
     bool OpenDocumentFile(const QString& path);
+    // File > Open Library > Published data, and its entry in the recent list.
+    bool OpenPublishedLibrary();
     // File > New: the built-in catalogue again.
     void OnFileNew();
     // File > Open: asks for a catalogue file and opens it.

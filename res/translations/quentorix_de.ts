@@ -763,6 +763,40 @@ Previous Pane</source>
         <translation>Zum vorherigen Fensterbereich zurückwechseln
 Vorheriger Bereich</translation>
     </message>
+    <message>
+        <source>Open &amp;Library</source>
+        <translation>Bib&amp;liothek öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Published data</source>
+        <translation>&amp;Veröffentlichte Daten</translation>
+    </message>
+    <message>
+        <source>New &amp;Valve Size...</source>
+        <translation>Neue &amp;Ventilgröße...</translation>
+    </message>
+    <message>
+        <source>Edit &amp;Kv Table...</source>
+        <translation>Kv-&amp;Tabelle bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Show the published library: Kv tables transcribed from makers&apos; data sheets, each with its source
+Published Data</source>
+        <translation>Die veröffentlichte Bibliothek zeigen: Kv-Tabellen aus den Datenblättern der Hersteller, jede mit ihrer Quelle
+Veröffentlichte Daten</translation>
+    </message>
+    <message>
+        <source>Type or paste the Kv table of a valve size from its data sheet
+New Valve Size</source>
+        <translation>Die Kv-Tabelle einer Ventilgröße aus ihrem Datenblatt eingeben oder einfügen
+Neue Ventilgröße</translation>
+    </message>
+    <message>
+        <source>Edit the Kv table of the selected size
+Edit Kv Table</source>
+        <translation>Die Kv-Tabelle der gewählten Größe bearbeiten
+Kv-Tabelle bearbeiten</translation>
+    </message>
 </context>
 <context>
     <name>views</name>

@@ -189,6 +189,15 @@ CBalancingPane::CBalancingPane(QWidget* parent)
         return row;
     };
 
+    // Every result below is only as good as the size's data: say what it is.
+    m_pData = new QLabel(this);
+    m_pData->setObjectName(QStringLiteral("ValveData"));
+    m_pData->setWordWrap(true);
+    m_pData->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The line wraps within the pane's width instead of widening it.
+    m_pData->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    outer->addWidget(m_pData);
+
     // Design.
     auto* design = new QGroupBox(QStringLiteral("Design"), this);
     auto* designForm = new QFormLayout(design);
@@ -382,7 +391,17 @@ void CBalancingPane::FollowSelectedRow() {
     }
 }
 
+QString CBalancingPane::DataText() const {
+    if (m_pDoc == nullptr || m_pDoc->m_nManufacturers == 0 || m_pDoc->m_pSize == nullptr) {
+        return {};
+    }
+    const std::string text = doc::DescribeProvenance(
+        m_pDoc->GetProvenance(m_pDoc->m_nManufacturer, m_pDoc->m_nType, m_pDoc->m_nSize));
+    return QStringLiteral("Valve data: ") + QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 void CBalancingPane::Recompute() {
+    m_pData->setText(DataText());
     ComputeDesign();
     ComputeMeasured();
     ShowDesign();
@@ -640,6 +659,7 @@ QString CBalancingPane::ResultsText() const {
         lines.append(qtp::FromCp1252(maker.name) + ' ' +
                      qtp::FromCp1252(core::TypeNameWithArrow(maker.types[t].name, '-')) +
                      QStringLiteral(" DN") + qtp::FromCp1252(m_pDoc->m_pSize->name));
+        lines.append(DataText());
     }
     const BalancingResults& r = m_results;
     const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());

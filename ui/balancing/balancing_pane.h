@@ -100,6 +100,8 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QLineEdit* DensityField() const { return m_pDensity; }
     CFluidPicker* FluidPicker() const { return m_pFluid; }
     QLabel* DesignMessage() const { return m_pDesignMessage; }
+    // What the selected size's values are and where they come from.
+    QLabel* DataLine() const { return m_pData; }
     QPushButton* GoToSettingButton() const { return m_pGoTo; }
     QLineEdit* SettingField() const { return m_pSetting; }
     QLineEdit* MeasuredDpField() const { return m_pMeasuredDp; }
@@ -114,6 +116,9 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     const std::vector<std::pair<QString, QLabel*>>& ResultRows() const { return m_rows; }
 
   protected:
+    // The text of the data line for the selected size; empty without a catalogue.
+    QString DataText() const;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -147,6 +152,7 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QComboBox* m_pDpUnit = nullptr;
     QLineEdit* m_pDensity = nullptr;
     CFluidPicker* m_pFluid = nullptr;
+    QLabel* m_pData = nullptr;
     QLabel* m_pDesignMessage = nullptr;
     QLabel* m_pKvRequired = nullptr;
     QLabel* m_pSettings = nullptr;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "document/quentorix_doc.h"
+#include "document/valve_data/published_library.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/file_names.h"
 
@@ -90,6 +91,9 @@ QString CatalogueSourceText(const doc::CQuentorixDoc& doc) {
     if (doc.GetCatalogueSource() == CatalogueSource::BuiltIn) {
         return QStringLiteral("Built-in (illustrative)");
     }
+    if (doc.GetCatalogueSource() == CatalogueSource::Library) {
+        return QStringLiteral("Published data");
+    }
     return QStringLiteral("File: ") + QFileInfo(qtp::DecodeFileName(doc.GetPathName())).fileName();
 }
 
@@ -99,5 +103,15 @@ QString CatalogueSourceToolTip(const doc::CQuentorixDoc& doc) {
             "The built-in catalogue: most of its Kv tables are illustrative. Open a file of your "
             "own valve data (File > Open) to use the values of your data sheets.");
     }
+    if (doc.GetCatalogueSource() == CatalogueSource::Library) {
+        return QStringLiteral(
+            "The published library: Kv tables transcribed from makers' public data sheets; "
+            "each size names its source.");
+    }
     return QDir::toNativeSeparators(qtp::DecodeFileName(doc.GetPathName()));
+}
+
+QString RecentEntryText(const QString& entry) {
+    return entry == QLatin1String(doc::kPublishedLibraryName) ? QStringLiteral("Published data")
+                                                              : entry;
 }

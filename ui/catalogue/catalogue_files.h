@@ -54,3 +54,7 @@ std::string MessageForFile(const std::string& message, const std::string& pathBy
 // The tree pane's first line, saying which catalogue is on show, and its tooltip.
 QString CatalogueSourceText(const doc::CQuentorixDoc& doc);
 QString CatalogueSourceToolTip(const doc::CQuentorixDoc& doc);
+
+// The recent list holds absolute paths, and the published library under its reserved name
+// (never a path); the text the menu shows for an entry.
+QString RecentEntryText(const QString& entry);

@@ -63,6 +63,26 @@ QTreeWidgetItem* CValveTree::NewItem(QTreeWidgetItem* parent, const char* text, 
     return item;
 }
 
+QString CValveTree::ProvenanceToolTip(const doc::Provenance& provenance) {
+    const std::string text = doc::DescribeProvenance(provenance);
+    QString tip = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (!tip.isEmpty()) {
+        tip[0] = tip[0].toUpper();
+    }
+    return tip;
+}
+
+void CValveTree::MarkProvenance(QTreeWidgetItem* item, const doc::Provenance& provenance) {
+    item->setToolTip(0, ProvenanceToolTip(provenance));
+    // Values that must not be used unchecked are set in italics, a mark that leaves the names
+    // and the layout as they are.
+    if (core::NeedsDataSheetCheck(provenance.values)) {
+        QFont font = item->font(0);
+        font.setItalic(true);
+        item->setFont(0, font);
+    }
+}
+
 void CValveTree::OnInitialUpdate() {
     clear();
     CQuentorixDoc* pDoc = GetDocument();
@@ -78,7 +98,9 @@ void CValveTree::OnInitialUpdate() {
                 const ValveType& type = maker.types[t];
                 for (int s = 0; s < type.sizeCount; ++s) {
                     const int image = type.sizes[s].pointCount <= 1 ? kRedBall : kBlueGreenBall;
-                    NewItem(hType, pDoc->GetSizeTitle(m, t, s), image, image, PackIndices(m, t, s));
+                    QTreeWidgetItem* item = NewItem(hType, pDoc->GetSizeTitle(m, t, s), image,
+                                                    image, PackIndices(m, t, s));
+                    MarkProvenance(item, pDoc->GetProvenance(m, t, s));
                 }
             }
             roots.append(hMaker);

@@ -10,7 +10,8 @@
 
 namespace doc {
 class CQuentorixDoc;
-}
+struct Provenance;
+}  // namespace doc
 
 // The catalogue tree, the left pane: manufacturers, their valve types and the types' sizes in
 // catalogue order. Choosing a size makes it the document's selected size. The tree is rebuilt at
@@ -49,7 +50,11 @@ class CValveTree final : public QTreeWidget, public fw::View {
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
     void focusInEvent(QFocusEvent* event) override;
 
+    // A size item's tooltip: what its values are and their source, in a sentence.
+    static QString ProvenanceToolTip(const doc::Provenance& provenance);
+
   private:
+    static void MarkProvenance(QTreeWidgetItem* item, const doc::Provenance& provenance);
     QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, const char* text, int image,
                              int selectedImage, std::uint32_t itemData) const;
 

@@ -342,6 +342,38 @@ TEST_F(BalancingTest, SizesThatFitGoWhenTheDesignOrTheCatalogueChanges) {
     EXPECT_EQ(table->rowCount(), 0);
 }
 
+// The pane names the data its figures rest on, and its copy carries that line too.
+TEST_F(BalancingTest, TheDataLineSaysWhatTheSizesValuesAre) {
+    ShowPane();
+    struct Case {
+        std::function<void()> show;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[&] { Select("TA", "STAD", "10"); },
+         "Valve data: built-in catalogue (illustrative values; check every value against the "
+         "data sheet)"},
+        {[&] { Select("TA", "STAD", "15"); },
+         "Valve data: built-in catalogue (given values, not checked against a data sheet; check "
+         "every value against the data sheet)"},
+        {[&] {
+             ASSERT_TRUE(app->OpenDocumentFile(QStringLiteral(QX_FIXTURES_DIR "/own_valves.csv")));
+         },
+         "Valve data: own data: sheet STAD, 2019"},
+        {[&] {
+             ASSERT_TRUE(app->OpenPublishedLibrary());
+             doc->SelectSize(1, 0, 0, nullptr);
+         },
+         "Valve data: published: IMI TA 'STA Double regulating valve' data sheet (UK) Kv values "
+         "table <https://fr.scribd.com/document/224730687/STA-UK-low>"},
+    };
+    for (const Case& c : cases) {
+        c.show();
+        EXPECT_EQ(pane->DataLine()->text().toStdString(), c.line);
+        EXPECT_EQ(pane->ResultsText().split('\n').value(1).toStdString(), c.line);
+    }
+}
+
 // Alt and a letter reach a field of the pane or a menu, never the pane in place of a menu: no
 // two of them share a letter.
 TEST_F(BalancingTest, MnemonicsOfThePaneAndTheMenusDiffer) {

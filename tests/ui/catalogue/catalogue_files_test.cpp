@@ -195,6 +195,43 @@ TEST_F(CatalogueFilesTest, ABrokenFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
 }
 
+// File > Open Library > Published data shows the shipped library, which is never written
+// back; the recent list reopens it; the tree names each size's data.
+TEST_F(CatalogueFilesTest, PublishedLibraryOpensFromTheMenuAndTheRecentList) {
+    ASSERT_TRUE(Start());
+    // The built-in catalogue: illustrative sizes in italics, the four given ones too.
+    QTreeWidgetItem* stad = frame->Tree()->topLevelItem(0)->child(0);
+    EXPECT_TRUE(stad->child(0)->font(0).italic());
+    EXPECT_EQ(stad->child(0)->toolTip(0),
+              QStringLiteral("Built-in catalogue (illustrative values; check every value against "
+                             "the data sheet)"));
+    EXPECT_TRUE(stad->child(2)->font(0).italic());
+
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_FILE_OPEN_LIBRARY_PUBLISHED));
+    ASSERT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::Library);
+    EXPECT_EQ(SourceLine(), QStringLiteral("Published data"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Published data - Quentorix"));
+    EXPECT_EQ(TreeLines().mid(0, 3),
+              (QStringList{"AAP Industries", " Balancing valve 23", "  DN15"}));
+    EXPECT_FALSE(SaveEnabled());
+    EXPECT_EQ(app->RecentFiles(), QStringList{"published"});
+    QTreeWidgetItem* sta15 = frame->Tree()->topLevelItem(1)->child(0)->child(0);
+    EXPECT_FALSE(sta15->font(0).italic());
+    EXPECT_EQ(sta15->toolTip(0),
+              QStringLiteral("Published: IMI TA 'STA Double regulating valve' data sheet (UK) Kv "
+                             "values table <https://fr.scribd.com/document/224730687/STA-UK-low>"));
+    frame->Tree()->setCurrentItem(sta15);
+    EXPECT_EQ(doc->GetKv(4.0f), 2.52f);
+
+    // Back to the built-in catalogue, then the recent entry brings the library again.
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_FILE_NEW));
+    EXPECT_EQ(SourceLine(), QStringLiteral("Built-in (illustrative)"));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_FILE_MRU_FILE1));
+    EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::Library);
+    EXPECT_EQ(app->RecentFiles(), QStringList{"published"});
+}
+
 TEST_F(CatalogueFilesTest, SaveAsCsvThenOpenGivesTheSameCatalogueAndNewGoesBack) {
     ASSERT_TRUE(Start());
     EXPECT_FALSE(SaveEnabled()) << "the built-in catalogue has no file";
