@@ -499,8 +499,10 @@ QAction* CMainFrame::ToolbarAction(unsigned id) const {
 
 void CMainFrame::UpdateTitle() {
     // A document without a file is "Untitled" in the user's language.
-    const QString title =
-        m_doc.GetPathName().empty() ? tr("Untitled") : QString::fromStdString(m_doc.GetTitle());
+    const QString title = m_doc.GetCatalogueSource() == doc::CatalogueSource::Library
+                              ? tr("Published data")
+                          : m_doc.GetPathName().empty() ? tr("Untitled")
+                                                        : QString::fromStdString(m_doc.GetTitle());
     setWindowTitle(title + QStringLiteral(" - ") + m_app.AppTitle());
     if (m_pTreePane != nullptr) {
         m_pTreePane->SetSource(CatalogueSourceText(m_doc), CatalogueSourceToolTip(m_doc));

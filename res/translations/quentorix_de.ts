@@ -93,6 +93,10 @@
         <source>Untitled</source>
         <translation>Unbenannt</translation>
     </message>
+    <message>
+        <source>Published data</source>
+        <translation>Veröffentlichte Daten</translation>
+    </message>
 </context>
 <context>
     <name>CQuentorixApp</name>

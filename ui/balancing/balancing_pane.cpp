@@ -189,17 +189,10 @@ CBalancingPane::CBalancingPane(QWidget* parent)
         return row;
     };
 
-    // Every result below is only as good as the size's data: say what it is.
-    m_pData = new QLabel(this);
-    m_pData->setObjectName(QStringLiteral("ValveData"));
-    m_pData->setWordWrap(true);
-    m_pData->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // The line wraps within the pane's width instead of widening it.
-    m_pData->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    outer->addWidget(m_pData);
-
-    // Design.
+    // Design. Its title also says what data the results rest on, in a few words that keep the
+    // pane's size; its tooltip and the copy say it all.
     auto* design = new QGroupBox(QStringLiteral("Design"), this);
+    m_pDesign = design;
     auto* designForm = new QFormLayout(design);
     m_pFlow = new QLineEdit(design);
     m_pFlowUnit = unitBox(true);
@@ -400,8 +393,25 @@ QString CBalancingPane::DataText() const {
     return QStringLiteral("Valve data: ") + QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+void CBalancingPane::ShowData() {
+    if (m_pDoc == nullptr || m_pDoc->m_nManufacturers == 0 || m_pDoc->m_pSize == nullptr) {
+        m_pDesign->setTitle(QStringLiteral("Design"));
+        m_pDesign->setToolTip(QString());
+        return;
+    }
+    const doc::Provenance p =
+        m_pDoc->GetProvenance(m_pDoc->m_nManufacturer, m_pDoc->m_nType, m_pDoc->m_nSize);
+    QString text = QStringLiteral("Design on ") + QLatin1String(core::ValuesName(p.values)) +
+                   QStringLiteral(" data");
+    if (core::NeedsDataSheetCheck(p.values)) {
+        text += QStringLiteral(", unchecked");
+    }
+    m_pDesign->setTitle(text);
+    m_pDesign->setToolTip(DataText());
+}
+
 void CBalancingPane::Recompute() {
-    m_pData->setText(DataText());
+    ShowData();
     ComputeDesign();
     ComputeMeasured();
     ShowDesign();

@@ -20,6 +20,7 @@
 class CFluidPicker;
 class CQuentorixView;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -100,8 +101,9 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QLineEdit* DensityField() const { return m_pDensity; }
     CFluidPicker* FluidPicker() const { return m_pFluid; }
     QLabel* DesignMessage() const { return m_pDesignMessage; }
-    // What the selected size's values are and where they come from.
-    QLabel* DataLine() const { return m_pData; }
+    // The design group, whose title says what the selected size's values are, its tooltip
+    // also where they come from.
+    QGroupBox* DesignGroup() const { return m_pDesign; }
     QPushButton* GoToSettingButton() const { return m_pGoTo; }
     QLineEdit* SettingField() const { return m_pSetting; }
     QLineEdit* MeasuredDpField() const { return m_pMeasuredDp; }
@@ -118,6 +120,8 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
   protected:
     // The text of the data line for the selected size; empty without a catalogue.
     QString DataText() const;
+    // The data line: the kind of the selected size's values, the whole of DataText() as tip.
+    void ShowData();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -152,7 +156,7 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QComboBox* m_pDpUnit = nullptr;
     QLineEdit* m_pDensity = nullptr;
     CFluidPicker* m_pFluid = nullptr;
-    QLabel* m_pData = nullptr;
+    QGroupBox* m_pDesign = nullptr;
     QLabel* m_pDesignMessage = nullptr;
     QLabel* m_pKvRequired = nullptr;
     QLabel* m_pSettings = nullptr;

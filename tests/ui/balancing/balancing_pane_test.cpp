@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -347,29 +348,32 @@ TEST_F(BalancingTest, TheDataLineSaysWhatTheSizesValuesAre) {
     ShowPane();
     struct Case {
         std::function<void()> show;
+        const char* shown;
         const char* line;
     };
     const Case cases[] = {
-        {[&] { Select("TA", "STAD", "10"); },
+        {[&] { Select("TA", "STAD", "10"); }, "Design on illustrative data, unchecked",
          "Valve data: built-in catalogue (illustrative values; check every value against the "
          "data sheet)"},
-        {[&] { Select("TA", "STAD", "15"); },
+        {[&] { Select("TA", "STAD", "15"); }, "Design on given data, unchecked",
          "Valve data: built-in catalogue (given values, not checked against a data sheet; check "
          "every value against the data sheet)"},
         {[&] {
              ASSERT_TRUE(app->OpenDocumentFile(QStringLiteral(QX_FIXTURES_DIR "/own_valves.csv")));
          },
-         "Valve data: own data: sheet STAD, 2019"},
+         "Design on own data", "Valve data: own data: sheet STAD, 2019"},
         {[&] {
              ASSERT_TRUE(app->OpenPublishedLibrary());
              doc->SelectSize(1, 0, 0, nullptr);
          },
+         "Design on published data",
          "Valve data: published: IMI TA 'STA Double regulating valve' data sheet (UK) Kv values "
          "table <https://fr.scribd.com/document/224730687/STA-UK-low>"},
     };
     for (const Case& c : cases) {
         c.show();
-        EXPECT_EQ(pane->DataLine()->text().toStdString(), c.line);
+        EXPECT_EQ(pane->DesignGroup()->title().toStdString(), c.shown);
+        EXPECT_EQ(pane->DesignGroup()->toolTip().toStdString(), c.line);
         EXPECT_EQ(pane->ResultsText().split('\n').value(1).toStdString(), c.line);
     }
 }
