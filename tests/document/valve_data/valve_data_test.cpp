@@ -115,8 +115,8 @@ std::vector<Refusal> Refusals() {
         {"more sizes than a packed file holds",
          Lines(h, ",1,0.5\n", 65536,
                [](int i) {
-                   return "A" + std::to_string(i / 65025) + ",T" + std::to_string(i / 255 % 255) +
-                          "," + std::to_string(i % 255);
+                   return std::string("A").append(std::to_string(i / 65025)) + ",T" +
+                          std::to_string(i / 255 % 255) + "," + std::to_string(i % 255);
                }),
          "t.csv:65537: more than 65535 sizes, which a packed catalogue file cannot hold"},
         {"duplicate point", h + "A,T,15,1,0.5\nA,T,15,1.00,0.6\n",
