@@ -9,6 +9,13 @@
 
 #include "ui/project/project_model.h"
 
+namespace {
+
+// Rows a column's width is fitted to when a project opens.
+constexpr int kFittedRows = 100;
+
+}  // namespace
+
 CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ProjectPane"));
     auto* layout = new QVBoxLayout(this);
@@ -39,6 +46,10 @@ CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(pare
     m_pTable->verticalHeader()->setDefaultSectionSize(m_pTable->fontMetrics().height() + 6);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Columns are fitted to the rows on screen and a sample beyond them, not to every row, so
+    // that the model is asked for the cells of those rows alone and a large building opens at
+    // once.
+    m_pTable->horizontalHeader()->setResizeContentsPrecision(kFittedRows);
     layout->addWidget(m_pTable, 1);
 }
 
