@@ -3,8 +3,10 @@
 // peak. Each shape is read in this program of its own, the peak resident size measured by the
 // kernel (VmHWM, reset before each read), never by time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -122,7 +124,11 @@ TEST(ReaderMemory, EveryShapeStaysWithinItsBound) {
          [&] { return Repeated("[", "\"" + std::string(30, 's') + "\"", size, "]"); }, "v.json",
          false},
     };
-    const std::string folder = ::testing::TempDir();
+    // A folder of this run's own: other tests write files of the same names to the temporary
+    // folder at the same time.
+    std::string pattern = ::testing::TempDir() + "/reader-memory-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         const std::string path = folder + "/" + shape.file;
