@@ -10,6 +10,7 @@
 #include "core/flow.h"
 #include "core/kv_eval.h"
 #include "core/setting_solver.h"
+#include "document/json.h"
 
 namespace cli {
 namespace {
@@ -123,7 +124,7 @@ std::string AlignedLines(const std::vector<std::pair<std::string, std::string>>&
 }
 
 std::string JsonNumber(double value) {
-    return std::isfinite(value) ? core::FormatShortest(value) : "null";
+    return doc::JsonDouble(value);
 }
 
 std::string JsonSetting(float value) {

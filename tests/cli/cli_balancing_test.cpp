@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_runner.h"
@@ -226,6 +228,13 @@ TEST(CliBalancing, SelectInEveryFormat) {
 // are accepted by flow and dp, come back as written and give the table's own Kv: a valve set
 // fully open is no typing error.
 TEST(CliBalancing, EveryTableEndIsAccepted) {
+    struct Case {
+        const core::ValveSize* size;
+        int point;
+        std::vector<std::string> arguments;
+        CliRun run;
+    };
+    std::vector<Case> cases;
     const core::Catalogue& catalogue = core::BuiltInCatalogue;
     for (int m = 0; m < catalogue.count; ++m) {
         const core::Manufacturer& maker = catalogue.manufacturers[m];
@@ -236,19 +245,39 @@ TEST(CliBalancing, EveryTableEndIsAccepted) {
                     std::to_string(m) + "," + std::to_string(t) + "," + std::to_string(s);
                 for (const int i : {0, size->pointCount - 1}) {
                     const std::string setting = core::FormatHundredths(size->positions[i]);
-                    SCOPED_TRACE(index + " " + setting);
-                    for (const char* command : {"flow", "dp"}) {
-                        // dp with no flow, as a first position may be closed.
-                        const bool flow = std::string(command) == "flow";
-                        const JsonValue answer = ParseOut(
-                            RunCli({command, "--index", index, "--setting", setting,
-                                    flow ? "--dp" : "--flow", flow ? "10" : "0", "--json"}));
-                        EXPECT_EQ(answer["setting"].text, setting);
-                        EXPECT_EQ(Number(answer["kv"]), core::GetPointKv(size, i));
-                    }
+                    // dp with no flow, as a first position may be closed.
+                    cases.push_back(
+                        {size,
+                         i,
+                         {"flow", "--index", index, "--setting", setting, "--dp", "10", "--json"},
+                         {}});
+                    cases.push_back(
+                        {size,
+                         i,
+                         {"dp", "--index", index, "--setting", setting, "--flow", "0", "--json"},
+                         {}});
                 }
             }
         }
+    }
+    // Over two thousand runs of the tool, spread over a few threads.
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 8; ++w) {
+        workers.emplace_back([&] {
+            for (std::size_t c = next++; c < cases.size(); c = next++) {
+                cases[c].run = RunCli(cases[c].arguments);
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[2] + " " + c.arguments[4]);
+        const JsonValue answer = ParseOut(c.run);
+        EXPECT_EQ(answer["setting"].text, c.arguments[4]);
+        EXPECT_EQ(Number(answer["kv"]), core::GetPointKv(c.size, c.point));
     }
 }
 
