@@ -11,7 +11,9 @@ export QT_QPA_PLATFORM=offscreen
 
 bash tools/check_format.sh
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_WERROR=ON >/dev/null
+# Release: the optimiser's inlining is where GCC's false -Wrestrict warnings appear, and a
+# release build must stay warning-free.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DQX_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs" --timeout 300)
 python3 tools/check_headers.py build-test "$jobs"
