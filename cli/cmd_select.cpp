@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "cli/balancing_options.h"
@@ -28,17 +27,14 @@ double TakeMinOpening(const Args& args) {
     if (!digits.empty() && digits.back() == '%') {
         digits.remove_suffix(1);
     }
-    double percent = 0;
-    const char* end = digits.data() + digits.size();
-    const auto result = std::from_chars(digits.data(), end, percent);
-    if (digits.empty() || result.ptr != end || result.ec != std::errc() ||
-        !std::isfinite(percent)) {
-        throw UsageError(quoted + " is not a percentage");
+    const core::ParsedQuantity percent = core::ParseNumber(digits, core::Sign::kAny);
+    if (!percent.ok()) {
+        throw UsageError("--min-opening " + percent.error);
     }
-    if (percent < 0 || percent > 100) {
+    if (percent.value < 0 || percent.value > 100) {
         throw UsageError(quoted + " is outside 0 to 100 %");
     }
-    return percent / 100.0;
+    return percent.value / 100.0;
 }
 
 SizeRef RefOf(const core::Catalogue& catalogue, const doc::OwnedCatalogue* owner,

@@ -306,6 +306,8 @@ CBalancingPane::CBalancingPane(QWidget* parent)
             [this] { TakeTypedUnit(m_pDp, m_pDpUnit, false); });
     connect(m_pMeasuredDp, &QLineEdit::textEdited, this,
             [this] { TakeTypedUnit(m_pMeasuredDp, m_pMeasuredUnit, false); });
+    connect(m_pClosedDp, &QLineEdit::textEdited, this,
+            [this] { TakeTypedUnit(m_pClosedDp, m_pClosedUnit, false); });
     connect(m_pFlowUnit, &QComboBox::currentIndexChanged, this,
             [this] { OnUnitChanged(m_pFlow, m_pFlowUnit, true); });
     connect(m_pDpUnit, &QComboBox::currentIndexChanged, this,
