@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -30,6 +29,7 @@
 #include "platform/qt/project_report_pdf.h"
 #include "res/command_ids.h"
 #include "ui/catalogue/valve_tree.h"
+#include "ui/field_numbers.h"
 #include "ui/main_frame.h"
 #include "ui/modal_runner.h"
 #include "ui/project/project_model.h"
@@ -356,9 +356,8 @@ bool CProjectController::ExportReport(const QString& path) {
         buffer.open(QIODevice::WriteOnly);
         QString why;
         // The report for people has the numbers of the user's locale; the CSV keeps points.
-        const char separator = QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
         pages = qtp::WriteProjectReportPdf(*m_pProject, qtp::StoredReportPage(), &buffer, &why,
-                                           separator);
+                                           FieldDecimalSeparator());
         if (pages == 0) {
             ShowMessage(QStringLiteral("The report cannot be written.\n") + why);
             return false;
