@@ -99,6 +99,96 @@
     </message>
 </context>
 <context>
+    <name>CProjectModel</name>
+    <message>
+        <source>Project Properties</source>
+        <translation>Projekteigenschaften</translation>
+    </message>
+    <message>
+        <source>Every setting that gives the Kv: %1</source>
+        <translation>Jede Voreinstellung, die den Kv ergibt: %1</translation>
+    </message>
+    <message>
+        <source>Edit %1 of %2</source>
+        <translation>%1 von %2 bearbeiten</translation>
+    </message>
+    <message>
+        <source>Add Valve</source>
+        <translation>Ventil hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Valve</source>
+        <translation>Ventil entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>CProjectPropertiesDialog</name>
+    <message>
+        <source>Project Properties</source>
+        <translation>Projekteigenschaften</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Site:</source>
+        <translation>&amp;Objekt:</translation>
+    </message>
+    <message>
+        <source>&amp;Engineer:</source>
+        <translation>&amp;Bearbeiter:</translation>
+    </message>
+    <message>
+        <source>&amp;Date:</source>
+        <translation>&amp;Datum:</translation>
+    </message>
+    <message>
+        <source>YYYY-MM-DD</source>
+        <translation>JJJJ-MM-TT</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Andere</translation>
+    </message>
+    <message>
+        <source>Densit&amp;y:</source>
+        <translation>D&amp;ichte:</translation>
+    </message>
+    <message>
+        <source>Tolerance &amp;low:</source>
+        <translation>Toleranz &amp;unten:</translation>
+    </message>
+    <message>
+        <source>Tolerance &amp;high:</source>
+        <translation>Toleranz ob&amp;en:</translation>
+    </message>
+    <message>
+        <source>built-in catalogue</source>
+        <translation>eingebauter Katalog</translation>
+    </message>
+    <message>
+        <source>Valve data:</source>
+        <translation>Ventildaten:</translation>
+    </message>
+    <message>
+        <source>Density: </source>
+        <translation>Dichte: </translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation>unten</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>oben</translation>
+    </message>
+    <message>
+        <source>Tolerance %1: </source>
+        <translation>Toleranz %1: </translation>
+    </message>
+</context>
+<context>
     <name>CQuentorixApp</name>
     <message>
         <source>Print Setup</source>
@@ -139,6 +229,29 @@
 %2</source>
         <translation>Das Diagramm kann nicht nach %1 exportiert werden.
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>DensityPreset</name>
+    <message>
+        <source>Water (Kv)</source>
+        <translation>Wasser (Kv)</translation>
+    </message>
+    <message>
+        <source>Water 10 °C</source>
+        <translation>Wasser 10 °C</translation>
+    </message>
+    <message>
+        <source>Water 50 °C</source>
+        <translation>Wasser 50 °C</translation>
+    </message>
+    <message>
+        <source>Water 80 °C</source>
+        <translation>Wasser 80 °C</translation>
+    </message>
+    <message>
+        <source>30 % PG 20 °C</source>
+        <translation>30 % PG 20 °C</translation>
     </message>
 </context>
 <context>

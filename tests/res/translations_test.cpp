@@ -103,6 +103,17 @@ TEST(Translations, KeepThePlaceholdersLinesShortcutsAndMnemonicsOfTheirSource) {
     }
 }
 
+// lupdate reads an escape such as "\u00B0C" as one character (U+0B0C), so that the text the
+// program looks up is not there: sources hold only the scripts and signs the program writes.
+TEST(Translations, SourcesHoldOnlyTheCharactersTheProgramWrites) {
+    for (const Message& m : ReadMessages()) {
+        for (const QChar c : m.source) {
+            const char16_t u = c.unicode();
+            EXPECT_TRUE(u < 0x0400 || (u >= 0x2000 && u < 0x2300)) << Where(m);
+        }
+    }
+}
+
 // The resources' and the drawing's texts reach the screen as Windows-1252 bytes.
 TEST(Translations, TextsShownAsWindows1252BytesHaveNoOtherCharacters) {
     for (const Message& m : ReadMessages()) {

@@ -30,6 +30,8 @@
 #include "res/resources.h"
 #include "tests/support/desktop_app_test.h"
 #include "tests/support/recording_dc.h"
+#include "ui/project/project_controller.h"
+#include "ui/project/project_model.h"
 #include "views/chart_view.h"
 
 namespace {
@@ -223,6 +225,28 @@ TEST_F(LanguageTest, TheReportPdfSpeaksGermanWithDecimalCommas) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }
     EXPECT_EQ(text.find("296.6"), std::string::npos) << text;
+}
+
+// The project table: German headings and status words, numbers with the decimal comma.
+TEST_F(LanguageTest, TheProjectTableSpeaksGermanWithDecimalCommas) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(frame->OpenProjectFile(QString::fromStdString(kProjectFixture)));
+    const CProjectModel& model = frame->Project()->Model();
+    QStringList headings;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        headings << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    for (const char* heading : {"Kennzeichen", "Einbauort", "Durchfluss Auslegung l/h",
+                                "Voreinstellung", "Abweichung", "Status", "Bemerkung"}) {
+        EXPECT_TRUE(headings.contains(QString::fromUtf8(heading))) << heading;
+    }
+    QStringList first;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        first << model.data(model.index(0, c), Qt::DisplayRole).toString();
+    }
+    EXPECT_TRUE(first.contains(QStringLiteral("in Toleranz"))) << first.join('|').toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("296,6"))) << first.join('|').toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("-1,1 %"))) << first.join('|').toStdString();
 }
 
 // The command-line tool speaks English on a German system too: its output is for scripts.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QString>
 
 #include "core/units.h"
@@ -9,13 +10,18 @@
 // Densities of the fluids engineers meet most, offered wherever a density is typed; Kv itself
 // is defined for 1000 kg/m³.
 struct DensityPreset {
-    const char* name;  // UTF-8
-    double density;    // kg/m³
+    // UTF-8, translated where it is shown; "°" written as it is, since lupdate reads "\u00B0C"
+    // as one character.
+    const char* name;
+    double density;  // kg/m³
 };
 
 inline constexpr DensityPreset kDensityPresets[] = {
-    {"Water (Kv)", 1000.0},      {"Water 10 \u00B0C", 999.7},    {"Water 50 \u00B0C", 988.0},
-    {"Water 80 \u00B0C", 971.8}, {"30 % PG 20 \u00B0C", 1028.4},
+    {QT_TRANSLATE_NOOP("DensityPreset", "Water (Kv)"), 1000.0},
+    {QT_TRANSLATE_NOOP("DensityPreset", "Water 10 °C"), 999.7},
+    {QT_TRANSLATE_NOOP("DensityPreset", "Water 50 °C"), 988.0},
+    {QT_TRANSLATE_NOOP("DensityPreset", "Water 80 °C"), 971.8},
+    {QT_TRANSLATE_NOOP("DensityPreset", "30 % PG 20 °C"), 1028.4},
 };
 
 // The entry of a preset box (its presets first, "Other" last) that the typed density names:

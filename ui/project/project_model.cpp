@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QUndoStack>
 #include <cmath>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "core/kv_eval.h"
 #include "core/number_format.h"
 #include "core/units.h"
+#include "platform/qt/translation.h"
 #include "ui/field_numbers.h"
 
 namespace {
@@ -126,7 +128,7 @@ struct HeaderFields {
 class HeaderCommand final : public QUndoCommand {
   public:
     HeaderCommand(CProjectModel& model, HeaderFields before, HeaderFields after)
-        : QUndoCommand(QStringLiteral("Project Properties")),
+        : QUndoCommand(QCoreApplication::translate("CProjectModel", "Project Properties")),
           m_model(model),
           m_before(std::move(before)),
           m_after(std::move(after)) {}
@@ -196,7 +198,7 @@ QVariant CProjectModel::headerData(int section, Qt::Orientation orientation, int
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     if (role == Qt::DisplayRole) {
-        return QString::fromUtf8(doc::ReportHeading(Column(section)));
+        return qtp::TranslatedUtf8(qtp::kDocumentContext, doc::ReportHeading(Column(section)));
     }
     return {};
 }
@@ -220,6 +222,9 @@ QVariant CProjectModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole: {
             const std::string cell = doc::ReportCell(*m_pProject, row, column);
+            if (column == ReportColumn::kStatus) {
+                return qtp::TranslatedUtf8(qtp::kDocumentContext, cell);
+            }
             return doc::IsNumericColumn(column) ? FieldText(cell) : FromUtf8(cell);
         }
         case Qt::EditRole:
@@ -260,7 +265,8 @@ QVariant CProjectModel::data(const QModelIndex& index, int role) const {
                 for (const float s : computed.solved->crossings.settings) {
                     settings << FieldText(core::FormatFixed(s, 2));
                 }
-                return QStringLiteral("Every setting that gives the Kv: %1")
+                return QCoreApplication::translate("CProjectModel",
+                                                   "Every setting that gives the Kv: %1")
                     .arg(settings.join(QStringLiteral(", ")));
             }
             return {};
@@ -361,9 +367,10 @@ bool CProjectModel::setData(const QModelIndex& index, const QVariant& value, int
         }
         return false;
     }
-    const QString what = QStringLiteral("Edit %1 of %2")
-                             .arg(QString::fromUtf8(doc::ReportHeading(column)),
-                                  FromUtf8(m_pProject->Valve(row).tag));
+    const QString what =
+        QCoreApplication::translate("CProjectModel", "Edit %1 of %2")
+            .arg(qtp::TranslatedUtf8(qtp::kDocumentContext, doc::ReportHeading(column)),
+                 FromUtf8(m_pProject->Valve(row).tag));
     return EditValve(row, valve, what, &why);
 }
 
@@ -402,7 +409,7 @@ bool CProjectModel::AddValve(int row, const doc::ProjectValve& valve, QString* w
     }
     if (m_pUndo != nullptr) {
         m_pUndo->push(new InsertCommand(*this, row, m_pProject->Valve(row), false,
-                                        QStringLiteral("Add Valve")));
+                                        QCoreApplication::translate("CProjectModel", "Add Valve")));
     }
     return true;
 }
@@ -415,7 +422,8 @@ void CProjectModel::DeleteValve(int row) {
     RemoveRow(row);
     if (m_pUndo != nullptr) {
         m_pUndo->push(
-            new InsertCommand(*this, row, std::move(valve), true, QStringLiteral("Remove Valve")));
+            new InsertCommand(*this, row, std::move(valve), true,
+                              QCoreApplication::translate("CProjectModel", "Remove Valve")));
     }
 }
 

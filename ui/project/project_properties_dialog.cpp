@@ -46,31 +46,32 @@ core::ParsedQuantity ParsePercent(const QString& typed) {
 CProjectPropertiesDialog::CProjectPropertiesDialog(const doc::ProjectHeader& header,
                                                    QWidget* parent)
     : QDialog(parent), m_header(header) {
-    setWindowTitle(QStringLiteral("Project Properties"));
+    setWindowTitle(tr("Project Properties"));
     auto* form = new QFormLayout;
     const auto field = [&](const QString& label, const std::string& text) {
         auto* edit = new QLineEdit(FromUtf8(text), this);
         form->addRow(label, edit);
         return edit;
     };
-    m_pName = field(QStringLiteral("&Name:"), header.name);
-    m_pSite = field(QStringLiteral("&Site:"), header.site);
-    m_pEngineer = field(QStringLiteral("&Engineer:"), header.engineer);
-    m_pDate = field(QStringLiteral("&Date:"), header.date);
-    m_pDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    m_pName = field(tr("&Name:"), header.name);
+    m_pSite = field(tr("&Site:"), header.site);
+    m_pEngineer = field(tr("&Engineer:"), header.engineer);
+    m_pDate = field(tr("&Date:"), header.date);
+    m_pDate->setPlaceholderText(tr("YYYY-MM-DD"));
 
     m_pDensity = new QLineEdit(Shortest(header.density), this);
     m_pPresets = new QComboBox(this);
     for (const DensityPreset& preset : kDensityPresets) {
-        m_pPresets->addItem(QString::fromUtf8(preset.name), preset.density);
+        m_pPresets->addItem(QCoreApplication::translate("DensityPreset", preset.name),
+                            preset.density);
     }
-    m_pPresets->addItem(QStringLiteral("Other"), std::numeric_limits<double>::quiet_NaN());
+    m_pPresets->addItem(tr("Other"), std::numeric_limits<double>::quiet_NaN());
     auto* densityRow = new QHBoxLayout;
     densityRow->setContentsMargins(0, 0, 0, 0);
     densityRow->addWidget(m_pDensity, 1);
     densityRow->addWidget(new QLabel(QStringLiteral("kg/m\u00B3"), this));
     densityRow->addWidget(m_pPresets);
-    form->addRow(QStringLiteral("Densit&y:"), densityRow);
+    form->addRow(tr("Densit&y:"), densityRow);
     MatchPresetToDensity();
     connect(m_pDensity, &QLineEdit::textEdited, this, [this] { MatchPresetToDensity(); });
     connect(m_pPresets, &QComboBox::activated, this, [this](int index) {
@@ -89,15 +90,14 @@ CProjectPropertiesDialog::CProjectPropertiesDialog(const doc::ProjectHeader& hea
         form->addRow(label, row);
         return edit;
     };
-    m_pLow = percent(QStringLiteral("Tolerance &low:"), header.tolerance.lowPercent);
-    m_pHigh = percent(QStringLiteral("Tolerance &high:"), header.tolerance.highPercent);
+    m_pLow = percent(tr("Tolerance &low:"), header.tolerance.lowPercent);
+    m_pHigh = percent(tr("Tolerance &high:"), header.tolerance.highPercent);
 
     // Where the valve data come from is fixed when the project is made; shown, not edited.
-    m_pCatalogue = new QLabel(header.cataloguePath ? FromUtf8(*header.cataloguePath)
-                                                   : QStringLiteral("built-in catalogue"),
-                              this);
+    m_pCatalogue = new QLabel(
+        header.cataloguePath ? FromUtf8(*header.cataloguePath) : tr("built-in catalogue"), this);
     m_pCatalogue->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(QStringLiteral("Valve data:"), m_pCatalogue);
+    form->addRow(tr("Valve data:"), m_pCatalogue);
 
     m_pMessage = new QLabel(this);
     m_pMessage->setWordWrap(true);
@@ -127,16 +127,16 @@ bool CProjectPropertiesDialog::Read(doc::ProjectHeader* header, QString* why) co
     const core::ParsedQuantity density =
         core::ParseDensity(FieldInput(m_pDensity->text()), FieldDecimalSeparator());
     if (!density.ok()) {
-        *why = QStringLiteral("Density: ") + FromUtf8(density.error);
+        *why = tr("Density: ") + FromUtf8(density.error);
         return false;
     }
     header->density = density.value;
-    for (auto [edit, out, name] : {std::tuple{m_pLow, &header->tolerance.lowPercent, "low"},
-                                   std::tuple{m_pHigh, &header->tolerance.highPercent, "high"}}) {
+    for (auto [edit, out, name] :
+         {std::tuple{m_pLow, &header->tolerance.lowPercent, QT_TR_NOOP("low")},
+          std::tuple{m_pHigh, &header->tolerance.highPercent, QT_TR_NOOP("high")}}) {
         const core::ParsedQuantity value = ParsePercent(edit->text());
         if (!value.ok()) {
-            *why =
-                QStringLiteral("Tolerance %1: ").arg(QLatin1String(name)) + FromUtf8(value.error);
+            *why = tr("Tolerance %1: ").arg(tr(name)) + FromUtf8(value.error);
             return false;
         }
         *out = value.value;

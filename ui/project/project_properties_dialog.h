@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "document/project/project.h"
@@ -12,6 +13,8 @@ class QLineEdit;
 // fluid's density and the flow tolerance. OK is taken only for values the project accepts; a
 // refused one is named in the dialog, which stays open, so that nothing half-changed results.
 class CProjectPropertiesDialog final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CProjectPropertiesDialog)
+
   public:
     explicit CProjectPropertiesDialog(const doc::ProjectHeader& header, QWidget* parent = nullptr);
 
