@@ -10,13 +10,15 @@
 #include "core/number_format.h"
 #include "document/project/project_csv.h"
 #include "document/project/project_file.h"
+#include "document/project/project_provenance.h"
 #include "document/project/project_report.h"
 
 namespace cli {
 namespace {
 
 // Each column's JSON value.
-std::vector<std::string> JsonValues(const doc::Project& project, int row) {
+std::vector<std::string> JsonValues(const doc::Project& project,
+                                    const doc::ProjectProvenance& provenance, int row) {
     const doc::ProjectValve& v = project.Valve(row);
     const doc::ValveComputation& c = project.Computed(row);
     const auto number = [](const std::optional<double>& x) {
@@ -29,20 +31,32 @@ std::vector<std::string> JsonValues(const doc::Project& project, int row) {
     const auto setting = [](const std::optional<float>& x) {
         return x ? JsonSetting(*x) : std::string("null");
     };
-    return {JsonString(v.tag),          JsonString(v.location),
-            JsonString(v.manufacturer), JsonString(v.type),
-            JsonString(v.size),         JsonNumber(v.designFlowLh),
-            number(v.designDpKpa),      own(v.setting),
-            number(v.measuredDpKpa),    JsonString(v.note),
-            number(c.kvRequired),       setting(c.proposal),
-            number(c.kvAtSetting),      number(c.measuredFlowLh),
-            number(c.deviationPercent), JsonString(doc::StatusName(c.status))};
+    return {JsonString(v.tag),
+            JsonString(v.location),
+            JsonString(v.manufacturer),
+            JsonString(v.type),
+            JsonString(v.size),
+            JsonNumber(v.designFlowLh),
+            number(v.designDpKpa),
+            own(v.setting),
+            number(v.measuredDpKpa),
+            JsonString(v.note),
+            number(c.kvRequired),
+            setting(c.proposal),
+            number(c.kvAtSetting),
+            number(c.measuredFlowLh),
+            number(c.deviationPercent),
+            JsonString(doc::StatusName(c.status)),
+            JsonString(core::ValuesName(provenance.Row(row).values)),
+            provenance.Row(row).source.empty() ? std::string("null")
+                                               : JsonString(provenance.Row(row).source)};
 }
 
 std::string ReportJson(const doc::Project& project) {
     std::string out = "[";
+    const doc::ProjectProvenance provenance(project);
     for (int row = 0; row < project.ValveCount(); ++row) {
-        const std::vector<std::string> values = JsonValues(project, row);
+        const std::vector<std::string> values = JsonValues(project, provenance, row);
         JsonObject object;
         for (std::size_t c = 0; c < values.size(); ++c) {
             object.Raw(doc::kReportFields[c], values[c]);
@@ -68,7 +82,13 @@ std::string Pad(const std::string& text, std::size_t width, bool right) {
 
 std::string ReportText(const doc::Project& project) {
     const doc::ProjectHeader& h = project.Header();
-    std::string out = EscapeControls(h.name) + "\n";
+    const std::vector<std::string> data = doc::ReportDataLines(project);
+    std::string out;
+    // The warning, when there is one, comes before anything else is read.
+    if (!data.empty() && data.front() == doc::kCheckValveDataWarning) {
+        out += data.front() + "\n\n";
+    }
+    out += EscapeControls(h.name) + "\n";
     out += AlignedLines({
         {"site", EscapeControls(h.site)},
         {"engineer", EscapeControls(h.engineer)},
@@ -108,7 +128,13 @@ std::string ReportText(const doc::Project& project) {
         }
         out += line + "\n";
     }
-    return out + "\n" + doc::TotalsText(project.Totals()) + "\n";
+    out += "\n" + doc::TotalsText(project.Totals()) + "\n";
+    for (const std::string& line : data) {
+        if (line != doc::kCheckValveDataWarning) {
+            out += EscapeControls(line) + "\n";
+        }
+    }
+    return out;
 }
 
 // The formats that draw are written by the drawing part.
@@ -168,13 +194,17 @@ const Command kReportCommand{
     "Kv at the setting made, the flow the measured pressure drop drives through it, its\n"
     "deviation from the design flow, and the status: \"not set\", \"not measured\",\n"
     "\"within\", \"low\" or \"high\" against the project's tolerance (bounds included).\n"
-    "The valve data is the file the project names, or the built-in catalogue.\n"
+    "The valve data is the file the project names (\"published\": the shipped library), or\n"
+    "the built-in catalogue; the report names each valve's data, and says at its top when\n"
+    "any of it is illustrative or given and so must be checked against the data sheet.\n"
     "\n"
     "  --format text   a table for people with the project's data and totals (the default)\n"
     "  --format csv    one line per valve: tag, location, manufacturer, type, size,\n"
     "                  design_flow_lh, design_dp_kpa, setting, measured_dp_kpa, note,\n"
     "                  kv_required, proposal, kv_at_setting, measured_flow_lh,\n"
-    "                  deviation_percent, status; empty where not computable\n"
+    "                  deviation_percent, status, values, source; empty where not\n"
+    "                  computable. values says what the size's Kv values are\n"
+    "                  (illustrative, given, published or own), source where from\n"
     "  --format json   an array of objects with the same members, null where not computable\n"
     "  --format pdf    the printed report, on the desktop program's page set-up\n"
     "  -o FILE         write to FILE instead of standard output\n",

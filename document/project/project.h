@@ -230,6 +230,9 @@ class Project {
     bool SetHeader(ProjectHeader header, ProjectFault* fault);
 
     const core::Catalogue& GetCatalogue() const { return m_catalogue; }
+    // The owner of the catalogue's records when they were read from valve data; null for the
+    // built-in catalogue.
+    const OwnedCatalogue* CatalogueOwner() const { return m_catalogueOwner.get(); }
 
     int ValveCount() const { return static_cast<int>(m_valves.size()); }
     const ProjectValve& Valve(int row) const { return m_valves.at(static_cast<std::size_t>(row)); }

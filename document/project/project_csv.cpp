@@ -7,6 +7,7 @@
 
 #include "core/number_format.h"
 #include "document/csv_field.h"
+#include "document/project/project_provenance.h"
 
 namespace doc {
 
@@ -27,6 +28,8 @@ const char* const kReportFields[kReportFieldCount] = {
     "measured_flow_lh",
     "deviation_percent",
     "status",
+    "values",
+    "source",
 };
 
 namespace {
@@ -50,8 +53,10 @@ std::string ProjectReportCsv(const Project& project) {
         out += field;
     }
     out += "\n";
+    const ProjectProvenance provenance(project);
     for (int row = 0; row < project.ValveCount(); ++row) {
         const ProjectValve& v = project.Valve(row);
+        const Provenance& p = provenance.Row(row);
         const ValveComputation& c = project.Computed(row);
         const std::string values[kReportFieldCount] = {
             v.tag,
@@ -70,6 +75,8 @@ std::string ProjectReportCsv(const Project& project) {
             Number(c.measuredFlowLh),
             Number(c.deviationPercent),
             StatusName(c.status),
+            core::ValuesName(p.values),
+            p.source,
         };
         std::string line;
         for (int i = 0; i < kReportFieldCount; ++i) {

@@ -13,8 +13,9 @@ namespace doc {
 
 // The field names in order: tag, location, manufacturer, type, size, design_flow_lh,
 // design_dp_kpa, setting, measured_dp_kpa, note, then kv_required, proposal, kv_at_setting,
-// measured_flow_lh, deviation_percent, status. The JSON report uses the same names.
-inline constexpr int kReportFieldCount = 16;
+// measured_flow_lh, deviation_percent, status, then what the size's values are (values:
+// illustrative, given, published or own) and their source. The JSON report uses the same names.
+inline constexpr int kReportFieldCount = 18;
 extern const char* const kReportFields[kReportFieldCount];
 
 std::string ProjectReportCsv(const Project& project);

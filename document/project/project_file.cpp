@@ -19,6 +19,7 @@
 #include "document/json.h"
 #include "document/json_scanner.h"
 #include "document/valve_data/owned_catalogue.h"
+#include "document/valve_data/published_library.h"
 #include "document/valve_data/valve_data.h"
 #include "document/valve_data/valve_names.h"
 #include "framework/atomic_file.h"
@@ -945,7 +946,9 @@ std::unique_ptr<Project> ReadProjectJson(std::string_view text, const std::strin
         const std::string& path = *header.cataloguePath;
         const std::string resolved = path.front() == '/' ? path : FolderOf(projectPath) + path;
         std::string error;
-        owned = ReadCatalogueFile(resolved, &error);
+        // The reserved name is the shipped library; a file of that name is "./published".
+        owned = path == kPublishedLibraryName ? ReadPublishedLibrary(&error)
+                                              : ReadCatalogueFile(resolved, &error);
         if (owned == nullptr) {
             *fault = {"catalogue", error, f[6].line};
             return nullptr;

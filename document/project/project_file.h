@@ -8,7 +8,8 @@
 
 // The project file: JSON in UTF-8,
 //   {"format": "quentorix-project", "version": 1, "name", "site", "engineer", "date",
-//    "catalogue": null or a path relative to the project file's folder, "density",
+//    "catalogue": null, "published" (the shipped library) or a path relative to the
+//    project file's folder, "density",
 //    "tolerance_percent": {"low", "high"},
 //    "valves": [{"tag", "location", "manufacturer", "type", "size", "design_flow_lh",
 //                "design_dp_kpa", "setting", "measured_dp_kpa", "note"}]}

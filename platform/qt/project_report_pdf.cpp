@@ -15,6 +15,7 @@
 #include "core/number_format.h"
 #include "document/json.h"
 #include "document/project/project.h"
+#include "document/project/project_provenance.h"
 #include "document/project/project_report.h"
 #include "platform/qt/paper_setting.h"
 #include "platform/qt/settings_profile.h"
@@ -289,6 +290,15 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
             .arg(localized(doc::JsonDouble(header.density)),
                  localized(doc::ToleranceText(header.tolerance))),
     };
+    // What the valves' values are: the warning before everything, each valve's data after
+    // the header's lines.
+    for (const std::string& line : doc::ReportDataLines(project)) {
+        if (line == doc::kCheckValveDataWarning) {
+            infoLines.prepend(Printable(line));
+        } else {
+            infoLines.append(Printable(line));
+        }
+    }
     const double headerHeight =
         title.lineSpacing() * 1.5 + info.lineSpacing() * (infoLines.size() + 1);
     const double totalsHeight = info.lineSpacing() * 2.5;

@@ -45,7 +45,9 @@ TEST(CliProject, ReportJsonAndCsvHaveTheDocumentedColumns) {
                                               "kv_at_setting",
                                               "measured_flow_lh",
                                               "deviation_percent",
-                                              "status"};
+                                              "status",
+                                              "values",
+                                              "source"};
     for (const JsonValue& valve : value.items) {
         ASSERT_EQ(valve.members.size(), columns.size());
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -71,7 +73,7 @@ TEST(CliProject, ReportJsonAndCsvHaveTheDocumentedColumns) {
     EXPECT_NE(csv.out.find("\nV-01,\"Boiler room, riser 1\",TA,STAD,DN15,300,10,1.9,10.5,,"),
               std::string::npos)
         << csv.out;
-    EXPECT_NE(csv.out.find(",2.3,0.79,,,not measured\n"), std::string::npos);
+    EXPECT_NE(csv.out.find(",2.3,0.79,,,not measured,illustrative,\n"), std::string::npos);
 }
 
 // Settings come out as the engineer wrote them, in every format: never 6.3999996 or 2e+01.

@@ -137,4 +137,66 @@ TEST(CliProvenance, ExportKeepsValuesAndSourceAndImportWarnsThePackedFileCannot)
     EXPECT_EQ(RunCli({"import", data, "-o", packed}).err, "");
 }
 
+std::string OneValveProject(const std::string& catalogue, const std::string& maker,
+                            const std::string& type, const std::string& size) {
+    return "{\"format\": \"quentorix-project\", \"version\": 1, \"name\": \"P\", \"site\": \"\", "
+           "\"engineer\": \"\", \"date\": \"\", \"catalogue\": " +
+           catalogue +
+           ", \"density\": 1000, \"tolerance_percent\": {\"low\": -10, \"high\": 10}, "
+           "\"valves\": [{\"tag\": \"V-1\", \"location\": \"\", \"manufacturer\": \"" +
+           maker + "\", \"type\": \"" + type + "\", \"size\": \"" + size +
+           "\", \"design_flow_lh\": 200, \"design_dp_kpa\": 10, \"setting\": 2, "
+           "\"measured_dp_kpa\": 8, \"note\": \"\"}]}\n";
+}
+
+// The commissioning report names each valve's data in every format, and warns at its top
+// when the values are illustrative or given; "published" names the shipped library.
+TEST(CliProvenance, ReportNamesEveryValvesData) {
+    TempFolder dir;
+    WriteTextFile(dir.Path() + "/mine.csv",
+                  "manufacturer,type,size,position,kv,source\nMine,V,15,1,0.5,sheet V\n"
+                  "Mine,V,15,3,1.5,\n");
+    const std::string warning =
+        "Valve data: built-in catalogue (illustrative values; check every value against the data "
+        "sheet)\n";
+    const struct {
+        const char* name;
+        std::string project;
+        const char* values;
+        const char* source;  // null: none
+        bool warns;
+        const char* dataLine;
+    } cases[] = {
+        {"built-in", OneValveProject("null", "TA", "STAD", "15"), "given", nullptr, true,
+         "Valve data of every valve: built-in catalogue (given values, not checked against a "
+         "data sheet; check every value against the data sheet)\n"},
+        {"published", OneValveProject("\"published\"", "IMI TA", "STA", "15"), "published",
+         kStaSource, false,
+         "Valve data of every valve: published: IMI TA 'STA Double regulating valve' data "
+         "sheet (UK) Kv values table <https://fr.scribd.com/document/224730687/STA-UK-low>\n"},
+        {"own", OneValveProject("\"mine.csv\"", "Mine", "V", "15"), "own", "sheet V", false,
+         "Valve data of every valve: own data: sheet V\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir.Path() + "/p.json";
+        WriteTextFile(file, c.project);
+        const JsonValue rows = Json({"report", file, "--format", "json"});
+        ASSERT_EQ(rows.items.size(), 1u) << c.name;
+        EXPECT_EQ(rows[0]["values"].text, c.values) << c.name;
+        if (c.source == nullptr) {
+            EXPECT_EQ(rows[0]["source"].kind, JsonValue::Kind::Null) << c.name;
+        } else {
+            EXPECT_EQ(rows[0]["source"].text, c.source) << c.name;
+        }
+        const std::string csv = RunCli({"report", file, "--format", "csv"}).out;
+        EXPECT_NE(csv.find(std::string(",") + c.values + "," + (c.source ? c.source : "") + "\n"),
+                  std::string::npos)
+            << c.name << "\n"
+            << csv;
+        const std::string text = RunCli({"report", file}).out;
+        EXPECT_EQ(text.rfind(warning, 0) == 0, c.warns) << c.name << "\n" << text;
+        EXPECT_NE(text.find(c.dataLine), std::string::npos) << c.name << "\n" << text;
+    }
+}
+
 }  // namespace
