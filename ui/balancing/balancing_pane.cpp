@@ -625,7 +625,8 @@ void CBalancingPane::ShowMeasured() {
         return;
     }
     QString reading = Utf8(core::ReadingStateName(r.reading.state));
-    reading += QStringLiteral(", ") + FlowText(r.reading.band.lowLh) + Utf8(" \u2013 ") +
+    // A semicolon between the parts: with a decimal comma, ", " would run into the numbers.
+    reading += QStringLiteral("; ") + FlowText(r.reading.band.lowLh) + Utf8(" \u2013 ") +
                FlowText(r.reading.band.highLh);
     if (r.reading.settingForMinDp) {
         reading += QStringLiteral("; set ") +
@@ -643,7 +644,7 @@ void CBalancingPane::ShowMeasured() {
                     Fixed(*c.settingCorrected, core::GetSettingDecimals(size));
         }
         if (c.flowPredictedLh) {
-            text += QStringLiteral(", ") + FlowText(*c.flowPredictedLh);
+            text += QStringLiteral("; ") + FlowText(*c.flowPredictedLh);
         }
         m_pCorrection->setText(text);
         m_pCorrection->setToolTip(QString::fromStdString(c.reason));

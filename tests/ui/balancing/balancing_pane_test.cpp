@@ -665,9 +665,9 @@ TEST_F(BalancingTest, MeasuredGroupShowsTheBandAndTheCorrection) {
         }
         return QString();
     };
-    EXPECT_TRUE(shown("Correction:").startsWith(QStringLiteral("computed: set 1.8, 338.2 l/h")))
+    EXPECT_TRUE(shown("Correction:").startsWith(QStringLiteral("computed: set 1.8; 338.2 l/h")))
         << shown("Correction:").toStdString();
-    EXPECT_TRUE(shown("Reading:").startsWith(QStringLiteral("ok, 837.9")))
+    EXPECT_TRUE(shown("Reading:").startsWith(QStringLiteral("ok; 837.9")))
         << shown("Reading:").toStdString();
 
     Type(pane->ClosedDpField(), QString());
