@@ -1,5 +1,7 @@
 #include "document/valve_data/owned_catalogue.h"
 
+#include "document/packed/packed_reader.h"
+
 #include <bit>
 #include <cstring>
 #include <map>
@@ -69,10 +71,19 @@ using SizeKey = std::tuple<const char*, const std::uint16_t*, const void*, int, 
 
 }  // namespace
 
+OwnedCatalogue::OwnedCatalogue() = default;
 OwnedCatalogue::~OwnedCatalogue() = default;
 
+std::unique_ptr<OwnedCatalogue> OwnedCatalogue::Adopt(std::unique_ptr<PackedCatalogue> decoded) {
+    std::unique_ptr<OwnedCatalogue> c(new OwnedCatalogue);
+    c->m_view = decoded->View();
+    c->m_adopted = std::move(decoded);
+    return c;
+}
+
 const SizeNotes* OwnedCatalogue::Notes(int m, int t, int s) const {
-    if (m < 0 || m >= m_view.count || t < 0 || t >= *m_view.manufacturers[m].typeCount) {
+    if (m_notes.empty() || m < 0 || m >= m_view.count || t < 0 ||
+        t >= *m_view.manufacturers[m].typeCount) {
         return nullptr;
     }
     const int type = m_firstTypeOfManufacturer[static_cast<std::size_t>(m)] + t;

@@ -9,6 +9,8 @@
 
 namespace doc {
 
+class PackedCatalogue;
+
 // Longest names, in Windows-1252 bytes, that valve data may give. The packed file would carry
 // any length, but the tree, the chart's title lines and the table's header are sized for names
 // like the built-in ones (at most 10 bytes); these leave ample room for real data sheets.
@@ -63,9 +65,12 @@ class OwnedCatalogue {
     // Builds the records from values the caller has checked: every count within one byte and
     // at least 1, every array as long as its size's positions, kvFormat 0..4.
     static std::unique_ptr<OwnedCatalogue> Build(CatalogueData data);
+    // Takes over a catalogue the packed reader decoded, without a copy (which would double the
+    // memory a small file with shared tables may take); it has no notes.
+    static std::unique_ptr<OwnedCatalogue> Adopt(std::unique_ptr<PackedCatalogue> decoded);
 
   private:
-    OwnedCatalogue() = default;
+    OwnedCatalogue();
 
     core::Catalogue m_view{};
     std::unique_ptr<core::Manufacturer[]> m_manufacturers;
@@ -79,6 +84,7 @@ class OwnedCatalogue {
     std::vector<SizeNotes> m_notes;
     std::vector<int> m_firstTypeOfManufacturer;
     std::vector<int> m_firstNoteOfType;
+    std::unique_ptr<PackedCatalogue> m_adopted;
 };
 
 // The values of a catalogue's records, without notes: what Build needs to copy it.

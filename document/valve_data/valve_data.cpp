@@ -88,13 +88,14 @@ std::unique_ptr<OwnedCatalogue> ReadCatalogueFile(const std::string& path, std::
                  " bytes, a packed catalogue has at most " + std::to_string(packed::kMaxFileLength);
         return nullptr;
     }
-    const PackedReadResult read = ReadPackedImage(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), PackedSource::Untrusted);
+    PackedReadResult read = ReadPackedImage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size(), PackedSource::Untrusted);
     if (!read.catalogue) {
         *error = path + ": " + read.error;
         return nullptr;
     }
-    return CopyCatalogue(read.catalogue->View());
+    bytes = std::string();
+    return OwnedCatalogue::Adopt(std::move(read.catalogue));
 }
 
 }  // namespace doc
