@@ -128,7 +128,7 @@ std::string ReportText(const doc::Project& project) {
         }
         out += line + "\n";
     }
-    out += "\n" + doc::TotalsText(project.Totals()) + "\n";
+    out.append("\n").append(doc::TotalsText(project.Totals())).append("\n");
     for (const std::string& line : data) {
         if (line != doc::kCheckValveDataWarning) {
             out += EscapeControls(line) + "\n";
