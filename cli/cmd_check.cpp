@@ -37,7 +37,11 @@ int RunCheck(const Args& args) {
         const std::string line = project->Valve(row).tag + ": " + doc::StatusName(c.status) + ", " +
                                  cell(doc::ReportColumn::kDeviation) + " (" +
                                  cell(doc::ReportColumn::kMeasuredFlow) + " l/h measured, " +
-                                 cell(doc::ReportColumn::kDesignFlow) + " l/h design)";
+                                 cell(doc::ReportColumn::kDesignFlow) + " l/h design)" +
+                                 "; reading " + cell(doc::ReportColumn::kReading) + ", " +
+                                 cell(doc::ReportColumn::kFlowBand) + " l/h; corrected " +
+                                 cell(doc::ReportColumn::kSettingCorrected) + " (" +
+                                 cell(doc::ReportColumn::kCorrection) + ")";
         std::fprintf(stderr, "quentorix-cli: check: %s\n", EscapeControls(line).c_str());
     }
     WriteOutput("", doc::TotalsText(project->Totals()) + "\n");
@@ -53,8 +57,9 @@ const Command kCheckCommand{
     "Usage: quentorix-cli check PROJECT.json\n"
     "\n"
     "Reads a project file, prints its totals, and names each measured valve whose flow lies\n"
-    "outside the project's tolerance on standard error, one line each. Valves not yet set or\n"
-    "measured do not fail the check.\n"
+    "outside the project's tolerance on standard error, one line each, with how far its\n"
+    "reading can be trusted (ok, uncertain, dp too low, dp out of range, and the flow band)\n"
+    "and the setting that corrects it. Valves not yet set or measured do not fail the check.\n"
     "\n"
     "Exit status: 0 every measured valve is within tolerance, 1 at least one is not, 2 the\n"
     "project file cannot be read or breaks a rule (or a usage error).\n",

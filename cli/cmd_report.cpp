@@ -8,6 +8,7 @@
 #include "cli/output.h"
 #include "cli/text_escape.h"
 #include "core/number_format.h"
+#include "document/project/project_circuits.h"
 #include "document/project/project_csv.h"
 #include "document/project/project_file.h"
 #include "document/project/project_provenance.h"
@@ -52,15 +53,63 @@ std::vector<std::string> JsonValues(const doc::Project& project,
                                                : JsonString(provenance.Row(row).source)};
 }
 
+// The commissioning members of a row: readings, the reading's band, the correction, and the
+// circuit's for a valve in one.
+void AddCommissioning(const doc::Project& project, const doc::ProjectCircuits& circuits, int row,
+                      JsonObject* object) {
+    const doc::ProjectValve& v = project.Valve(row);
+    const doc::ValveComputation& c = project.Computed(row);
+    const auto number = [](const std::optional<double>& x) {
+        return x ? JsonNumber(*x) : std::string("null");
+    };
+    const std::optional<core::Correction>& k = c.correction;
+    object->Number("readings_count", v.ReadingsCount())
+        .Raw("reading", c.reading ? JsonString(core::ReadingStateName(c.reading->state)) : "null")
+        .Raw("flow_band_lh", c.reading ? "[" + JsonNumber(c.reading->band.lowLh) + ", " +
+                                             JsonNumber(c.reading->band.highLh) + "]"
+                                       : "null")
+        .Raw("kv_corrected", k ? number(k->kvCorrected) : "null")
+        .Raw("setting_corrected",
+             k && k->settingCorrected ? JsonSetting(*k->settingCorrected) : "null")
+        .Raw("flow_predicted_lh", k ? number(k->flowPredictedLh) : "null")
+        .Raw("correction", k ? JsonString(core::CorrectionKindName(k->kind)) : "null");
+    if (c.reading && c.reading->settingForMinDp) {
+        object->Setting("setting_for_min_dp", *c.reading->settingForMinDp);
+    }
+    const int circuit = circuits.circuitOf[static_cast<std::size_t>(row)];
+    if (circuit < 0) {
+        return;
+    }
+    const doc::CircuitResult& in = circuits.circuits[static_cast<std::size_t>(circuit)];
+    object->String("circuit", v.circuit)
+        .Raw("order", v.order ? std::to_string(*v.order) : "null")
+        .Raw("partner", v.partner ? "true" : "false")
+        .Raw("ratio", number(circuits.ratio[static_cast<std::size_t>(row)]))
+        .Raw("index", in.indexRow == row ? "true" : "false")
+        .Raw("target_ratio", in.indexRow >= 0 ? JsonNumber(in.targetRatio) : "null");
+    for (std::size_t i = 0; i < in.steps.size(); ++i) {
+        if (in.steps[i].row != row) {
+            continue;
+        }
+        const std::optional<core::Correction>& t = in.steps[i].correction;
+        object->Number("step", static_cast<double>(i + 1))
+            .Number("flow_target_lh", in.steps[i].targetFlowLh)
+            .Raw("setting_at_target",
+                 t && t->settingCorrected ? JsonSetting(*t->settingCorrected) : "null");
+    }
+}
+
 std::string ReportJson(const doc::Project& project) {
     std::string out = "[";
     const doc::ProjectProvenance provenance(project);
+    const doc::ProjectCircuits circuits = doc::ComputeCircuits(project);
     for (int row = 0; row < project.ValveCount(); ++row) {
         const std::vector<std::string> values = JsonValues(project, provenance, row);
         JsonObject object;
         for (std::size_t c = 0; c < values.size(); ++c) {
             object.Raw(doc::kReportFields[c], values[c]);
         }
+        AddCommissioning(project, circuits, row, &object);
         out += (row ? ",\n  " : "\n  ") + object.Text(2);
     }
     return out + (project.ValveCount() == 0 ? "]\n" : "\n]\n");
@@ -134,6 +183,14 @@ std::string ReportText(const doc::Project& project) {
             out += EscapeControls(line) + "\n";
         }
     }
+    const std::vector<std::string> circuits =
+        doc::CircuitLines(project, doc::ComputeCircuits(project));
+    if (!circuits.empty()) {
+        out += "\n";
+        for (const std::string& line : circuits) {
+            out += EscapeControls(line) + "\n";
+        }
+    }
     return out;
 }
 
@@ -198,14 +255,26 @@ const Command kReportCommand{
     "the built-in catalogue; the report names each valve's data, and says at its top when\n"
     "any of it is illustrative or given and so must be checked against the data sheet.\n"
     "\n"
+    "For the last reading of each valve it gives how far it can be trusted (ok, uncertain,\n"
+    "dp too low, dp out of range, with the flow's band from the project's instrument) and the\n"
+    "setting that brings the valve to its design flow: computed from the circuit model when\n"
+    "the closed pressure drop was read, otherwise an estimate (re-measure after setting), or\n"
+    "unreachable. For each circuit it lists the proportional method's steps: the index valve,\n"
+    "the target ratio and the setting of every other valve for it, the partner valve last.\n"
+    "\n"
     "  --format text   a table for people with the project's data and totals (the default)\n"
     "  --format csv    one line per valve: tag, location, manufacturer, type, size,\n"
     "                  design_flow_lh, design_dp_kpa, setting, measured_dp_kpa, note,\n"
     "                  kv_required, proposal, kv_at_setting, measured_flow_lh,\n"
-    "                  deviation_percent, status, values, source; empty where not\n"
-    "                  computable. values says what the size's Kv values are\n"
-    "                  (illustrative, given, published or own), source where from\n"
-    "  --format json   an array of objects with the same members, null where not computable\n"
+    "                  deviation_percent, status, values, source, readings_count, reading,\n"
+    "                  flow_band_low_lh, flow_band_high_lh, kv_corrected,\n"
+    "                  setting_corrected, flow_predicted_lh, correction, circuit, order,\n"
+    "                  partner, ratio, index, target_ratio; empty where not computable.\n"
+    "                  values says what the size's Kv values are (illustrative, given,\n"
+    "                  published or own), source where from\n"
+    "  --format json   an array of objects with the same members (the band as flow_band_lh\n"
+    "                  [low, high], the circuit's only for a valve in one, with its step,\n"
+    "                  flow_target_lh and setting_at_target), null where not computable\n"
     "  --format pdf    the printed report, on the desktop program's page set-up\n"
     "  -o FILE         write to FILE instead of standard output\n",
     {{"--format", true}, {"-o", true}},

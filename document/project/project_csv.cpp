@@ -7,6 +7,7 @@
 
 #include "core/number_format.h"
 #include "document/csv_field.h"
+#include "document/project/project_circuits.h"
 #include "document/project/project_provenance.h"
 
 namespace doc {
@@ -30,6 +31,20 @@ const char* const kReportFields[kReportFieldCount] = {
     "status",
     "values",
     "source",
+    "readings_count",
+    "reading",
+    "flow_band_low_lh",
+    "flow_band_high_lh",
+    "kv_corrected",
+    "setting_corrected",
+    "flow_predicted_lh",
+    "correction",
+    "circuit",
+    "order",
+    "partner",
+    "ratio",
+    "index",
+    "target_ratio",
 };
 
 namespace {
@@ -54,10 +69,16 @@ std::string ProjectReportCsv(const Project& project) {
     }
     out += "\n";
     const ProjectProvenance provenance(project);
+    const ProjectCircuits circuits = ComputeCircuits(project);
     for (int row = 0; row < project.ValveCount(); ++row) {
         const ProjectValve& v = project.Valve(row);
         const Provenance& p = provenance.Row(row);
         const ValveComputation& c = project.Computed(row);
+        const std::optional<core::Correction>& k = c.correction;
+        const int circuit = circuits.circuitOf[static_cast<std::size_t>(row)];
+        const CircuitResult* in =
+            circuit >= 0 ? &circuits.circuits[static_cast<std::size_t>(circuit)] : nullptr;
+        const bool indexed = in != nullptr && in->indexRow >= 0;
         const std::string values[kReportFieldCount] = {
             v.tag,
             v.location,
@@ -77,6 +98,20 @@ std::string ProjectReportCsv(const Project& project) {
             StatusName(c.status),
             core::ValuesName(p.values),
             p.source,
+            std::to_string(v.ReadingsCount()),
+            c.reading ? core::ReadingStateName(c.reading->state) : "",
+            c.reading ? Number(c.reading->band.lowLh) : std::string(),
+            c.reading ? Number(c.reading->band.highLh) : std::string(),
+            k ? Number(k->kvCorrected) : std::string(),
+            k ? Setting(k->settingCorrected) : std::string(),
+            k ? Number(k->flowPredictedLh) : std::string(),
+            k ? core::CorrectionKindName(k->kind) : "",
+            v.circuit,
+            v.order ? std::to_string(*v.order) : std::string(),
+            in != nullptr ? (v.partner ? "true" : "false") : "",
+            in != nullptr ? Number(circuits.ratio[static_cast<std::size_t>(row)]) : std::string(),
+            in != nullptr ? (in->indexRow == row ? "true" : "false") : "",
+            indexed ? Number(in->targetRatio) : std::string(),
         };
         std::string line;
         for (int i = 0; i < kReportFieldCount; ++i) {

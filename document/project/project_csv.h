@@ -14,8 +14,11 @@ namespace doc {
 // The field names in order: tag, location, manufacturer, type, size, design_flow_lh,
 // design_dp_kpa, setting, measured_dp_kpa, note, then kv_required, proposal, kv_at_setting,
 // measured_flow_lh, deviation_percent, status, then what the size's values are (values:
-// illustrative, given, published or own) and their source. The JSON report uses the same names.
-inline constexpr int kReportFieldCount = 18;
+// illustrative, given, published or own) and their source, then readings_count, reading,
+// flow_band_low_lh, flow_band_high_lh, kv_corrected, setting_corrected, flow_predicted_lh,
+// correction, circuit, order, partner, ratio, index, target_ratio. The JSON report uses the
+// same names (the band as one array, flow_band_lh), the circuit's only for a valve in one.
+inline constexpr int kReportFieldCount = 32;
 extern const char* const kReportFields[kReportFieldCount];
 
 std::string ProjectReportCsv(const Project& project);

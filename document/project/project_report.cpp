@@ -57,6 +57,16 @@ const char* ReportHeading(ReportColumn column) {
             return QX_TRANSLATE_NOOP("document", "Deviation");
         case ReportColumn::kStatus:
             return QX_TRANSLATE_NOOP("document", "Status");
+        case ReportColumn::kReading:
+            return QX_TRANSLATE_NOOP("document", "Reading");
+        case ReportColumn::kFlowBand:
+            return QX_TRANSLATE_NOOP("document", "Flow band l/h");
+        case ReportColumn::kSettingCorrected:
+            return QX_TRANSLATE_NOOP("document", "Corrected");
+        case ReportColumn::kFlowPredicted:
+            return QX_TRANSLATE_NOOP("document", "Predicted l/h");
+        case ReportColumn::kCorrection:
+            return QX_TRANSLATE_NOOP("document", "Correction");
         case ReportColumn::kNote:
             return QX_TRANSLATE_NOOP("document", "Note");
     }
@@ -66,6 +76,7 @@ const char* ReportHeading(ReportColumn column) {
 bool IsNumericColumn(ReportColumn column) {
     return column != ReportColumn::kTag && column != ReportColumn::kLocation &&
            column != ReportColumn::kValve && column != ReportColumn::kStatus &&
+           column != ReportColumn::kReading && column != ReportColumn::kCorrection &&
            column != ReportColumn::kNote;
 }
 
@@ -115,6 +126,25 @@ std::string ReportCell(const Project& project, int row, ReportColumn column) {
                                       : std::string(kNone);
         case ReportColumn::kStatus:
             return StatusName(c.status);
+        case ReportColumn::kReading:
+            if (!c.reading) {
+                return kNone;
+            }
+            if (c.reading->settingForMinDp) {
+                return std::string(core::ReadingStateName(c.reading->state)) + " (set " +
+                       core::FormatSetting(*c.reading->settingForMinDp) + ")";
+            }
+            return core::ReadingStateName(c.reading->state);
+        case ReportColumn::kFlowBand:
+            return c.reading ? core::FormatSignificant(c.reading->band.lowLh, 4) + "\xE2\x80\x93" +
+                                   core::FormatSignificant(c.reading->band.highLh, 4)
+                             : std::string(kNone);
+        case ReportColumn::kSettingCorrected:
+            return c.correction ? setting(c.correction->settingCorrected) : std::string(kNone);
+        case ReportColumn::kFlowPredicted:
+            return c.correction ? flow(c.correction->flowPredictedLh) : std::string(kNone);
+        case ReportColumn::kCorrection:
+            return c.correction ? core::CorrectionKindName(c.correction->kind) : kNone;
         case ReportColumn::kNote:
             return v.note;
     }
@@ -130,6 +160,49 @@ std::string TotalsText(const ProjectTotals& t) {
     return Fill(pattern,
                 {std::to_string(t.valves), std::to_string(t.within), std::to_string(t.low),
                  std::to_string(t.high), std::to_string(t.notMeasured), std::to_string(t.notSet)});
+}
+
+std::vector<std::string> CircuitLines(const Project& project, const ProjectCircuits& circuits) {
+    std::vector<std::string> lines;
+    for (const CircuitResult& circuit : circuits.circuits) {
+        if (circuit.indexRow < 0) {
+            lines.push_back("Circuit " + circuit.name + ": no terminal valve measured yet");
+        } else {
+            lines.push_back("Circuit " + circuit.name + ": index " +
+                            project.Valve(circuit.indexRow).tag + ", target ratio " +
+                            core::FormatFixed(circuit.targetRatio, 3));
+        }
+        int number = 0;
+        for (const CircuitStep& step : circuit.steps) {
+            const ProjectValve& v = project.Valve(step.row);
+            std::string line = "  " + std::to_string(++number) + ". " + v.tag;
+            line += v.partner ? " (partner)"
+                    : v.order ? " (order " + std::to_string(*v.order) + ")"
+                              : std::string();
+            const core::Correction* c = step.correction ? &*step.correction : nullptr;
+            if (step.row == circuit.indexRow) {
+                line += ": the index, left as it is";
+            } else if (c == nullptr) {
+                line += ": not measured";
+            } else if (c->settingCorrected && c->kind != core::CorrectionKind::kUnreachable) {
+                line += ": set " + core::FormatSetting(*c->settingCorrected) + " for " +
+                        core::FormatSignificant(step.targetFlowLh, 4) + " l/h (" +
+                        core::CorrectionKindName(c->kind) + ")";
+            } else {
+                line += ": " + std::string(core::CorrectionKindName(c->kind)) + " for " +
+                        core::FormatSignificant(step.targetFlowLh, 4) + " l/h";
+            }
+            lines.push_back(line);
+        }
+        if (!circuit.notMeasured.empty()) {
+            std::string line = "  not measured:";
+            for (const int row : circuit.notMeasured) {
+                line += " " + project.Valve(row).tag;
+            }
+            lines.push_back(line);
+        }
+    }
+    return lines;
 }
 
 std::string ToleranceText(const Tolerance& tolerance) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/project/project.h"
+#include "document/project/project_circuits.h"
 
 // The commissioning report's table as text for people: the same cells in the command line's
 // text table, the PDF report and the desktop's project pane. Flows in l/h and pressure drops in
@@ -26,9 +27,14 @@ enum class ReportColumn {
     kMeasuredFlow,
     kDeviation,
     kStatus,
+    kReading,
+    kFlowBand,
+    kSettingCorrected,
+    kFlowPredicted,
+    kCorrection,
     kNote,
 };
-inline constexpr int kReportColumnCount = 14;
+inline constexpr int kReportColumnCount = 19;
 
 // "Design flow l/h", "Status", ...
 const char* ReportHeading(ReportColumn column);
@@ -43,6 +49,11 @@ std::string ValveSizeName(const ProjectValve& valve);
 
 // "12 valves: 7 within, 2 low, 1 high, 1 not measured, 1 not set".
 std::string TotalsText(const ProjectTotals& totals);
+// The proportional method's steps per circuit, for people: a heading line per circuit with its
+// index valve and target ratio, then one line per step in the order the valves are adjusted,
+// and the valves not measured. Nothing for a project without circuits.
+std::vector<std::string> CircuitLines(const Project& project, const ProjectCircuits& circuits);
+
 // "-10 % to +10 %".
 std::string ToleranceText(const Tolerance& tolerance);
 

@@ -31,13 +31,16 @@ constexpr int kSmallestFontHalfPoints = 11;
 
 // The columns of the printed table, in order; the note closes each row.
 constexpr std::array<doc::ReportColumn, doc::kReportColumnCount> kColumns = {
-    doc::ReportColumn::kTag,          doc::ReportColumn::kLocation,
-    doc::ReportColumn::kValve,        doc::ReportColumn::kDesignFlow,
-    doc::ReportColumn::kDesignDp,     doc::ReportColumn::kKvRequired,
-    doc::ReportColumn::kProposal,     doc::ReportColumn::kSetting,
-    doc::ReportColumn::kKvAtSetting,  doc::ReportColumn::kMeasuredDp,
-    doc::ReportColumn::kMeasuredFlow, doc::ReportColumn::kDeviation,
-    doc::ReportColumn::kStatus,       doc::ReportColumn::kNote,
+    doc::ReportColumn::kTag,           doc::ReportColumn::kLocation,
+    doc::ReportColumn::kValve,         doc::ReportColumn::kDesignFlow,
+    doc::ReportColumn::kDesignDp,      doc::ReportColumn::kKvRequired,
+    doc::ReportColumn::kProposal,      doc::ReportColumn::kSetting,
+    doc::ReportColumn::kKvAtSetting,   doc::ReportColumn::kMeasuredDp,
+    doc::ReportColumn::kMeasuredFlow,  doc::ReportColumn::kDeviation,
+    doc::ReportColumn::kStatus,        doc::ReportColumn::kReading,
+    doc::ReportColumn::kFlowBand,      doc::ReportColumn::kSettingCorrected,
+    doc::ReportColumn::kFlowPredicted, doc::ReportColumn::kCorrection,
+    doc::ReportColumn::kNote,
 };
 
 // Columns that give up width, their text elided, when the page is too narrow for all.

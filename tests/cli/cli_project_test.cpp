@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,22 @@ TEST(CliProject, ReportJsonAndCsvHaveTheDocumentedColumns) {
                                               "status",
                                               "values",
                                               "source"};
+    // After the valve's own columns, what commissioning adds.
+    const std::vector<std::string> added = {
+        "readings_count",    "reading",           "flow_band_lh", "kv_corrected",
+        "setting_corrected", "flow_predicted_lh", "correction"};
     for (const JsonValue& valve : value.items) {
-        ASSERT_EQ(valve.members.size(), columns.size());
+        ASSERT_EQ(valve.members.size(), columns.size() + added.size());
         for (std::size_t i = 0; i < columns.size(); ++i) {
             EXPECT_EQ(valve.members[i].name, columns[i]);
         }
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            EXPECT_EQ(valve.members[columns.size() + i].name, added[i]);
+        }
     }
+    EXPECT_EQ(value[3]["correction"].text, "estimate");
+    EXPECT_EQ(value[3]["reading"].text, "ok");
+    EXPECT_EQ(value[5]["reading"].kind, JsonValue::Kind::Null);
     EXPECT_EQ(value[2]["proposal"].text, "20.9");
     EXPECT_EQ(value[2]["status"].text, "within");
     EXPECT_EQ(value[4]["proposal"].kind, JsonValue::Kind::Null);  // out of range
@@ -69,11 +80,57 @@ TEST(CliProject, ReportJsonAndCsvHaveTheDocumentedColumns) {
     for (const std::string& c : columns) {
         header += (header.empty() ? "" : ",") + c;
     }
+    header +=
+        ",readings_count,reading,flow_band_low_lh,flow_band_high_lh,kv_corrected,"
+        "setting_corrected,flow_predicted_lh,correction,circuit,order,partner,ratio,index,"
+        "target_ratio";
     EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), header);
     EXPECT_NE(csv.out.find("\nV-01,\"Boiler room, riser 1\",TA,STAD,DN15,300,10,1.9,10.5,,"),
               std::string::npos)
         << csv.out;
-    EXPECT_NE(csv.out.find(",2.3,0.79,,,not measured,illustrative,\n"), std::string::npos);
+    EXPECT_NE(csv.out.find(",2.3,0.79,,,not measured,illustrative,,1,,,,,,,,,,,,,\n"),
+              std::string::npos);
+}
+
+// Five terminal valves and the partner on one circuit: T5 has the lowest ratio, 210 of 300 l/h,
+// so it is the index and 0.7 the target; the others follow from the farthest to the nearest,
+// the partner last, and the valve not measured takes no part.
+TEST(CliProject, ReportGivesTheProportionalMethodsSteps) {
+    const std::string project = std::string(QX_FIXTURES_DIR) + "/project_circuit.json";
+    const CliRun json = RunCli({"report", project, "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    JsonValue value;
+    std::string error;
+    ASSERT_TRUE(ParseJson(json.out, &value, &error)) << error;
+    ASSERT_EQ(value.items.size(), 7u);
+    const char* const tags[] = {"T1", "T2", "T3", "T4", "T5", "T6", "P1"};
+    const char* const steps[] = {"5", "4", "3", "2", "1", nullptr, "6"};
+    for (std::size_t i = 0; i < 7; ++i) {
+        const JsonValue& v = value[i];
+        EXPECT_EQ(v["tag"].text, tags[i]);
+        EXPECT_EQ(v["circuit"].text, "R1");
+        EXPECT_EQ(v["index"].text, i == 4 ? "true" : "false") << tags[i];
+        EXPECT_NEAR(std::strtod(v["target_ratio"].text.c_str(), nullptr), 0.7, 1e-12);
+        if (steps[i] != nullptr) {
+            EXPECT_EQ(v["step"].text, steps[i]) << tags[i];
+        } else {
+            EXPECT_THROW(v["step"], std::exception);
+        }
+    }
+    EXPECT_NEAR(std::strtod(value[0]["ratio"].text.c_str(), nullptr), 1.2, 1e-12);
+    EXPECT_EQ(value[6]["partner"].text, "true");
+    EXPECT_EQ(value[6]["flow_target_lh"].text, "1800");
+    EXPECT_EQ(value[0]["correction"].text, "computed");
+
+    const CliRun text = RunCli({"report", project});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Circuit R1: index T5, target ratio 0.700\n"
+                            "  1. T5 (order 5): the index, left as it is\n"
+                            "  2. T4 (order 4): set "),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("  6. P1 (partner): set "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  not measured: T6\n"), std::string::npos) << text.out;
 }
 
 // Settings come out as the engineer wrote them, in every format: never 6.3999996 or 2e+01.
