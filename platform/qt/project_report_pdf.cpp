@@ -15,6 +15,7 @@
 #include "core/number_format.h"
 #include "document/json.h"
 #include "document/project/project.h"
+#include "document/project/project_circuits.h"
 #include "document/project/project_provenance.h"
 #include "document/project/project_report.h"
 #include "platform/qt/paper_setting.h"
@@ -29,18 +30,16 @@ constexpr int kResolution = 600;  // dots per inch of the PDF's coordinates
 constexpr int kTableFontHalfPoints = 16;
 constexpr int kSmallestFontHalfPoints = 11;
 
-// The columns of the printed table, in order; the note closes each row.
-constexpr std::array<doc::ReportColumn, doc::kReportColumnCount> kColumns = {
-    doc::ReportColumn::kTag,           doc::ReportColumn::kLocation,
-    doc::ReportColumn::kValve,         doc::ReportColumn::kDesignFlow,
-    doc::ReportColumn::kDesignDp,      doc::ReportColumn::kKvRequired,
-    doc::ReportColumn::kProposal,      doc::ReportColumn::kSetting,
-    doc::ReportColumn::kKvAtSetting,   doc::ReportColumn::kMeasuredDp,
-    doc::ReportColumn::kMeasuredFlow,  doc::ReportColumn::kDeviation,
-    doc::ReportColumn::kStatus,        doc::ReportColumn::kReading,
-    doc::ReportColumn::kFlowBand,      doc::ReportColumn::kSettingCorrected,
-    doc::ReportColumn::kFlowPredicted, doc::ReportColumn::kCorrection,
-    doc::ReportColumn::kNote,
+// The columns of the printed table, in order; the note closes each row. The commissioning
+// columns would crowd the page: they follow the totals as lines of their own.
+constexpr std::array<doc::ReportColumn, 14> kColumns = {
+    doc::ReportColumn::kTag,          doc::ReportColumn::kLocation,
+    doc::ReportColumn::kValve,        doc::ReportColumn::kDesignFlow,
+    doc::ReportColumn::kDesignDp,     doc::ReportColumn::kKvRequired,
+    doc::ReportColumn::kProposal,     doc::ReportColumn::kSetting,
+    doc::ReportColumn::kKvAtSetting,  doc::ReportColumn::kMeasuredDp,
+    doc::ReportColumn::kMeasuredFlow, doc::ReportColumn::kDeviation,
+    doc::ReportColumn::kStatus,       doc::ReportColumn::kNote,
 };
 
 // Columns that give up width, their text elided, when the page is too narrow for all.
@@ -304,7 +303,41 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
     }
     const double headerHeight =
         title.lineSpacing() * 1.5 + info.lineSpacing() * (infoLines.size() + 1);
-    const double totalsHeight = info.lineSpacing() * 2.5;
+    // After the totals: each valve that needs another turn or whose reading is in doubt, with
+    // the reading and the corrected setting, then the circuits' steps; as many lines as an
+    // empty page holds, the rest left to the text report.
+    QStringList commissioning;
+    for (int row = 0; row < project.ValveCount(); ++row) {
+        const doc::ValveComputation& c = project.Computed(row);
+        const bool off = c.status == doc::ValveStatus::kLow || c.status == doc::ValveStatus::kHigh;
+        const bool doubtful = c.reading && c.reading->state != core::ReadingState::kOk;
+        if (!c.correction || !(off || doubtful)) {
+            continue;
+        }
+        const auto cellOf = [&](doc::ReportColumn column) {
+            return core::LocalizeDecimal(doc::ReportCell(project, row, column), decimalSeparator);
+        };
+        commissioning << Printable(project.Valve(row).tag + ": reading " +
+                                   cellOf(doc::ReportColumn::kReading) + ", " +
+                                   cellOf(doc::ReportColumn::kFlowBand) + " l/h; set " +
+                                   cellOf(doc::ReportColumn::kSettingCorrected) + " (" +
+                                   cellOf(doc::ReportColumn::kCorrection) + ", " +
+                                   cellOf(doc::ReportColumn::kFlowPredicted) + " l/h)");
+    }
+    for (const std::string& line : doc::CircuitLines(project, doc::ComputeCircuits(project))) {
+        commissioning << Printable(line);
+    }
+    const int roomLines =
+        static_cast<int>((height - footerHeight - headerHeight) / info.lineSpacing()) - 4;
+    if (commissioning.size() > std::max(roomLines, 0)) {
+        const qsizetype left = commissioning.size() - std::max(roomLines - 1, 0);
+        commissioning = commissioning.mid(0, std::max(roomLines - 1, 0));
+        commissioning << QCoreApplication::translate("ProjectReport",
+                                                     "... %1 more lines in the text report")
+                             .arg(left);
+    }
+    const double totalsHeight =
+        info.lineSpacing() * (2.5 + (commissioning.isEmpty() ? 0 : commissioning.size() + 1));
 
     // Pagination first, so that every page can say how many there are.
     std::vector<std::pair<int, int>> pages;  // first row and row count of each page
@@ -398,6 +431,14 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
             painter.drawText(QPointF(0, y + info.ascent()),
                              QCoreApplication::translate("ProjectReport", "Totals: %1")
                                  .arg(QString::fromUtf8(doc::TotalsText(t))));
+            if (!commissioning.isEmpty()) {
+                y += info.lineSpacing();
+                for (const QString& line : commissioning) {
+                    y += info.lineSpacing();
+                    painter.drawText(QPointF(0, y + info.ascent()),
+                                     info.elidedText(line, Qt::ElideRight, width));
+                }
+            }
         }
         painter.setFont(infoFont);
         const QRectF footer(0, height - info.lineSpacing(), width, info.lineSpacing());

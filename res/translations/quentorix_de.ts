@@ -338,6 +338,10 @@
         <source>cannot write the PDF file</source>
         <translation>die PDF-Datei kann nicht geschrieben werden</translation>
     </message>
+    <message>
+        <source>... %1 more lines in the text report</source>
+        <translation>... %1 weitere Zeilen im Textbericht</translation>
+    </message>
 </context>
 <context>
     <name>document</name>
@@ -428,6 +432,26 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Ablesung</translation>
+    </message>
+    <message>
+        <source>Flow band l/h</source>
+        <translation>Durchflussband l/h</translation>
+    </message>
+    <message>
+        <source>Corrected</source>
+        <translation>Korrigiert</translation>
+    </message>
+    <message>
+        <source>Predicted l/h</source>
+        <translation>Erwartet l/h</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Korrektur</translation>
     </message>
 </context>
 <context>
