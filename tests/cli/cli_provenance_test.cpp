@@ -189,7 +189,8 @@ TEST(CliProvenance, ReportNamesEveryValvesData) {
             EXPECT_EQ(rows[0]["source"].text, c.source) << c.name;
         }
         const std::string csv = RunCli({"report", file, "--format", "csv"}).out;
-        EXPECT_NE(csv.find(std::string(",") + c.values + "," + (c.source ? c.source : "") + "\n"),
+        // The commissioning fields follow the data's, the readings count first.
+        EXPECT_NE(csv.find(std::string(",") + c.values + "," + (c.source ? c.source : "") + ",1,"),
                   std::string::npos)
             << c.name << "\n"
             << csv;
