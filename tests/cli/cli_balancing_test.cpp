@@ -281,6 +281,23 @@ TEST(CliBalancing, EveryTableEndIsAccepted) {
     }
 }
 
+// A crossing that setting prints, pasted into flow, is evaluated at that very float: the flow
+// there is the design flow the crossing was solved for.
+TEST(CliBalancing, ACrossingPastedBackGivesItsFlow) {
+    const JsonValue solved =
+        ParseOut(RunCli({"setting", "TA", "STAD", "15", "--flow", "360", "--dp", "10", "--json"}));
+    ASSERT_EQ(solved["settings"].items.size(), 1u);
+    const std::string crossing = solved["settings"].items[0].text;
+    EXPECT_EQ(crossing.find('e'), std::string::npos) << crossing;
+    const core::ValveSize* size = FindBuiltInSizeRecord("TA", "STAD", "15");
+    const float position = std::strtof(crossing.c_str(), nullptr);
+    const JsonValue flow = ParseOut(
+        RunCli({"flow", "TA", "STAD", "15", "--setting", crossing, "--dp", "10", "--json"}));
+    EXPECT_EQ(flow["setting"].text, crossing);
+    EXPECT_EQ(Number(flow["kv"]), core::GetKv(size, position, core::kHalfWindow));
+    EXPECT_NEAR(Number(flow["flow_lh"]), 360.0, 0.05);
+}
+
 struct RefusalCase {
     std::vector<std::string> arguments;
     const char* err;
