@@ -80,6 +80,45 @@
     </message>
 </context>
 <context>
+    <name>CFluidPicker</name>
+    <message>
+        <source>Typed density</source>
+        <translation>Eingegebene Dichte</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Wasser</translation>
+    </message>
+    <message>
+        <source>Ethylene glycol</source>
+        <translation>Ethylenglykol</translation>
+    </message>
+    <message>
+        <source>Propylene glycol</source>
+        <translation>Propylenglykol</translation>
+    </message>
+    <message>
+        <source>Water from IAPWS-95 at 0.3 MPa; glycols in water by mass, 10 to 60 %, from Melinder&apos;s correlations</source>
+        <translation>Wasser nach IAPWS-95 bei 0,3 MPa; Glykole in Wasser nach Masse, 10 bis 60 %, nach den Korrelationen von Melinder</translation>
+    </message>
+    <message>
+        <source>Glycol in percent by mass, 10 to 60</source>
+        <translation>Glykol in Massenprozent, 10 bis 60</translation>
+    </message>
+    <message>
+        <source>The fluid&apos;s temperature</source>
+        <translation>Die Temperatur des Mediums</translation>
+    </message>
+    <message>
+        <source>Concentration </source>
+        <translation>Konzentration </translation>
+    </message>
+    <message>
+        <source>Temperature </source>
+        <translation>Temperatur </translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>Standard</source>

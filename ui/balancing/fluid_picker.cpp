@@ -26,17 +26,17 @@ CFluidPicker::CFluidPicker(QLineEdit* density, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_pKind = new QComboBox(this);
-    m_pKind->addItem(QStringLiteral("Typed density"));
-    m_pKind->addItem(QStringLiteral("Water"));
-    m_pKind->addItem(QStringLiteral("Ethylene glycol"));
-    m_pKind->addItem(QStringLiteral("Propylene glycol"));
-    m_pKind->setToolTip(QStringLiteral(
-        "Water from IAPWS-95 at 0.3 MPa; glycols in water by mass, 10 to 60 %, from Melinder's "
-        "correlations"));
+    m_pKind->addItem(tr("Typed density"));
+    m_pKind->addItem(tr("Water"));
+    m_pKind->addItem(tr("Ethylene glycol"));
+    m_pKind->addItem(tr("Propylene glycol"));
+    m_pKind->setToolTip(
+        tr("Water from IAPWS-95 at 0.3 MPa; glycols in water by mass, 10 to 60 %, from Melinder's "
+           "correlations"));
     m_pConcentration = new QLineEdit(QStringLiteral("30"), this);
-    m_pConcentration->setToolTip(QStringLiteral("Glycol in percent by mass, 10 to 60"));
+    m_pConcentration->setToolTip(tr("Glycol in percent by mass, 10 to 60"));
     m_pTemperature = new QLineEdit(QStringLiteral("20"), this);
-    m_pTemperature->setToolTip(QStringLiteral("The fluid's temperature"));
+    m_pTemperature->setToolTip(tr("The fluid's temperature"));
     const int digits = 5 * m_pTemperature->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_pConcentration->setMaximumWidth(digits);
     m_pTemperature->setMaximumWidth(digits);
@@ -103,9 +103,9 @@ void CFluidPicker::Pick() {
         const core::ParsedQuantity t = core::ParseNumber(FieldInput(m_pTemperature->text()),
                                                          core::Sign::kAny, FieldDecimalSeparator());
         if (glycol && !x.ok()) {
-            m_error = QStringLiteral("Concentration ") + QString::fromStdString(x.error);
+            m_error = tr("Concentration ") + QString::fromStdString(x.error);
         } else if (!t.ok()) {
-            m_error = QStringLiteral("Temperature ") + QString::fromStdString(t.error);
+            m_error = tr("Temperature ") + QString::fromStdString(t.error);
         } else {
             const core::FluidLookup found = core::LookUpFluid(*Fluid());
             if (found.ok()) {

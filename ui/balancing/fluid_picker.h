@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -14,6 +15,8 @@ class QLineEdit;
 // whose density it writes into the field from the property tables, or "Typed density", which
 // leaves the field to the user. Typing a density switches to that entry.
 class CFluidPicker final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CFluidPicker)
+
   public:
     CFluidPicker(QLineEdit* density, QWidget* parent);
 
