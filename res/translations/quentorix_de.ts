@@ -242,6 +242,61 @@
     </message>
 </context>
 <context>
+    <name>CatalogueFiles</name>
+    <message>
+        <source>Packed catalogue (*.TSK)</source>
+        <translation>Gepackter Katalog (*.TSK)</translation>
+    </message>
+    <message>
+        <source>Valve data CSV (*.csv)</source>
+        <translation>Ventildaten CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Catalogue files (*.TSK *.tsk *.csv *.json)</source>
+        <translation>Katalogdateien (*.TSK *.tsk *.csv *.json)</translation>
+    </message>
+    <message>
+        <source>Packed catalogue (*.TSK *.tsk)</source>
+        <translation>Gepackter Katalog (*.TSK *.tsk)</translation>
+    </message>
+    <message>
+        <source>Valve data JSON (*.json)</source>
+        <translation>Ventildaten JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Built-in (illustrative)</source>
+        <translation>Eingebaut (Beispielwerte)</translation>
+    </message>
+    <message>
+        <source>Published data</source>
+        <translation>Veröffentlichte Daten</translation>
+    </message>
+    <message>
+        <source>File: </source>
+        <translation>Datei: </translation>
+    </message>
+    <message>
+        <source>The built-in catalogue: most of its Kv tables are illustrative. Open a file of your own valve data (File &gt; Open) to use the values of your data sheets.</source>
+        <translation>Der eingebaute Katalog: die meisten seiner Kv-Tabellen sind Beispielwerte. Öffnen Sie eine Datei mit eigenen Ventildaten (Datei &gt; Öffnen), um die Werte Ihrer Datenblätter zu verwenden.</translation>
+    </message>
+    <message>
+        <source>The published library: Kv tables transcribed from makers&apos; public data sheets; each size names its source.</source>
+        <translation>Die veröffentlichte Bibliothek: Kv-Tabellen aus öffentlichen Datenblättern der Hersteller übertragen; jede Nennweite nennt ihre Quelle.</translation>
+    </message>
+</context>
+<context>
     <name>ChartExport</name>
     <message>
         <source>PNG picture (*.png)</source>

@@ -1,5 +1,6 @@
 #include "ui/catalogue/catalogue_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,8 +15,17 @@ using doc::CatalogueSource;
 
 namespace {
 
-const QString kPackedFilter = QStringLiteral("Packed catalogue (*.TSK)");
-const QString kCsvFilter = QStringLiteral("Valve data CSV (*.csv)");
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CatalogueFiles", text);
+}
+
+// Functions, not constants: the texts are translated, and the translators come after start-up.
+QString PackedFilter() {
+    return Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Packed catalogue (*.TSK)"));
+}
+QString CsvFilter() {
+    return Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Valve data CSV (*.csv)"));
+}
 
 QString ExtensionOf(CatalogueFileKind kind) {
     return kind == CatalogueFileKind::Packed ? QStringLiteral(".TSK") : QStringLiteral(".csv");
@@ -24,17 +34,18 @@ QString ExtensionOf(CatalogueFileKind kind) {
 }  // namespace
 
 QStringList OpenFilters() {
-    return {QStringLiteral("Catalogue files (*.TSK *.tsk *.csv *.json)"),
-            QStringLiteral("Packed catalogue (*.TSK *.tsk)"), kCsvFilter,
-            QStringLiteral("Valve data JSON (*.json)"), QStringLiteral("All files (*)")};
+    return {Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Catalogue files (*.TSK *.tsk *.csv *.json)")),
+            Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Packed catalogue (*.TSK *.tsk)")), CsvFilter(),
+            Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Valve data JSON (*.json)")),
+            Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "All files (*)"))};
 }
 
 QStringList SaveFilters() {
-    return {kPackedFilter, kCsvFilter};
+    return {PackedFilter(), CsvFilter()};
 }
 
 CatalogueFileKind KindOfSaveFilter(const QString& filter) {
-    return filter == kPackedFilter ? CatalogueFileKind::Packed : CatalogueFileKind::Csv;
+    return filter == PackedFilter() ? CatalogueFileKind::Packed : CatalogueFileKind::Csv;
 }
 
 QString WithExtensionFor(const QString& path, CatalogueFileKind kind) {
@@ -43,7 +54,7 @@ QString WithExtensionFor(const QString& path, CatalogueFileKind kind) {
 }
 
 QString QtCatalogueFileDialogs::GetOpenFileName(QWidget* parent, const QString& folder) {
-    QFileDialog dialog(parent, QStringLiteral("Open"), folder);
+    QFileDialog dialog(parent, Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Open")), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(OpenFilters());
@@ -55,11 +66,11 @@ QString QtCatalogueFileDialogs::GetOpenFileName(QWidget* parent, const QString& 
 
 std::optional<CatalogueFileDialogs::SaveChoice> QtCatalogueFileDialogs::GetSaveFileName(
     QWidget* parent, const QString& suggested, CatalogueFileKind kind) {
-    QFileDialog dialog(parent, QStringLiteral("Save As"));
+    QFileDialog dialog(parent, Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Save As")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(SaveFilters());
-    const QString filter = kind == CatalogueFileKind::Packed ? kPackedFilter : kCsvFilter;
+    const QString filter = kind == CatalogueFileKind::Packed ? PackedFilter() : CsvFilter();
     dialog.selectNameFilter(filter);
     // A name typed without an extension gets the chosen format's, before the dialog asks
     // whether to replace an existing file.
@@ -89,29 +100,33 @@ std::string MessageForFile(const std::string& message, const std::string& pathBy
 
 QString CatalogueSourceText(const doc::CQuentorixDoc& doc) {
     if (doc.GetCatalogueSource() == CatalogueSource::BuiltIn) {
-        return QStringLiteral("Built-in (illustrative)");
+        return Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Built-in (illustrative)"));
     }
     if (doc.GetCatalogueSource() == CatalogueSource::Library) {
-        return QStringLiteral("Published data");
+        return Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Published data"));
     }
-    return QStringLiteral("File: ") + QFileInfo(qtp::DecodeFileName(doc.GetPathName())).fileName();
+    return Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "File: ")) +
+           QFileInfo(qtp::DecodeFileName(doc.GetPathName())).fileName();
 }
 
 QString CatalogueSourceToolTip(const doc::CQuentorixDoc& doc) {
     if (doc.GetCatalogueSource() == CatalogueSource::BuiltIn) {
-        return QStringLiteral(
+        return Tr(QT_TRANSLATE_NOOP(
+            "CatalogueFiles",
             "The built-in catalogue: most of its Kv tables are illustrative. Open a file of your "
-            "own valve data (File > Open) to use the values of your data sheets.");
+            "own valve data (File > Open) to use the values of your data sheets."));
     }
     if (doc.GetCatalogueSource() == CatalogueSource::Library) {
-        return QStringLiteral(
+        return Tr(QT_TRANSLATE_NOOP(
+            "CatalogueFiles",
             "The published library: Kv tables transcribed from makers' public data sheets; "
-            "each size names its source.");
+            "each size names its source."));
     }
     return QDir::toNativeSeparators(qtp::DecodeFileName(doc.GetPathName()));
 }
 
 QString RecentEntryText(const QString& entry) {
-    return entry == QLatin1String(doc::kPublishedLibraryName) ? QStringLiteral("Published data")
-                                                              : entry;
+    return entry == QLatin1String(doc::kPublishedLibraryName)
+               ? Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Published data"))
+               : entry;
 }
