@@ -213,7 +213,7 @@ std::string WrongSeparator(std::string_view given, std::string_view sign, std::s
                            std::string_view unit, char separator, char other) {
     std::string suffix;
     if (!unit.empty()) {
-        suffix.append(" ").append(unit);
+        suffix.append(" ").append(Shown(unit));
     }
     std::vector<std::string> readings;
     bool grouped = number.find(separator) == std::string_view::npos;

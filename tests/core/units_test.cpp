@@ -208,6 +208,8 @@ TEST(Units, OnlyTheFieldsDecimalSeparator) {
         {"1.5", '.', 1.5, nullptr},
         {"1,500", '.', 0, "\"1,500\": use 1500 or 1.5"},
         {"1,500.5", '.', 0, "\"1,500.5\": use a decimal point, not a comma"},
+        // A control character in the unit stays escaped in the suggested reading too.
+        {"1,5 \n4", '.', 0, "\"1,5 \\x0A4\": use 1.5 \\x0A4"},
         {"1e30", ',', 0, "\"1e30\" is above the largest flow, 10000000 l/h"},
     };
     for (const auto& c : cases) {
