@@ -379,10 +379,21 @@ int CPackedWriter::AddSizeTable(const SizeEntry* entries, int n) {
 // A positions chunk holds values v[0..m) at coordinates B..B+m. Merging a run that begins
 // earlier lowers B, so the coordinates already handed out to other sizes keep their values.
 int CPackedWriter::AddPositions(const std::uint16_t* src, int n, int* pStart) {
-    m_runs.Candidates(src, n, &m_candidates);
-    for (const int i : m_candidates) {
-        if (ShareRun(i, src, n, pStart)) {
-            return i;
+    bool exhaustive = false;
+    m_runs.Candidates(src, n, &m_candidates, &exhaustive);
+    if (exhaustive) {
+        for (const int i : m_candidates) {
+            if (ShareRun(i, src, n, pStart)) {
+                return i;
+            }
+        }
+    } else {
+        // A run out of order may share in ways the index does not name: every run is tried.
+        for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+            const int chunk = static_cast<int>(i);
+            if (m_chunks[i].kind == CHUNK_POSITIONS && ShareRun(chunk, src, n, pStart)) {
+                return chunk;
+            }
         }
     }
     *pStart = 0;

@@ -1,28 +1,54 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
+
+#include "document/packed/flat_index_map.h"
 
 namespace doc {
 
-// The position runs a new run may share with: a run shares only if its first value is among
-// the new run's values or the new run's first value is among its values, so these two lookups
-// name every run the writer's comparison can accept, without visiting the others.
+// The position runs a new run may share with. The writer's comparison aligns the two where
+// the later-starting one begins and then needs them equal until either ends, so a run it
+// accepts always holds the new run's first value followed by its second (or ends at that
+// first value), or begins with one of its later values followed by the next (or is that value
+// alone, or begins at its last value). Indexing runs by their values, consecutive pairs, first
+// and last values names every such run without visiting the others. Entries are only added:
+// one left behind when a run grows names a run the comparison then refuses.
 class RunChunkIndex {
   public:
-    // Every chunk that may share with src[0..n), lowest first, each once.
-    void Candidates(const std::uint16_t* src, int n, std::vector<int>* out) const;
+    // Chunks that may share with src[0..n), lowest first, each once; *exhaustive is false when
+    // a chunk outside them could still share (a run out of order), and the caller must search.
+    void Candidates(const std::uint16_t* src, int n, std::vector<int>* out, bool* exhaustive) const;
     // Chunk now holds values at coordinates base..base+count; it held oldBase..oldBase+oldCount
     // (oldCount 0 for a new chunk), whose values are unchanged.
     void Record(int chunk, const std::uint16_t* values, int base, int count, int oldBase,
                 int oldCount);
 
   private:
-    static void Add(std::vector<int>& chunks, int chunk);
+    // Chunks under a key, newest first, in one pool of links.
+    class Lists {
+      public:
+        void Add(std::uint64_t key, int chunk);
+        void AppendTo(std::uint64_t key, std::vector<int>* out) const;
 
-    std::unordered_map<std::uint16_t, std::vector<int>> m_byFirst;
-    std::unordered_map<std::uint16_t, std::vector<int>> m_byValue;
+      private:
+        struct Link {
+            int chunk;
+            int next;
+        };
+        FlatIndexMap m_heads;
+        std::vector<Link> m_links;
+    };
+
+    Lists m_byPair;
+    Lists m_byFirst;
+    Lists m_byLast;
+    Lists m_bySingle;
+    FlatIndexMap m_lowestWithValue;
+    // The values some run begins (or began) at: most values of a new run begin none, and
+    // this small table spares their lookups.
+    std::vector<bool> m_began = std::vector<bool>(65536, false);
+    bool m_ordered = true;
 };
 
 }  // namespace doc

@@ -180,6 +180,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, 1, 0}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Of two runs a later one can join, the first takes it, even when the run it then makes could
+// have joined the second: 100..200 takes 200..300 and then 300..500, and 300..400 keeps its own.
+TEST(PackedWriter, APositionRunJoinsTheFirstRunItCanShare) {
+    TestCatalogue cat;
+    const std::vector<std::vector<std::uint16_t>> runs = {
+        {100, 200}, {300, 400}, {200, 300}, {300, 400, 500}};
+    std::vector<ValveSize> sizes;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        sizes.push_back(cat.Size("s" + std::to_string(i), runs[i],
+                                 std::vector<std::uint16_t>(runs[i].size(), 7)));
+    }
+    cat.Add("M", {{"T", "T", sizes}});
+    const ImageView img = PackOrFail(cat.Get());
+    const auto ref = [&](int i) { return img.Ref(img.Size(0, 0, i) + 3); };
+    EXPECT_EQ(img.U16s(ref(0), 5), (std::vector<unsigned>{100, 200, 300, 400, 500}));
+    EXPECT_EQ(ref(2), ref(0) + 2);
+    EXPECT_EQ(ref(3), ref(0) + 4);
+    EXPECT_TRUE(ref(1) < ref(0) || ref(1) >= ref(0) + 10) << "300..400 joined the first run";
+    EXPECT_EQ(img.U16s(ref(1), 2), (std::vector<unsigned>{300, 400}));
+}
+
 struct KvCase {
     const char* name;
     bool floats;
