@@ -1,5 +1,7 @@
 #include "framework/file_kind.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -125,6 +127,11 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string*
         return false;
     }
     bytes->clear();
+    // Read into room for the whole file at once: growing by doubling would copy it over and over
+    // and hold up to twice its size.
+    if (st.st_size > 0) {
+        bytes->reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
+    }
     char chunk[65536];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);

@@ -23,6 +23,33 @@ namespace {
 // Below this many valves a row is solved faster than a thread is started.
 constexpr std::size_t kValvesPerThread = 2000;
 
+// How many parts InParts splits n valves into: one for a small project.
+std::size_t Parts(std::size_t n) {
+    const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    return std::max<std::size_t>(1, std::min(cores, n / kValvesPerThread));
+}
+
+// Runs work(part, from, to) over [0, n) split into Parts(n) parts, each on a core of its own:
+// a large project is checked and solved on several cores. Each valve's values depend on it
+// alone and the calculations share no state, so the rows come out the same in any split.
+template <typename Work>
+void InParts(std::size_t n, const Work& work) {
+    const std::size_t parts = Parts(n);
+    if (parts == 1) {
+        work(0, 0, n);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    for (std::size_t k = 1; k < parts; ++k) {
+        threads.emplace_back([&work, k, n, parts] { work(k, n * k / parts, n * (k + 1) / parts); });
+    }
+    work(0, 0, n / parts);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
 std::string Quoted(const std::string& text) {
     std::string quoted = "\"";
     quoted += OneLine(text);
@@ -484,23 +511,43 @@ bool Project::CheckEdit(int row, ProjectValve* valve, int replacedRow, ProjectFa
 }
 
 bool Project::SetValves(std::vector<ProjectValve> valves, ProjectFault* fault) {
+    // Each valve is checked on its own, on several cores for a large project; the first fault
+    // in the order of the valves is the one named, as a check valve by valve would name it.
+    const std::size_t n = valves.size();
+    std::vector<std::size_t> firstBad(Parts(n), n);
+    std::vector<ProjectFault> faults(firstBad.size());
+    InParts(n, [&](std::size_t part, std::size_t from, std::size_t to) {
+        SizeCache sizes;
+        for (std::size_t i = from; i < to; ++i) {
+            if (!ApplyHeatLoad(m_header, &valves[i], &faults[part]) ||
+                !CheckValve(m_catalogue, &valves[i], &faults[part], &sizes)) {
+                firstBad[part] = i;
+                return;
+            }
+        }
+    });
+    std::size_t bad = n;
+    for (std::size_t part = 0; part < firstBad.size() && bad == n; ++part) {
+        if (firstBad[part] < n) {
+            bad = firstBad[part];
+            *fault = faults[part];
+            fault->path = ValvePath(static_cast<int>(bad), fault->path);
+        }
+    }
     // Views of the tags in valves, which stay where they are while this map lives.
     std::unordered_map<std::string_view, int> tags;
-    tags.reserve(valves.size());
-    SizeCache sizes;
-    for (std::size_t i = 0; i < valves.size(); ++i) {
+    tags.reserve(bad);
+    for (std::size_t i = 0; i < bad; ++i) {
         const int row = static_cast<int>(i);
-        if (!ApplyHeatLoad(m_header, &valves[i], fault) ||
-            !CheckValve(m_catalogue, &valves[i], fault, &sizes)) {
-            fault->path = ValvePath(row, fault->path);
-            return false;
-        }
         const auto [at, inserted] = tags.emplace(valves[i].tag, row);
         if (!inserted) {
             return Fail(fault, ValvePath(row, "tag"),
                         "the tag " + Quoted(valves[i].tag) + " is already that of valves[" +
                             std::to_string(at->second) + "]");
         }
+    }
+    if (bad < n) {
+        return false;
     }
     m_valves = std::move(valves);
     Recompute();
@@ -543,30 +590,12 @@ void Project::RemoveValve(int row) {
 
 void Project::Recompute() {
     m_computed.resize(m_valves.size());
-    const auto compute = [this](std::size_t from, std::size_t to) {
+    InParts(m_valves.size(), [this](std::size_t, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
             m_computed[i] = ComputeValve(m_valves[i], m_header.density, m_header.tolerance,
                                          &m_computed[i], m_header.instrument);
         }
-    };
-    // A large project is solved on several cores: each valve's values depend on it alone and
-    // the calculations share no state, so the rows come out the same in any split.
-    const std::size_t n = m_valves.size();
-    const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const std::size_t parts = std::min(cores, n / kValvesPerThread);
-    if (parts < 2) {
-        compute(0, n);
-        return;
-    }
-    std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
-    for (std::size_t k = 1; k < parts; ++k) {
-        threads.emplace_back(compute, n * k / parts, n * (k + 1) / parts);
-    }
-    compute(0, n / parts);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+    });
 }
 
 void Project::RecomputeValve(int row) {
