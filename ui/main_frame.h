@@ -87,6 +87,7 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     QSplitter* Splitter() const { return m_pSplitter; }
     // The balancing project and its pane, which shows only once a project is open.
     CProjectController* Project() const { return m_pProject.get(); }
+    CQuentorixApp& App() const { return m_app; }
     QToolBar* ToolBar() const { return m_pToolBar; }
     QLabel* MessagePane() const { return m_pMessagePane; }
     // The balancing pane and the dock that shows it (View > Balancing).

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/catalogue.h"
@@ -23,6 +24,8 @@
 #include "document/project/project_file.h"
 #include "document/project/project_report.h"
 #include "document/quentorix_doc.h"
+#include "document/valve_data/published_library.h"
+#include "document/valve_data/valve_data.h"
 #include "document/valve_data/valve_names.h"
 #include "framework/atomic_file.h"
 #include "platform/qt/file_names.h"
@@ -35,6 +38,7 @@
 #include "ui/project/project_model.h"
 #include "ui/project/project_pane.h"
 #include "ui/project/project_properties_dialog.h"
+#include "ui/quentorix_app.h"
 
 namespace {
 
@@ -270,13 +274,69 @@ bool CProjectController::NewProject() {
     if (!SaveModified()) {
         return false;
     }
-    auto project = std::make_unique<doc::Project>();
+    // A new project works on the catalogue on show when it came from a file or the library,
+    // read again as its file holds it.
+    std::shared_ptr<const doc::OwnedCatalogue> catalogue;
+    std::optional<std::string> cataloguePath;
+    std::string error;
+    switch (m_doc.GetCatalogueSource()) {
+        case doc::CatalogueSource::BuiltIn:
+            break;
+        case doc::CatalogueSource::Library:
+            catalogue = doc::ReadPublishedLibrary(&error);
+            cataloguePath = doc::kPublishedLibraryName;
+            break;
+        case doc::CatalogueSource::PackedFile:
+        case doc::CatalogueSource::CsvFile:
+        case doc::CatalogueSource::JsonFile:
+            catalogue = doc::ReadCatalogueFile(m_doc.GetPathName(), &error);
+            cataloguePath = qtp::DecodeFileName(m_doc.GetPathName()).toStdString();
+            break;
+    }
+    if (cataloguePath && catalogue == nullptr) {
+        ShowMessage(QStringLiteral("The project cannot use the valve data on show.\n") +
+                    FromUtf8(error));
+        return false;
+    }
+    auto project = std::make_unique<doc::Project>(doc::ProjectHeader{}, std::move(catalogue));
     doc::ProjectHeader header = project->Header();
     header.date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    header.cataloguePath = cataloguePath;
     doc::ProjectFault fault;
     project->SetHeader(std::move(header), &fault);
     Install(std::move(project), QString());
     return true;
+}
+
+QString CProjectController::CataloguePath() const {
+    if (m_pProject == nullptr || !m_pProject->Header().cataloguePath) {
+        return {};
+    }
+    QString path = FromUtf8(*m_pProject->Header().cataloguePath);
+    if (path == QLatin1String(doc::kPublishedLibraryName) || QDir::isAbsolutePath(path)) {
+        return path;
+    }
+    return m_strPath.isEmpty() ? QFileInfo(path).absoluteFilePath()
+                               : QFileInfo(m_strPath).absoluteDir().absoluteFilePath(path);
+}
+
+bool CProjectController::ShowProjectCatalogue() {
+    const QString path = CataloguePath();
+    CQuentorixApp& app = m_frame.App();
+    if (path.isEmpty()) {
+        if (m_doc.GetCatalogueSource() != doc::CatalogueSource::BuiltIn) {
+            app.OnFileNew();
+        }
+        return m_doc.GetCatalogueSource() == doc::CatalogueSource::BuiltIn;
+    }
+    if (path == QLatin1String(doc::kPublishedLibraryName)) {
+        return m_doc.GetCatalogueSource() == doc::CatalogueSource::Library ||
+               app.OpenPublishedLibrary();
+    }
+    const bool onShow = m_doc.GetCatalogueSource() != doc::CatalogueSource::BuiltIn &&
+                        m_doc.GetCatalogueSource() != doc::CatalogueSource::Library &&
+                        qtp::DecodeFileName(m_doc.GetPathName()) == path;
+    return onShow || app.OpenDocumentFile(path);
 }
 
 bool CProjectController::OpenProject(const QString& path) {
@@ -447,6 +507,11 @@ void CProjectController::ShowValve(int row) {
     if (m_pProject == nullptr || row < 0 || row >= m_pProject->ValveCount()) {
         return;
     }
+    // The valve is evaluated on the project's catalogue; the panes show that one too.
+    if (!ShowProjectCatalogue()) {
+        ShowStatus(QStringLiteral("The project's valve data cannot be shown"));
+        return;
+    }
     const doc::ProjectValve& valve = m_pProject->Valve(row);
     int m = 0;
     int t = 0;
@@ -456,11 +521,13 @@ void CProjectController::ShowValve(int row) {
                        .arg(FromUtf8(doc::ValveSizeName(valve))));
         return;
     }
-    if (m != m_doc.m_nManufacturer || t != m_doc.m_nType || s != m_doc.m_nSize) {
+    CValveTree* tree = m_frame.Tree();
+    QTreeWidgetItem* item = tree->topLevelItem(m)->child(t)->child(s);
+    // A tree just rebuilt for the project's catalogue has no current item yet.
+    if (m != m_doc.m_nManufacturer || t != m_doc.m_nType || s != m_doc.m_nSize ||
+        tree->currentItem() != item) {
         // Chosen as a click in the tree chooses it, keeping the step the table shows.
         const int step = m_doc.m_nStep;
-        CValveTree* tree = m_frame.Tree();
-        QTreeWidgetItem* item = tree->topLevelItem(m)->child(t)->child(s);
         tree->setCurrentItem(item);
         tree->scrollToItem(item);
         if (m_doc.m_nManufacturer != m || m_doc.m_nType != t || m_doc.m_nSize != s) {

@@ -65,6 +65,13 @@ class CProjectController final : public fw::CommandTarget {
     CProjectModel& Model() const { return *m_pModel; }
     QUndoStack& UndoStack() { return m_undo; }
 
+    // Where the project's valve data is: empty for the built-in catalogue, the library's
+    // reserved name, or the data file's absolute path.
+    QString CataloguePath() const;
+    // Makes the tree, chart and table show the project's catalogue, replacing the one on show
+    // (which may ask about unsaved edits first); false when it cannot be shown.
+    bool ShowProjectCatalogue();
+
   private:
     void Install(std::unique_ptr<doc::Project> project, const QString& path);
     void CreatePane();

@@ -33,6 +33,7 @@
 #include "document/project/project_report.h"
 #include "document/quentorix_doc.h"
 #include "platform/qt/cp1252.h"
+#include "platform/qt/file_names.h"
 #include "platform/qt/settings_profile.h"
 #include "res/command_ids.h"
 #include "tests/support/desktop_app_test.h"
@@ -562,6 +563,38 @@ TEST_F(ProjectPaneTest, SavingElsewhereKeepsTheValveDataFileFound) {
     EXPECT_NE(doc::ReadProjectFile(Path(QStringLiteral("copy/p.json")).toStdString(), &error),
               nullptr)
         << error;
+}
+
+// A project started on an opened CSV file works on that file's values, names it as its valve
+// data, and opened again shows and evaluates its valves on it, whatever is on show before.
+TEST_F(ProjectPaneTest, AProjectOnAnOpenedCsvIsSavedAndReopenedOnIt) {
+    const QString data = Path(QStringLiteral("mine.csv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_FIXTURES_DIR "/own_valves.csv"), data));
+    ASSERT_TRUE(app->OpenDocumentFile(data));
+    ASSERT_TRUE(project->NewProject());
+    ASSERT_TRUE(project->GetProject()->Header().cataloguePath.has_value());
+    EXPECT_EQ(QString::fromStdString(*project->GetProject()->Header().cataloguePath), data);
+    // TA STAD DN15 of the file: Kv 0.365 at 2, where the built-in size has 1.05.
+    frame->Tree()->setCurrentItem(frame->Tree()->topLevelItem(0)->child(0)->child(0));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_ADD_VALVE));
+    ASSERT_TRUE(Edit(0, ReportColumn::kSetting, QStringLiteral("2")));
+    EXPECT_EQ(Cell(0, ReportColumn::kKvAtSetting), QStringLiteral("0.365"));
+    ASSERT_TRUE(project->SaveProjectAs(Path(QStringLiteral("p.json"))));
+
+    app->OnFileNew();
+    ASSERT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
+    ASSERT_TRUE(project->OpenProject(Path(QStringLiteral("p.json"))));
+    EXPECT_EQ(Cell(0, ReportColumn::kKvAtSetting), QStringLiteral("0.365"));
+    project->SelectValve(0);
+    EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::CsvFile);
+    EXPECT_EQ(qtp::DecodeFileName(doc->GetPathName()), data);
+    EXPECT_EQ(doc->GetKv(2.0f), 0.365f);
+    EXPECT_EQ(frame->Tree()->currentItem()->text(0), QStringLiteral("DN15"));
+
+    // A project on the built-in catalogue brings the tree back to it.
+    ASSERT_TRUE(project->OpenProject(kFixture));
+    project->SelectValve(0);
+    EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
 }
 
 // The texts typed into the properties dialog; a null field is left as the dialog shows it.
