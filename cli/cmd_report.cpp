@@ -65,9 +65,10 @@ void AddCommissioning(const doc::Project& project, const doc::ProjectCircuits& c
     const std::optional<core::Correction>& k = c.correction;
     object->Number("readings_count", v.ReadingsCount())
         .Raw("reading", c.reading ? JsonString(core::ReadingStateName(c.reading->state)) : "null")
-        .Raw("flow_band_lh", c.reading ? "[" + JsonNumber(c.reading->band.lowLh) + ", " +
-                                             JsonNumber(c.reading->band.highLh) + "]"
-                                       : "null")
+        .Raw("flow_band_lh", c.reading
+                                 ? std::string("[").append(JsonNumber(c.reading->band.lowLh)) +
+                                       ", " + JsonNumber(c.reading->band.highLh) + "]"
+                                 : "null")
         .Raw("kv_corrected", k ? number(k->kvCorrected) : "null")
         .Raw("setting_corrected",
              k && k->settingCorrected ? JsonSetting(*k->settingCorrected) : "null")
