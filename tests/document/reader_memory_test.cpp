@@ -75,7 +75,7 @@ std::string UnknownMembers(int count) {
 std::string MillionPointsCsv() {
     std::string text = "manufacturer,type,size,position,kv\n";
     for (int i = 0; i < 65535; ++i) {
-        const std::string size = "M" + std::to_string(i / 65025) + ",T" +
+        const std::string size = std::string("M").append(std::to_string(i / 65025)) + ",T" +
                                  std::to_string(i / 255 % 255) + "," + std::to_string(i % 255);
         for (int p = 0; p < 16; ++p) {
             text += size + "," + std::to_string(p) + "," + std::to_string(p + 1) + "\n";

@@ -188,7 +188,7 @@ TEST(PackedWriter, APositionRunJoinsTheFirstRunItCanShare) {
         {100, 200}, {300, 400}, {200, 300}, {300, 400, 500}};
     std::vector<ValveSize> sizes;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        sizes.push_back(cat.Size("s" + std::to_string(i), runs[i],
+        sizes.push_back(cat.Size(std::string("s").append(std::to_string(i)), runs[i],
                                  std::vector<std::uint16_t>(runs[i].size(), 7)));
     }
     cat.Add("M", {{"T", "T", sizes}});
