@@ -60,6 +60,8 @@ enum : unsigned {
     ID_PROJECT_ADD_VALVE = 32825,
     ID_PROJECT_REMOVE_VALVE = 32826,
     ID_PROJECT_PROPERTIES = 32827,
+    // Records the proposal of the selected valve as the setting made.
+    ID_PROJECT_ACCEPT_PROPOSAL = 32828,
 };
 
 // View > Language: which language the desktop program speaks from its next start.

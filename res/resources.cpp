@@ -55,7 +55,7 @@ fw::Menu MainMenu() {
                Separator(),
                Item(res::ID_PROJECT_NEW, QX_TRANSLATE_NOOP("res", "New Pro&ject")),
                Item(res::ID_PROJECT_OPEN, QX_TRANSLATE_NOOP("res", "Open Projec&t...")),
-               Item(res::ID_PROJECT_SAVE, QX_TRANSLATE_NOOP("res", "Save Project")),
+               Item(res::ID_PROJECT_SAVE, QX_TRANSLATE_NOOP("res", "Save Project\tCtrl+Alt+S")),
                Item(res::ID_PROJECT_SAVE_AS, QX_TRANSLATE_NOOP("res", "Save Project As...")),
                Item(res::ID_PROJECT_PROPERTIES, QX_TRANSLATE_NOOP("res", "Project Propert&ies...")),
                Item(res::ID_PROJECT_EXPORT_REPORT, QX_TRANSLATE_NOOP("res", "Export Report...")),
@@ -104,15 +104,27 @@ fw::Menu ContextMenu(int popup) {
 
 const std::vector<Accelerator>& Accelerators() {
     static const std::vector<Accelerator> table = {
-        {"Ctrl+N", res::ID_FILE_NEW},   {"Ctrl+O", res::ID_FILE_OPEN},
-        {"Ctrl+S", res::ID_FILE_SAVE},  {"Ctrl+P", res::ID_FILE_PRINT},
-        {"Ctrl+Z", res::ID_EDIT_UNDO},  {"Alt+Backspace", res::ID_EDIT_UNDO},
-        {"Ctrl+X", res::ID_EDIT_CUT},   {"Shift+Del", res::ID_EDIT_CUT},
-        {"Ctrl+C", res::ID_EDIT_COPY},  {"Ctrl+Ins", res::ID_EDIT_COPY},
-        {"Ctrl+V", res::ID_EDIT_PASTE}, {"Shift+Ins", res::ID_EDIT_PASTE},
-        {"F6", res::ID_NEXT_PANE},      {"Shift+F6", res::ID_PREV_PANE},
-        {"Ctrl+F", res::ID_FIND_VALVE}, {"Ctrl+B", res::ID_VIEW_BALANCING},
+        {"Ctrl+N", res::ID_FILE_NEW},
+        {"Ctrl+O", res::ID_FILE_OPEN},
+        {"Ctrl+S", res::ID_FILE_SAVE},
+        {"Ctrl+P", res::ID_FILE_PRINT},
+        {"Ctrl+Z", res::ID_EDIT_UNDO},
+        {"Alt+Backspace", res::ID_EDIT_UNDO},
+        {"Ctrl+X", res::ID_EDIT_CUT},
+        {"Shift+Del", res::ID_EDIT_CUT},
+        {"Ctrl+C", res::ID_EDIT_COPY},
+        {"Ctrl+Ins", res::ID_EDIT_COPY},
+        {"Ctrl+V", res::ID_EDIT_PASTE},
+        {"Shift+Ins", res::ID_EDIT_PASTE},
+        {"F6", res::ID_NEXT_PANE},
+        {"Shift+F6", res::ID_PREV_PANE},
+        {"Ctrl+F", res::ID_FIND_VALVE},
+        {"Ctrl+B", res::ID_VIEW_BALANCING},
         {"Ctrl+Y", res::ID_EDIT_REDO},
+        // The project's Save beside the catalogue's Ctrl+S; Enter with Ctrl takes the proposal.
+        {"Ctrl+Alt+S", res::ID_PROJECT_SAVE},
+        {"Ctrl+Return", res::ID_PROJECT_ACCEPT_PROPOSAL},
+        {"Ctrl+Enter", res::ID_PROJECT_ACCEPT_PROPOSAL},
     };
     return table;
 }

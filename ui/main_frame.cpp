@@ -299,6 +299,12 @@ bool CMainFrame::OnCreateClient() {
     // The pane joins the document's views only while it shows, after the three panes.
     m_pBalancing->Connect(&m_doc, m_pChart.get(),
                           [this](int m, int t, int s) { SelectSizeInTree(m, t, s); });
+    m_pBalancing->SetAddToProject([this](double flowLh, double dpKpa) {
+        if (m_pProject != nullptr) {
+            m_pProject->AddValve(flowLh, dpKpa);
+            OnIdleUpdateCmdUI();
+        }
+    });
     connect(m_pBalancingDock, &QDockWidget::visibilityChanged, this, [this] {
         if (m_pBalancing != nullptr) {
             m_pBalancing->SetActive(!m_pBalancingDock->isHidden());

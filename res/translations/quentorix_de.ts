@@ -619,10 +619,6 @@
         <translation>&amp;Projekt öffnen...</translation>
     </message>
     <message>
-        <source>Save Project</source>
-        <translation>Projekt speichern</translation>
-    </message>
-    <message>
         <source>Save Project As...</source>
         <translation>Projekt speichern unter...</translation>
     </message>
@@ -1031,6 +1027,10 @@ Neue Ventilgröße</translation>
 Edit Kv Table</source>
         <translation>Die Kv-Tabelle der gewählten Größe bearbeiten
 Kv-Tabelle bearbeiten</translation>
+    </message>
+    <message>
+        <source>Save Project	Ctrl+Alt+S</source>
+        <translation>Projekt speichern	Strg+Alt+S</translation>
     </message>
 </context>
 <context>

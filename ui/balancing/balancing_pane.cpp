@@ -49,6 +49,12 @@ QString Fixed(double value, int decimals) {
     return FieldText(core::FormatFixed(value, decimals));
 }
 
+// A value as a person would type it: six significant digits at most, no trailing zeros.
+QString Typed(double value) {
+    return QString::fromStdString(
+        core::FormatShortest(std::stod(core::FormatSignificant(value, 6))));
+}
+
 QString KvCvText(const core::ValveSize* size, double kv) {
     return FieldText(core::FormatKvCv(size, kv));
 }
@@ -225,6 +231,11 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     delete spare;
     addPair(designForm, QStringLiteral("Flow there:"), m_pFlowAtRounded,
             QStringLiteral("Deviation:"), m_pDeviation, nullptr);
+    m_pAddToProject = new QPushButton(QStringLiteral("Add to Pro&ject"), design);
+    m_pAddToProject->setToolTip(
+        QStringLiteral("Add a valve of this size with this design to the open project"));
+    m_pAddToProject->setEnabled(false);
+    designForm->addRow(m_pAddToProject);
     outer->addWidget(design);
 
     // Measured.
@@ -321,6 +332,11 @@ CBalancingPane::CBalancingPane(QWidget* parent)
         SaveSettings();
     });
     connect(m_pGoTo, &QPushButton::clicked, this, [this] { GoToSetting(); });
+    connect(m_pAddToProject, &QPushButton::clicked, this, [this] {
+        if (m_fnAddToProject && m_results.designValid) {
+            m_fnAddToProject(m_results.flowLh, m_results.dpKpa);
+        }
+    });
     connect(m_pFind, &QPushButton::clicked, this, [this] { FindSizes(); });
     connect(m_pSizes, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { SelectMatchRow(index.row()); });
@@ -341,6 +357,42 @@ void CBalancingPane::Connect(doc::CQuentorixDoc* doc, CQuentorixView* chart,
     m_pChart = chart;
     m_fnSelectSize = std::move(selectSize);
     ReadSettings();
+}
+
+void CBalancingPane::SetAddToProject(std::function<void(double, double)> add) {
+    m_fnAddToProject = std::move(add);
+    ShowDesign();
+}
+
+void CBalancingPane::SetProjectOpen(bool open) {
+    m_bProjectOpen = open;
+    ShowDesign();
+}
+
+void CBalancingPane::ShowValve(double flowLh, std::optional<double> dpKpa, double density,
+                               std::optional<double> measuredDpKpa) {
+    const auto flowUnit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
+    const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());
+    const auto measuredUnit = static_cast<core::PressureUnit>(m_pMeasuredUnit->currentIndex());
+    // In the units the boxes show, as the user would have typed them.
+    const auto pressure = [](std::optional<double> kpa, core::PressureUnit unit) {
+        return kpa ? Typed(*kpa / core::KiloPascalPer(unit)) : QString();
+    };
+    const std::pair<QLineEdit*, QString> texts[] = {
+        {m_pFlow, Typed(flowLh / core::LitresPerHourPer(flowUnit))},
+        {m_pDp, pressure(dpKpa, dpUnit)},
+        {m_pDensity, QString::number(density, 'g', 6)},
+        {m_pMeasuredDp, pressure(measuredDpKpa, measuredUnit)},
+    };
+    for (const auto& [field, text] : texts) {
+        const QSignalBlocker block(field);
+        field->setText(text);
+        field->setModified(false);
+    }
+    MatchPresetToDensity();
+    ClearMatches();
+    FollowSelectedRow();
+    Recompute();
 }
 
 void CBalancingPane::SetActive(bool active) {
@@ -579,6 +631,7 @@ void CBalancingPane::ShowDesign() {
     }
     const QString errors = m_pDesignMessage->property("errors").toString();
     m_pGoTo->setEnabled(r.designValid && r.proposal.found());
+    m_pAddToProject->setEnabled(r.designValid && m_bProjectOpen && m_fnAddToProject);
     if (!r.designValid) {
         ShowMessage(m_pDesignMessage,
                     errors.isEmpty() ? Utf8("Enter the design flow and \u0394p.") : errors,

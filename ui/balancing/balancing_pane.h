@@ -69,6 +69,14 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     // the tree does. Reads the settings.
     void Connect(doc::CQuentorixDoc* doc, CQuentorixView* chart,
                  std::function<void(int, int, int)> selectSize);
+    // What Add to Project does with the design flow (l/h) and Δp (kPa); the button is offered
+    // while a project is open and the design is valid.
+    void SetAddToProject(std::function<void(double, double)> add);
+    void SetProjectOpen(bool open);
+    // Fills the design and measured groups with a project valve's values (l/h, kPa, kg/m³),
+    // written in the units the boxes show; the measured setting follows the selected row.
+    void ShowValve(double flowLh, std::optional<double> dpKpa, double density,
+                   std::optional<double> measuredDpKpa);
     // Shown: joins the document's views and computes; hidden: leaves them and takes the
     // design point off the chart.
     void SetActive(bool active);
@@ -105,6 +113,7 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     // also where they come from.
     QGroupBox* DesignGroup() const { return m_pDesign; }
     QPushButton* GoToSettingButton() const { return m_pGoTo; }
+    QPushButton* AddToProjectButton() const { return m_pAddToProject; }
     QLineEdit* SettingField() const { return m_pSetting; }
     QLineEdit* MeasuredDpField() const { return m_pMeasuredDp; }
     QComboBox* MeasuredUnitBox() const { return m_pMeasuredUnit; }
@@ -146,6 +155,8 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     doc::CQuentorixDoc* m_pDoc = nullptr;
     CQuentorixView* m_pChart = nullptr;
     std::function<void(int, int, int)> m_fnSelectSize;
+    std::function<void(double, double)> m_fnAddToProject;
+    bool m_bProjectOpen = false;
     std::unique_ptr<DocListener> m_pListener;
     bool m_bActive = false;
     bool m_bReadingSettings = false;
@@ -164,6 +175,7 @@ class CBalancingPane final : public QWidget, public fw::CommandTarget {
     QLabel* m_pFlowAtRounded = nullptr;
     QLabel* m_pDeviation = nullptr;
     QPushButton* m_pGoTo = nullptr;
+    QPushButton* m_pAddToProject = nullptr;
 
     QLineEdit* m_pSetting = nullptr;
     QLineEdit* m_pMeasuredDp = nullptr;

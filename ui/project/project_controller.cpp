@@ -31,6 +31,7 @@
 #include "platform/qt/file_names.h"
 #include "platform/qt/project_report_pdf.h"
 #include "res/command_ids.h"
+#include "ui/balancing/balancing_pane.h"
 #include "ui/catalogue/valve_tree.h"
 #include "ui/field_numbers.h"
 #include "ui/main_frame.h"
@@ -168,6 +169,8 @@ void CProjectController::CreatePane() {
                      [this] { m_frame.ExecuteCommand(res::ID_PROJECT_ADD_VALVE); });
     QObject::connect(m_pPane->RemoveAction(), &QAction::triggered, m_pPane,
                      [this] { m_frame.ExecuteCommand(res::ID_PROJECT_REMOVE_VALVE); });
+    QObject::connect(m_pPane->AcceptAction(), &QAction::triggered, m_pPane,
+                     [this] { m_frame.ExecuteCommand(res::ID_PROJECT_ACCEPT_PROPOSAL); });
     QObject::connect(m_pPane->Table()->selectionModel(), &QItemSelectionModel::currentRowChanged,
                      m_pPane, [this](const QModelIndex& current, const QModelIndex&) {
                          if (current.isValid()) {
@@ -185,6 +188,9 @@ void CProjectController::Install(std::unique_ptr<doc::Project> project, const QS
     m_pModel->SetProject(m_pProject.get(), &m_undo);
     m_pPane->Table()->resizeColumnsToContents();
     m_pDock->show();
+    if (CBalancingPane* pane = m_frame.BalancingPane()) {
+        pane->SetProjectOpen(true);
+    }
     UpdateCaption();
     m_frame.OnIdleUpdateCmdUI();
 }
@@ -457,13 +463,7 @@ bool CProjectController::AddValve() {
     if (m_pProject == nullptr || m_doc.m_pSize == nullptr || m_doc.m_nManufacturers == 0) {
         return false;
     }
-    const core::Manufacturer& maker = m_doc.m_pManufacturers[m_doc.m_nManufacturer];
-    const core::ValveType& type = maker.types[m_doc.m_nType];
     doc::ProjectValve valve;
-    valve.tag = NextTag(*m_pProject);
-    valve.manufacturer = doc::DecodeName(maker.name, doc::NameKind::Manufacturer);
-    valve.type = doc::DecodeName(type.name, doc::NameKind::Type);
-    valve.size = "DN" + doc::DecodeName(m_doc.m_pSize->name, doc::NameKind::Size);
     // The design values of the valve worked on last, or a flow the size suits.
     const int current = m_pPane != nullptr ? m_pPane->CurrentRow() : -1;
     const int model = current >= 0 ? current : m_pProject->ValveCount() - 1;
@@ -474,13 +474,52 @@ bool CProjectController::AddValve() {
         valve.designFlowLh = StartingFlow(m_doc.m_pSize);
         valve.designDpKpa = 10.0;
     }
+    return InsertValve(std::move(valve), true);
+}
+
+bool CProjectController::AddValve(double flowLh, double dpKpa) {
+    if (m_pProject == nullptr || m_doc.m_pSize == nullptr || m_doc.m_nManufacturers == 0) {
+        return false;
+    }
+    doc::ProjectValve valve;
+    valve.designFlowLh = flowLh;
+    valve.designDpKpa = dpKpa;
+    return InsertValve(std::move(valve), false);
+}
+
+bool CProjectController::InsertValve(doc::ProjectValve valve, bool focusTable) {
+    const core::Manufacturer& maker = m_doc.m_pManufacturers[m_doc.m_nManufacturer];
+    const core::ValveType& type = maker.types[m_doc.m_nType];
+    valve.tag = NextTag(*m_pProject);
+    valve.manufacturer = doc::DecodeName(maker.name, doc::NameKind::Manufacturer);
+    valve.type = doc::DecodeName(type.name, doc::NameKind::Type);
+    valve.size = "DN" + doc::DecodeName(m_doc.m_pSize->name, doc::NameKind::Size);
+    const int current = m_pPane != nullptr ? m_pPane->CurrentRow() : -1;
     const int row = current >= 0 ? current + 1 : m_pProject->ValveCount();
     QString why;
     if (!m_pModel->AddValve(row, valve, &why)) {
         return false;
     }
-    m_pPane->Table()->setFocus(Qt::OtherFocusReason);
+    if (focusTable) {
+        m_pPane->Table()->setFocus(Qt::OtherFocusReason);
+    }
     return true;
+}
+
+bool CProjectController::AcceptProposal() {
+    const int row = m_pPane != nullptr ? m_pPane->CurrentRow() : -1;
+    if (m_pProject == nullptr || row < 0 || row >= m_pProject->ValveCount()) {
+        return false;
+    }
+    const std::optional<float> proposal = m_pProject->Computed(row).proposal;
+    doc::ProjectValve valve = m_pProject->Valve(row);
+    if (!proposal || valve.setting == proposal) {
+        return false;
+    }
+    valve.setting = proposal;
+    QString why;
+    return m_pModel->EditValve(row, valve,
+                               QStringLiteral("Set %1 as Proposed").arg(FromUtf8(valve.tag)), &why);
 }
 
 void CProjectController::RemoveValve() {
@@ -537,6 +576,11 @@ void CProjectController::ShowValve(int row) {
     }
     const doc::ValveComputation& computed = m_pProject->Computed(row);
     const std::optional<float> setting = valve.setting ? valve.setting : computed.proposal;
+    // The balancing pane shows the valve's design and reading, so that it and the row agree.
+    if (CBalancingPane* pane = m_frame.BalancingPane()) {
+        pane->ShowValve(valve.designFlowLh, valve.designDpKpa, m_pProject->Header().density,
+                        valve.measuredDpKpa);
+    }
     if (!setting) {
         m_doc.SelectRow(-1);
         return;
@@ -596,6 +640,13 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
             });
         case res::ID_PROJECT_ADD_VALVE:
             return command(open && m_doc.m_pSize != nullptr, [this] { AddValve(); });
+        case res::ID_PROJECT_ACCEPT_PROPOSAL: {
+            const int row = m_pPane != nullptr ? m_pPane->CurrentRow() : -1;
+            const bool can = open && row >= 0 && row < m_pProject->ValveCount() &&
+                             m_pProject->Computed(row).proposal.has_value() &&
+                             m_pProject->Valve(row).setting != m_pProject->Computed(row).proposal;
+            return command(can, [this] { AcceptProposal(); });
+        }
         case res::ID_PROJECT_REMOVE_VALVE:
             return command(open && m_pPane != nullptr && m_pPane->CurrentRow() >= 0,
                            [this] { RemoveValve(); });

@@ -14,6 +14,7 @@ class QDockWidget;
 namespace doc {
 class CQuentorixDoc;
 class Project;
+struct ProjectValve;
 }  // namespace doc
 
 // The balancing project of the main window: at most one open, shown in a pane docked under
@@ -53,6 +54,10 @@ class CProjectController final : public fw::CommandTarget {
     bool EditProperties();
     // Adds a valve of the tree's size after the selected row (or at the end) and selects it.
     bool AddValve();
+    // The same with the design the balancing pane shows (l/h, kPa); the focus stays where it is.
+    bool AddValve(double flowLh, double dpKpa);
+    // Records the selected valve's proposal as its setting made, as one step of undo.
+    bool AcceptProposal();
     void RemoveValve();
     // Makes row the table's current row, which shows the valve in the other panes.
     void SelectValve(int row);
@@ -73,6 +78,7 @@ class CProjectController final : public fw::CommandTarget {
     bool ShowProjectCatalogue();
 
   private:
+    bool InsertValve(doc::ProjectValve valve, bool focusTable);
     void Install(std::unique_ptr<doc::Project> project, const QString& path);
     void CreatePane();
     void UpdateCaption();

@@ -28,6 +28,9 @@ CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(pare
     m_pAdd->setToolTip(QStringLiteral("Add a valve of the size selected in the tree"));
     m_pRemove = bar->addAction(QStringLiteral("Remove Valve"));
     m_pRemove->setToolTip(QStringLiteral("Remove the selected valve"));
+    m_pAccept = bar->addAction(QStringLiteral("Set as Proposed"));
+    m_pAccept->setToolTip(QStringLiteral(
+        "Record the proposal as the setting made on the selected valve (Ctrl+Enter)"));
     m_pSummary = new QLabel(this);
     m_pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bar->addSeparator();

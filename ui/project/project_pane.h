@@ -18,6 +18,7 @@ class CProjectPane final : public QWidget {
     QLabel* Summary() const { return m_pSummary; }
     QAction* AddAction() const { return m_pAdd; }
     QAction* RemoveAction() const { return m_pRemove; }
+    QAction* AcceptAction() const { return m_pAccept; }
     // The row of the table's current cell, -1 when there is none.
     int CurrentRow() const;
 
@@ -26,4 +27,5 @@ class CProjectPane final : public QWidget {
     QLabel* m_pSummary = nullptr;
     QAction* m_pAdd = nullptr;
     QAction* m_pRemove = nullptr;
+    QAction* m_pAccept = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 
 #include "core/catalogue.h"
 #include "core/kv_eval.h"
+#include "core/units.h"
 #include "document/project/project.h"
 #include "document/project/project_file.h"
 #include "document/project/project_report.h"
@@ -349,6 +351,59 @@ TEST_F(ProjectPaneTest, AProjectGivenAtStartOrDroppedOpensAsAProject) {
     ASSERT_NE(frame->Project()->GetProject(), nullptr);
     EXPECT_EQ(frame->Project()->Model().rowCount(), 12);
     EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
+}
+
+// The balancing pane's design goes into the project with one click; Ctrl+Enter records the
+// proposal as the setting made; a row chosen fills the pane's design and measured groups.
+TEST_F(ProjectPaneTest, AddToProjectFromThePaneAndSetAsProposed) {
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_NEW));
+    QTest::keyClick(frame, Qt::Key_B, Qt::ControlModifier);
+    CBalancingPane* pane = frame->BalancingPane();
+    QPushButton* add = pane->AddToProjectButton();
+    EXPECT_FALSE(add->isEnabled()) << "no design yet";
+    const QList<QTreeWidgetItem*> named =
+        frame->Tree()->findItems(QStringLiteral("DN15"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(named.isEmpty());
+    frame->Tree()->setCurrentItem(named.front());  // TA STAD's, the first in the tree
+    QTest::keyClicks(pane->FlowField(), QStringLiteral("300"));
+    QTest::keyClicks(pane->DpField(), QStringLiteral("10"));
+    ASSERT_TRUE(add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(Model().rowCount(), 1);
+    const doc::ProjectValve& added = project->GetProject()->Valve(0);
+    EXPECT_EQ(added.tag, "V-01");
+    EXPECT_EQ(doc::ValveSizeName(added), "TA STAD DN15");
+    EXPECT_EQ(added.designFlowLh, 300.0);
+    EXPECT_EQ(added.designDpKpa, 10.0);
+    EXPECT_FALSE(added.setting.has_value());
+    EXPECT_EQ(project->Pane()->CurrentRow(), 0);
+
+    // Kv 0.95 needs 1.93, set as 1.9 on the handwheel.
+    QTableView* table = project->Pane()->Table();
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(project->GetProject()->Valve(0).setting, 1.9f);
+    EXPECT_EQ(Cell(0, ReportColumn::kSetting), QStringLiteral("1.9"));
+    EXPECT_FALSE(frame->QueryCommand(res::ID_PROJECT_ACCEPT_PROPOSAL).m_bEnabled) << "done";
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_FALSE(project->GetProject()->Valve(0).setting.has_value());
+    // The pane's button does the same.
+    project->Pane()->AcceptAction()->trigger();
+    EXPECT_EQ(project->GetProject()->Valve(0).setting, 1.9f);
+
+    // A valve of the fixture: its design and reading in the pane, in the units on show.
+    boxAnswers = {QMessageBox::Discard};
+    const ScopedModalRunner runner = Answering();
+    Open();
+    pane->DpUnitBox()->setCurrentIndex(static_cast<int>(core::PressureUnit::kBar));
+    const QModelIndex tag = Model().index(3, static_cast<int>(ReportColumn::kTag));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(tag).center());
+    EXPECT_EQ(pane->FlowField()->text(), QStringLiteral("900"));
+    EXPECT_EQ(pane->DpField()->text(), QStringLiteral("0.12"));
+    EXPECT_EQ(pane->MeasuredDpField()->text(), QStringLiteral("9"));
+    EXPECT_EQ(pane->SettingField()->text(), QStringLiteral("2.6"));
+    EXPECT_TRUE(pane->Results().designValid);
+    EXPECT_TRUE(pane->Results().measuredValid);
 }
 
 // A row shows the setting made itself, never the nearest row of the step on show: the user's
