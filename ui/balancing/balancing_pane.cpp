@@ -49,10 +49,10 @@ QString Fixed(double value, int decimals) {
     return FieldText(core::FormatFixed(value, decimals));
 }
 
-// A value as a person would type it: six significant digits at most, no trailing zeros.
+// A value as a person would type it: six significant digits at most, no trailing zeros, in
+// the locale's form.
 QString Typed(double value) {
-    return QString::fromStdString(
-        core::FormatShortest(std::stod(core::FormatSignificant(value, 6))));
+    return FieldText(core::FormatShortest(std::stod(core::FormatSignificant(value, 6))));
 }
 
 QString KvCvText(const core::ValveSize* size, double kv) {
@@ -225,17 +225,22 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     addRow(designForm, QStringLiteral("Settings:"), m_pSettings);
     m_pGoTo = new QPushButton(QStringLiteral("&Go to setting"), design);
     m_pGoTo->setToolTip(QStringLiteral("Select the table row nearest the proposal"));
-    QLabel* spare = nullptr;
-    addPair(designForm, QStringLiteral("Proposal:"), m_pProposal, QString(), spare, m_pGoTo);
-    m_rows.pop_back();
-    delete spare;
-    addPair(designForm, QStringLiteral("Flow there:"), m_pFlowAtRounded,
-            QStringLiteral("Deviation:"), m_pDeviation, nullptr);
     m_pAddToProject = new QPushButton(QStringLiteral("Add to Pro&ject"), design);
     m_pAddToProject->setToolTip(
         QStringLiteral("Add a valve of this size with this design to the open project"));
     m_pAddToProject->setEnabled(false);
-    designForm->addRow(m_pAddToProject);
+    // Both buttons on the proposal's line, which a button makes as high already.
+    auto* buttons = new QWidget(design);
+    auto* buttonsLine = new QHBoxLayout(buttons);
+    buttonsLine->setContentsMargins(0, 0, 0, 0);
+    buttonsLine->addWidget(m_pGoTo);
+    buttonsLine->addWidget(m_pAddToProject);
+    QLabel* spare = nullptr;
+    addPair(designForm, QStringLiteral("Proposal:"), m_pProposal, QString(), spare, buttons);
+    m_rows.pop_back();
+    delete spare;
+    addPair(designForm, QStringLiteral("Flow there:"), m_pFlowAtRounded,
+            QStringLiteral("Deviation:"), m_pDeviation, nullptr);
     outer->addWidget(design);
 
     // Measured.
@@ -381,7 +386,7 @@ void CBalancingPane::ShowValve(double flowLh, std::optional<double> dpKpa, doubl
     const std::pair<QLineEdit*, QString> texts[] = {
         {m_pFlow, Typed(flowLh / core::LitresPerHourPer(flowUnit))},
         {m_pDp, pressure(dpKpa, dpUnit)},
-        {m_pDensity, QString::number(density, 'g', 6)},
+        {m_pDensity, Typed(density)},
         {m_pMeasuredDp, pressure(measuredDpKpa, measuredUnit)},
     };
     for (const auto& [field, text] : texts) {
@@ -389,7 +394,8 @@ void CBalancingPane::ShowValve(double flowLh, std::optional<double> dpKpa, doubl
         field->setText(text);
         field->setModified(false);
     }
-    MatchPresetToDensity();
+    // The project's density is a number, not a fluid.
+    m_pFluid->SetFluid(std::nullopt);
     ClearMatches();
     FollowSelectedRow();
     Recompute();
