@@ -51,7 +51,8 @@ run_fuzzer() {
     echo "fuzz: $1 for ${2}s"
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
         "build-fuzz/fuzz/$1" -max_total_time="$2" -max_len="$3" -timeout=2 \
-        -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$4"
+        -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1 \
+        -artifact_prefix=build-fuzz/artifacts/ "$4"
 }
 
 corpus=${QX_FUZZ_CORPUS:-$work/corpus}
