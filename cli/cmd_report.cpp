@@ -95,8 +95,10 @@ void AddCommissioning(const doc::Project& project, const doc::ProjectCircuits& c
         const std::optional<core::Correction>& t = in.steps[i].correction;
         object->Number("step", static_cast<double>(i + 1))
             .Number("flow_target_lh", in.steps[i].targetFlowLh)
-            .Raw("setting_at_target",
-                 t && t->settingCorrected ? JsonSetting(*t->settingCorrected) : "null");
+            .Raw("setting_at_target", in.indexRow == row && v.setting
+                                          ? core::FormatSetting(*v.setting)
+                                      : t && t->settingCorrected ? JsonSetting(*t->settingCorrected)
+                                                                 : "null");
     }
 }
 

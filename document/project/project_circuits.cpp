@@ -6,7 +6,7 @@
 
 namespace doc {
 
-ProjectCircuits ComputeCircuits(const Project& project) {
+ProjectCircuits ComputeCircuits(const Project& project, bool solveSteps) {
     ProjectCircuits result;
     const int rows = project.ValveCount();
     result.circuitOf.assign(static_cast<std::size_t>(rows), -1);
@@ -52,7 +52,7 @@ ProjectCircuits ComputeCircuits(const Project& project) {
             const ProjectValve& v = project.Valve(row);
             const ValveComputation& c = project.Computed(row);
             CircuitStep s{row, flow, std::nullopt};
-            if (c.kvAtSetting && v.measuredDpKpa) {
+            if (solveSteps && row != circuit.indexRow && c.kvAtSetting && v.measuredDpKpa) {
                 core::Correction correction = core::CorrectSetting(
                     v.pSize, {*c.kvAtSetting, *v.measuredDpKpa, v.closedDpKpa}, flow, density);
                 if (correction.ok()) {

@@ -17,7 +17,8 @@ namespace doc {
 struct CircuitStep {
     int row = -1;
     double targetFlowLh = 0.0;
-    // Absent where the valve's reading cannot be corrected (no flow measured).
+    // Absent where the valve's reading cannot be corrected (no flow measured), for the index
+    // (which stays as it is), and when the steps were not asked to be solved.
     std::optional<core::Correction> correction;
 };
 
@@ -38,6 +39,8 @@ struct ProjectCircuits {
     std::vector<std::optional<double>> ratio;
 };
 
-ProjectCircuits ComputeCircuits(const Project& project);
+// With solveSteps false the steps are listed without their corrections, which is all a table
+// of ratios and targets needs.
+ProjectCircuits ComputeCircuits(const Project& project, bool solveSteps = true);
 
 }  // namespace doc

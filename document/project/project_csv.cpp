@@ -69,7 +69,7 @@ std::string ProjectReportCsv(const Project& project) {
     }
     out += "\n";
     const ProjectProvenance provenance(project);
-    const ProjectCircuits circuits = ComputeCircuits(project);
+    const ProjectCircuits circuits = ComputeCircuits(project, false);
     for (int row = 0; row < project.ValveCount(); ++row) {
         const ProjectValve& v = project.Valve(row);
         const Provenance& p = provenance.Row(row);
