@@ -2,7 +2,7 @@
 # that go into the program's resources under :/quentorix/translations.
 #
 # lupdate reads every layer a person's text can come from, the Qt-free ones included, where
-# QX_TRANSLATE_NOOP, QX_TR and QX_TR_CP1252 mark the texts. `cmake --build build --target
+# QX_TRANSLATE_NOOP, QX_TR and QX_TR_CP1252 mark the texts (core: QX_TRANSLATE_NOOP only). `cmake --build build --target
 # update_translations` brings the .ts files up to date with the sources; a test fails while they
 # are not.
 
@@ -13,11 +13,12 @@ file(GLOB QX_TS_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/translations/q
 # Read by lupdate only, never compiled: the sources of every folder the desktop program shows
 # texts from.
 set(QX_TR_SOURCES "")
-foreach(dir res document views platform/qt ui)
+foreach(dir core res document views platform/qt ui)
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
   list(APPEND QX_TR_SOURCES ${dir_sources})
 endforeach()
+list(FILTER QX_TR_SOURCES EXCLUDE REGEX "/core/generated/")
 list(SORT QX_TR_SOURCES)
 
 # Without locations, a text that only moves leaves the .ts as it is.

@@ -6,6 +6,7 @@
 #include "core/kv_eval.h"
 #include "core/number_format.h"
 #include "core/setting_solver.h"
+#include "core/translate_mark.h"
 #include "core/units.h"
 
 namespace core {
@@ -72,13 +73,13 @@ void Unreachable(const ValveSize* size, const KvCrossings& range, bool needsMore
 const char* CorrectionKindName(CorrectionKind kind) {
     switch (kind) {
         case CorrectionKind::kComputed:
-            return "computed";
+            return QX_TRANSLATE_NOOP("core", "computed");
         case CorrectionKind::kEstimate:
-            return "estimate";
+            return QX_TRANSLATE_NOOP("core", "estimate");
         case CorrectionKind::kUnreachable:
-            return "unreachable";
+            return QX_TRANSLATE_NOOP("core", "unreachable");
     }
-    return "estimate";
+    return QX_TRANSLATE_NOOP("core", "estimate");
 }
 
 Correction CorrectSetting(const ValveSize* size, const ValveReading& reading, double designFlowLh,

@@ -1,4 +1,5 @@
 #include "core/provenance.h"
+#include "core/translate_mark.h"
 
 #include <cstring>
 
@@ -10,10 +11,10 @@ struct Name {
     const char* text;
 };
 constexpr Name kNames[] = {
-    {ValuesKind::Illustrative, "illustrative"},
-    {ValuesKind::Given, "given"},
-    {ValuesKind::Published, "published"},
-    {ValuesKind::Own, "own"},
+    {ValuesKind::Illustrative, QX_TRANSLATE_NOOP("core", "illustrative")},
+    {ValuesKind::Given, QX_TRANSLATE_NOOP("core", "given")},
+    {ValuesKind::Published, QX_TRANSLATE_NOOP("core", "published")},
+    {ValuesKind::Own, QX_TRANSLATE_NOOP("core", "own")},
 };
 
 }  // namespace

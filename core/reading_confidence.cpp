@@ -6,6 +6,7 @@
 #include "core/flow.h"
 #include "core/kv_eval.h"
 #include "core/setting_solver.h"
+#include "core/translate_mark.h"
 
 namespace core {
 namespace {
@@ -36,15 +37,15 @@ std::optional<float> SettingAtMost(const ValveSize* size, double kv) {
 const char* ReadingStateName(ReadingState state) {
     switch (state) {
         case ReadingState::kOk:
-            return "ok";
+            return QX_TRANSLATE_NOOP("core", "ok");
         case ReadingState::kUncertain:
-            return "uncertain";
+            return QX_TRANSLATE_NOOP("core", "uncertain");
         case ReadingState::kDpTooLow:
-            return "dp too low";
+            return QX_TRANSLATE_NOOP("core", "dp too low");
         case ReadingState::kDpOutOfRange:
-            return "dp out of range";
+            return QX_TRANSLATE_NOOP("core", "dp out of range");
     }
-    return "ok";
+    return QX_TRANSLATE_NOOP("core", "ok");
 }
 
 FlowBand MeasuredFlowBand(double flowLh, double dpKpa, const Instrument& instrument) {

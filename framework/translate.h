@@ -5,7 +5,9 @@
 // Marks a text a person reads in the desktop program, for lupdate, which reads it as
 // QT_TRANSLATE_NOOP(context, text). It stays the English literal: what reaches a file or the
 // command-line tool stays English, and the desktop program translates the text where it shows it.
+#ifndef QX_TRANSLATE_NOOP
 #define QX_TRANSLATE_NOOP(context, text) text
+#endif
 // Marks a text the same way and gives its translation at once (see fw::Translate).
 #define QX_TR(context, text) ::fw::Translate(context, text)
 #define QX_TR_CP1252(context, text) ::fw::Translate(context, text, ::fw::TextEncoding::Cp1252)

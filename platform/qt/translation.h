@@ -7,6 +7,7 @@ namespace qtp {
 
 // The context in which the ui translates the texts of a Qt-free layer it shows: the one its
 // QX_TRANSLATE_NOOP marks name.
+inline constexpr char kCoreContext[] = "core";
 inline constexpr char kResContext[] = "res";
 inline constexpr char kDocumentContext[] = "document";
 inline constexpr char kViewsContext[] = "views";

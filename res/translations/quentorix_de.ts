@@ -438,6 +438,53 @@
     </message>
 </context>
 <context>
+    <name>core</name>
+    <message>
+        <source>computed</source>
+        <translation>berechnet</translation>
+    </message>
+    <message>
+        <source>estimate</source>
+        <translation>geschätzt</translation>
+    </message>
+    <message>
+        <source>unreachable</source>
+        <translation>nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>illustrative</source>
+        <translation>Beispielwerte</translation>
+    </message>
+    <message>
+        <source>given</source>
+        <translation>angegeben</translation>
+    </message>
+    <message>
+        <source>published</source>
+        <translation>veröffentlicht</translation>
+    </message>
+    <message>
+        <source>own</source>
+        <translation>eigene</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>in Ordnung</translation>
+    </message>
+    <message>
+        <source>uncertain</source>
+        <translation>unsicher</translation>
+    </message>
+    <message>
+        <source>dp too low</source>
+        <translation>Δp zu niedrig</translation>
+    </message>
+    <message>
+        <source>dp out of range</source>
+        <translation>Δp außerhalb des Messbereichs</translation>
+    </message>
+</context>
+<context>
     <name>document</name>
     <message>
         <source>not set</source>
