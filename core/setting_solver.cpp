@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "core/flow.h"
 #include "core/kv_eval.h"
@@ -204,20 +206,119 @@ float FromBits(std::uint32_t bits) {
     return std::bit_cast<float>(bits);
 }
 
+// What a solve needs of a size whatever the Kv: each interval's polynomial and the monotone
+// pieces between its turning points with their Kv. It costs most of a solve, so it is kept per
+// size and thread; the table is compared on every use, so that a size at the address of one
+// freed never takes its pieces.
+class SizePieces {
+  public:
+    struct Interval {
+        Polynomial q;
+        float a = 0.0f;
+        float b = 0.0f;
+        int count = 0;  // bounds of the monotone pieces; 0 where the interval is empty
+        float bounds[kMaxDegree + 1] = {};
+        double kvs[kMaxDegree + 1] = {};
+    };
+
+    explicit SizePieces(const ValveSize* size) { Build(size); }
+
+    // Whether these are the pieces of the size's table as it is now.
+    bool Of(const ValveSize* size) const {
+        if (size != m_size || size->pointCount != static_cast<int>(m_positions.size())) {
+            return false;
+        }
+        for (int j = 0; j < size->pointCount; ++j) {
+            if (size->positions[j] != m_positions[static_cast<std::size_t>(j)] ||
+                GetPointKv(size, j) != m_pointKv[static_cast<std::size_t>(j)]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Build(const ValveSize* size) {
+        m_size = size;
+        m_positions.assign(size->positions, size->positions + size->pointCount);
+        m_pointKv.resize(static_cast<std::size_t>(size->pointCount));
+        for (int j = 0; j < size->pointCount; ++j) {
+            m_pointKv[static_cast<std::size_t>(j)] = GetPointKv(size, j);
+        }
+        const NewtonTable table(size);
+        const int n = table.Count();
+        m_lowest = m_highest = table.PointKv(0);
+        m_intervals.assign(static_cast<std::size_t>(std::max(0, n - 1)), Interval{});
+        for (int i = 0; i + 1 < n; ++i) {
+            Interval& v = m_intervals[static_cast<std::size_t>(i)];
+            v.a = table.Position(i);
+            v.b = table.Position(i + 1);
+            if (!(v.b > v.a)) {
+                continue;
+            }
+            v.bounds[v.count] = v.a;
+            v.kvs[v.count++] = table.PointKv(i);
+            v.q = table.IntervalPolynomial(i);
+            if (!IsMonotone(v.q)) {
+                double turns[kMaxDegree];
+                const int turnCount = RootsInUnitInterval(v.q.Derivative(), turns);
+                for (int k = 0; k < turnCount; ++k) {
+                    const float p =
+                        static_cast<float>(v.a + (static_cast<double>(v.b) - v.a) * turns[k]);
+                    if (p > v.bounds[v.count - 1] && p < v.b) {
+                        v.bounds[v.count] = p;
+                        v.kvs[v.count++] = Kv(size, p);
+                    }
+                }
+            }
+            v.bounds[v.count] = v.b;
+            v.kvs[v.count++] = table.PointKv(i + 1);
+            for (int k = 0; k < v.count; ++k) {
+                m_lowest = std::min(m_lowest, v.kvs[k]);
+                m_highest = std::max(m_highest, v.kvs[k]);
+            }
+        }
+    }
+
+    const std::vector<Interval>& Intervals() const { return m_intervals; }
+    double Lowest() const { return m_lowest; }
+    double Highest() const { return m_highest; }
+
+  private:
+    const ValveSize* m_size = nullptr;
+    std::vector<std::uint16_t> m_positions;
+    std::vector<double> m_pointKv;
+    std::vector<Interval> m_intervals;
+    double m_lowest = 0.0;
+    double m_highest = 0.0;
+};
+
+// The pieces of a size, from this thread's cache of the sizes it solved last.
+const SizePieces& PiecesOf(const ValveSize* size) {
+    constexpr std::size_t kSlots = 128;
+    thread_local std::array<std::unique_ptr<SizePieces>, kSlots> cache;
+    auto& slot = cache[(reinterpret_cast<std::uintptr_t>(size) / sizeof(ValveSize)) % kSlots];
+    if (slot == nullptr) {
+        slot = std::make_unique<SizePieces>(size);
+    } else if (!slot->Of(size)) {
+        slot->Build(size);
+    }
+    return *slot;
+}
+
 class Solver {
   public:
     Solver(const ValveSize* size, double kv)
-        : m_size(size),
-          m_table(size),
-          m_kv(kv),
-          m_first(FirstSetting(size)),
-          m_last(LastSetting(size)) {}
+        : m_size(size), m_kv(kv), m_first(FirstSetting(size)), m_last(LastSetting(size)) {}
 
     KvCrossings Solve() {
-        const int n = m_table.Count();
-        m_result.lowestKv = m_result.highestKv = m_table.PointKv(0);
-        for (int i = 0; i + 1 < n; ++i) {
-            SolveInterval(i);
+        const SizePieces& pieces = PiecesOf(m_size);
+        m_result.lowestKv = pieces.Lowest();
+        m_result.highestKv = pieces.Highest();
+        for (const SizePieces::Interval& v : pieces.Intervals()) {
+            for (int k = 0; k + 1 < v.count; ++k) {
+                SolvePiece(v.q, v.a, v.b, v.bounds[k], v.kvs[k] - m_kv, v.bounds[k + 1],
+                           v.kvs[k + 1] - m_kv);
+            }
         }
         std::vector<float>& settings = m_result.settings;
         std::sort(settings.begin(), settings.end());
@@ -227,42 +328,6 @@ class Solver {
     }
 
   private:
-    void SolveInterval(int i) {
-        const float a = m_table.Position(i);
-        const float b = m_table.Position(i + 1);
-        if (!(b > a)) {
-            return;
-        }
-        // The pieces between the polynomial's turning points are monotone.
-        float bounds[kMaxDegree + 1];
-        double kvs[kMaxDegree + 1];
-        int count = 0;
-        bounds[count] = a;
-        kvs[count++] = m_table.PointKv(i);
-        const Polynomial q = m_table.IntervalPolynomial(i);
-        if (!IsMonotone(q)) {
-            double turns[kMaxDegree];
-            const int turnCount = RootsInUnitInterval(q.Derivative(), turns);
-            for (int k = 0; k < turnCount; ++k) {
-                const float p = static_cast<float>(a + (static_cast<double>(b) - a) * turns[k]);
-                if (p > bounds[count - 1] && p < b) {
-                    bounds[count] = p;
-                    kvs[count++] = Kv(m_size, p);
-                }
-            }
-        }
-        bounds[count] = b;
-        kvs[count++] = m_table.PointKv(i + 1);
-
-        for (int k = 0; k < count; ++k) {
-            m_result.lowestKv = std::min(m_result.lowestKv, kvs[k]);
-            m_result.highestKv = std::max(m_result.highestKv, kvs[k]);
-        }
-        for (int k = 0; k + 1 < count; ++k) {
-            SolvePiece(q, a, b, bounds[k], kvs[k] - m_kv, bounds[k + 1], kvs[k + 1] - m_kv);
-        }
-    }
-
     void SolvePiece(const Polynomial& q, float a, float b, float lo, double fLo, float hi,
                     double fHi) {
         if (fLo == 0.0) {
@@ -379,7 +444,6 @@ class Solver {
     }
 
     const ValveSize* m_size;
-    NewtonTable m_table;
     double m_kv;
     float m_first;
     float m_last;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/flow.h"
 #include "core/kv_eval.h"
@@ -130,6 +132,22 @@ TEST(SettingsForKv, FallingCharacteristicGivesEveryCrossing) {
             EXPECT_LE(result.settings[k], c.between[2 * k + 1]) << c.type << " kv " << c.kv;
             ExpectBestFloat(size, c.kv, result.settings[k], c.type);
         }
+    }
+}
+
+// A size whose table changes where it stands (a catalogue freed and another read into the same
+// memory) is solved on its new table: 1.5 lies halfway up a straight line from 1 to 2 and a
+// quarter up one from 1 to 3.
+TEST(SettingsForKv, SolvesATableChangedInPlaceAnew) {
+    const std::uint16_t positions[] = {0, 100};
+    float kv[] = {1.0f, 2.0f};
+    const core::ValveSize size{"15", positions, kv, 2, 0};
+    for (const auto& [last, setting] : {std::pair{2.0f, 0.5f}, std::pair{3.0f, 0.25f}}) {
+        kv[1] = last;
+        const KvCrossings result = SettingsForKv(&size, 1.5);
+        ASSERT_EQ(result.settings.size(), 1u) << last;
+        EXPECT_NEAR(result.settings[0], setting, 1e-6) << last;
+        EXPECT_EQ(result.highestKv, last);
     }
 }
 
