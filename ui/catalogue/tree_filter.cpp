@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyleOptionViewItem>
@@ -85,6 +86,42 @@ FilterMatch MatchFilter(const QString& name, const QString& text) {
     return {};
 }
 
+QStringList FilterWords(const QString& text) {
+    // "dn 15" is one word, the size, as it is when typed alone.
+    static const QRegularExpression dnSpace(QStringLiteral("\\b(dn)\\s+(?=\\d)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return QString(text)
+        .replace(dnSpace, QStringLiteral("\\1"))
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool MatchesAcrossLevels(const QTreeWidgetItem* item, const QString& text) {
+    if (MatchFilter(item->text(0), text).Found()) {
+        return true;
+    }
+    // "ta stad 15": every word names the item or one above it, one word the item itself.
+    const QStringList words = FilterWords(text);
+    if (words.size() < 2) {
+        return false;
+    }
+    bool own = false;
+    for (const QString& word : words) {
+        if (MatchFilter(item->text(0), word).Found()) {
+            own = true;
+            continue;
+        }
+        bool above = false;
+        for (const QTreeWidgetItem* up = item->parent(); up != nullptr && !above;
+             up = up->parent()) {
+            above = MatchFilter(up->text(0), word).Found();
+        }
+        if (!above) {
+            return false;
+        }
+    }
+    return own;
+}
+
 TreeFilter::TreeFilter(QTreeWidget& tree) : QObject(&tree), m_tree(tree) {
     // A tree rebuilt for another catalogue has new items: what was remembered of the old ones
     // means nothing, and the text still in the field applies to the new ones.
@@ -92,6 +129,12 @@ TreeFilter::TreeFilter(QTreeWidget& tree) : QObject(&tree), m_tree(tree) {
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         m_expanded.clear();
         m_bRemembered = false;
+    });
+    // A size selected elsewhere (a project row, a size that fits) is brought into sight.
+    connect(&m_tree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (IsActive()) {
+            Filter();
+        }
     });
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& parent, int, int) {
@@ -125,6 +168,7 @@ void TreeFilter::Restore() {
     }
     m_expanded.clear();
     m_bRemembered = false;
+    m_pKeptCurrent = nullptr;
 }
 
 int TreeFilter::Apply(const QString& text) {
@@ -153,22 +197,29 @@ int TreeFilter::Filter() {
         Remember();
     }
     int matches = 0;
-    // Returns whether the item or anything under it matches; shown is whether an item above
-    // it matched, which shows everything under that match.
+    m_pKeptCurrent = nullptr;
+    const QTreeWidgetItem* current = m_tree.currentItem();
+    // Returns whether the item or anything under it matches or is the current item; shown is
+    // whether an item above it matched, which shows everything under that match.
     const auto walk = [&](const auto& self, QTreeWidgetItem* item, bool shown) -> bool {
-        const bool own = MatchFilter(item->text(0), m_text).Found();
+        const bool own = MatchesAcrossLevels(item, m_text);
         matches += own ? 1 : 0;
         bool below = false;
         for (int i = 0; i < item->childCount(); ++i) {
             below = self(self, item->child(i), shown || own) || below;
         }
-        SetHidden(item, !(shown || own || below));
+        // The selected size never goes out of sight, though it does not match.
+        const bool kept = item == current && !(shown || own);
+        if (kept) {
+            m_pKeptCurrent = item;
+        }
+        SetHidden(item, !(shown || own || below || kept));
         // The way to every match is opened, and a match shows what lies directly under it.
         const bool open = (own || below) && item->childCount() > 0;
         if (item->isExpanded() != open) {
             item->setExpanded(open);
         }
-        return own || below;
+        return own || below || kept;
     };
     for (int i = 0; i < m_tree.topLevelItemCount(); ++i) {
         walk(walk, m_tree.topLevelItem(i), false);
@@ -182,7 +233,7 @@ QTreeWidgetItem* TreeFilter::FirstMatch() const {
         return nullptr;
     }
     ForEachItem(m_tree, [&](QTreeWidgetItem* item) {
-        if (first == nullptr && MatchFilter(item->text(0), m_text).Found()) {
+        if (first == nullptr && MatchesAcrossLevels(item, m_text)) {
             first = item;
         }
     });
@@ -199,7 +250,14 @@ QRect FilterHighlightDelegate::MatchRect(const QStyleOptionViewItem& option,
     }
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const FilterMatch match = MatchFilter(opt.text, m_filter.Text());
+    FilterMatch match = MatchFilter(opt.text, m_filter.Text());
+    // Matched across levels: the first word that names this item itself.
+    for (const QString& word : FilterWords(m_filter.Text())) {
+        if (match.Found()) {
+            break;
+        }
+        match = MatchFilter(opt.text, word);
+    }
     if (!match.Found()) {
         return {};
     }
@@ -305,8 +363,21 @@ CTreePane::CTreePane(QWidget* parent) : QWidget(parent) {
     setFocusProxy(m_pTree);
 
     m_pField->installEventFilter(this);
-    connect(m_pField, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_pFilter->Apply(text); });
+    m_pNoMatch = new QLabel(this);
+    m_pNoMatch->setObjectName(QStringLiteral("NoMatch"));
+    m_pNoMatch->setIndent(2);
+    m_pNoMatch->setWordWrap(true);
+    m_pNoMatch->hide();
+    layout->insertWidget(2, m_pNoMatch);
+    connect(m_pField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const int matches = m_pFilter->Apply(text);
+        const bool none = m_pFilter->IsActive() && matches == 0;
+        if (none) {
+            m_pNoMatch->setText(
+                QStringLiteral("No valve matches \u201C%1\u201D.").arg(m_pFilter->Text()));
+        }
+        m_pNoMatch->setVisible(none);
+    });
 }
 
 void CTreePane::SetSource(const QString& text, const QString& toolTip) {
@@ -321,7 +392,8 @@ void CTreePane::FocusFilter() {
 
 void CTreePane::EnterTree() {
     QTreeWidgetItem* current = m_pTree->currentItem();
-    if (current == nullptr || current->isHidden() ||
+    // The selected size kept in sight only for being selected is not what the text asks for.
+    if (current == nullptr || current->isHidden() || current == m_pFilter->KeptCurrent() ||
         (current->parent() != nullptr && current->parent()->isHidden())) {
         if (QTreeWidgetItem* first = m_pFilter->FirstMatch()) {
             m_pTree->setCurrentItem(first);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -25,6 +26,12 @@ struct FilterMatch {
     bool Found() const { return start >= 0; }
 };
 FilterMatch MatchFilter(const QString& name, const QString& text);
+// Whether an item of the tree matches a filter text: by its own name, or word by word across
+// its levels ("ta stad 15", "stad dn15"), each word naming the item or one above it and at
+// least one the item itself.
+bool MatchesAcrossLevels(const QTreeWidgetItem* item, const QString& text);
+// The words of a filter text, "dn 15" kept as one.
+QStringList FilterWords(const QString& text);
 
 // Narrows a tree to the items whose names contain a text, the way to each of them and what lies
 // under them, and opens the way to every match. The tree's own expanded items and its current
@@ -39,8 +46,10 @@ class TreeFilter final : public QObject {
     int Apply(const QString& text);
     const QString& Text() const { return m_text; }
     bool IsActive() const { return !m_text.isEmpty(); }
-    // The first item, in tree order, whose own name matches; null when none does.
+    // The first item, in tree order, that matches; null when none does.
     QTreeWidgetItem* FirstMatch() const;
+    // The current item when it is shown only for being current: it does not match the text.
+    const QTreeWidgetItem* KeptCurrent() const { return m_pKeptCurrent; }
 
   private:
     void Remember();
@@ -51,6 +60,7 @@ class TreeFilter final : public QObject {
     QString m_text;
     QSet<QTreeWidgetItem*> m_expanded;
     bool m_bRemembered = false;
+    const QTreeWidgetItem* m_pKeptCurrent = nullptr;
 };
 
 // Draws an item as usual, then lays a highlight over the part of its name that matches the
@@ -85,6 +95,7 @@ class CTreePane final : public QWidget {
 
     CValveTree* Tree() const { return m_pTree; }
     QLineEdit* FilterField() const { return m_pField; }
+    QLabel* NoMatchLine() const { return m_pNoMatch; }
     // The first line: which catalogue the tree shows, elided to the pane's width.
     QLabel* SourceLine() const { return m_pSource; }
     void SetSource(const QString& text, const QString& toolTip);
@@ -103,6 +114,7 @@ class CTreePane final : public QWidget {
 
     QLabel* m_pSource = nullptr;
     QLineEdit* m_pField = nullptr;
+    QLabel* m_pNoMatch = nullptr;  // says that nothing matches the text
     CValveTree* m_pTree = nullptr;
     TreeFilter* m_pFilter = nullptr;
 };

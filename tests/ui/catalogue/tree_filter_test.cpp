@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <map>
@@ -102,7 +103,8 @@ class TreeFilterTest : public ::testing::Test {
 };
 
 // Typing keeps exactly the sizes whose titles contain the text, in sight, and nothing of the
-// manufacturers and types without them; a type that matches shows all its sizes.
+// manufacturers and types without them, but the selected size; a type that matches shows all
+// its sizes.
 TEST_F(TreeFilterTest, TypingKeepsTheMatchesInSight) {
     EXPECT_EQ(pane->FilterField()->placeholderText(), QStringLiteral("Filter valves"));
     const core::Catalogue& cat = core::BuiltInCatalogue;
@@ -122,9 +124,10 @@ TEST_F(TreeFilterTest, TypingKeepsTheMatchesInSight) {
                     const bool match = MatchFilter(title, QString::fromLatin1(text)).Found();
                     expected += match ? 1 : 0;
                     QTreeWidgetItem* item = SizeItem(m, t, s);
-                    EXPECT_EQ(InSight(item), match) << title.toStdString();
-                    shown += InSight(item) ? 1 : 0;
-                    typeShown = typeShown || match;
+                    const bool selected = item == tree->currentItem();
+                    EXPECT_EQ(InSight(item), match || selected) << title.toStdString();
+                    shown += InSight(item) && !(selected && !match) ? 1 : 0;
+                    typeShown = typeShown || match || selected;
                 }
                 EXPECT_EQ(tree->topLevelItem(m)->child(t)->isHidden(), !typeShown);
                 makerShown = makerShown || typeShown;
@@ -143,7 +146,9 @@ TEST_F(TreeFilterTest, TypingKeepsTheMatchesInSight) {
         for (int t = 0; t < *maker.typeCount; ++t) {
             const bool arrow = qtp::FromCp1252(maker.types[t].name).contains(QChar(0xAD));
             QTreeWidgetItem* type = tree->topLevelItem(m)->child(t);
-            EXPECT_EQ(InSight(type), arrow) << type->text(0).toStdString();
+            const bool selected =
+                tree->currentItem() != nullptr && tree->currentItem()->parent() == type;
+            EXPECT_EQ(InSight(type), arrow || selected) << type->text(0).toStdString();
             if (arrow) {
                 ++arrows;
                 EXPECT_TRUE(type->text(0).contains(QStringLiteral("->")));
@@ -154,14 +159,21 @@ TEST_F(TreeFilterTest, TypingKeepsTheMatchesInSight) {
     EXPECT_GT(arrows, 0);
 }
 
-// Nothing matches: the tree is empty and the document keeps its size.
-TEST_F(TreeFilterTest, NoMatchEmptiesTheTreeAndKeepsTheDocumentsSize) {
+// Nothing matches: the pane says so, the tree keeps only the selected size and the document
+// keeps its size.
+TEST_F(TreeFilterTest, NoMatchSaysSoAndKeepsOnlyTheSelectedSize) {
     tree->setCurrentItem(SizeItem(2, 0, 1));
     ASSERT_EQ(doc.m_nManufacturer, 2);
+    EXPECT_TRUE(pane->NoMatchLine()->isHidden());
     Type(QStringLiteral("no such valve"));
     for (int m = 0; m < tree->topLevelItemCount(); ++m) {
-        EXPECT_TRUE(tree->topLevelItem(m)->isHidden()) << m;
+        EXPECT_EQ(tree->topLevelItem(m)->isHidden(), m != 2) << m;
     }
+    EXPECT_TRUE(InSight(SizeItem(2, 0, 1)));
+    EXPECT_TRUE(SizeItem(2, 0, 0)->isHidden());
+    EXPECT_FALSE(pane->NoMatchLine()->isHidden());
+    EXPECT_EQ(pane->NoMatchLine()->text(),
+              QStringLiteral("No valve matches \u201Cno such valve\u201D."));
     EXPECT_EQ(pane->Filter().FirstMatch(), nullptr);
     EXPECT_EQ(doc.m_nManufacturer, 2);
     EXPECT_EQ(doc.m_nType, 0);
@@ -220,7 +232,9 @@ TEST_F(TreeFilterTest, DownMovesIntoTheTreeOntoTheFirstMatch) {
         Type(QStringLiteral("dn65"));
         QTreeWidgetItem* first = pane->Filter().FirstMatch();
         ASSERT_NE(first, nullptr);
-        ASSERT_TRUE(SizeItem(0, 0, 0)->isHidden() || !InSight(SizeItem(0, 0, 0)));
+        // The selected size stays in sight without matching; Down and Enter pass it by.
+        ASSERT_TRUE(InSight(SizeItem(0, 0, 0)));
+        ASSERT_EQ(pane->Filter().KeptCurrent(), SizeItem(0, 0, 0));
         QTest::keyClick(pane->FilterField(), key);
         EXPECT_TRUE(tree->hasFocus());
         EXPECT_EQ(tree->currentItem(), first);
@@ -229,6 +243,41 @@ TEST_F(TreeFilterTest, DownMovesIntoTheTreeOntoTheFirstMatch) {
         EXPECT_EQ(doc.m_nManufacturer, static_cast<int>(data >> 20));
         EXPECT_EQ(doc.m_nSize, static_cast<int>(data & 1023));
     }
+}
+
+// Words match across the levels of the tree: a maker, a type and a size each name a level,
+// and what they name together is found; typed keys and Enter choose it.
+TEST_F(TreeFilterTest, WordsMatchAcrossLevels) {
+    struct Case {
+        const char* text;
+        const char* maker;
+        const char* type;
+        const char* size;  // the first match, a size
+    };
+    const Case cases[] = {
+        {"ta stad 15", "TA", "STAD", "DN15"},
+        {"stad dn15", "TA", "STAD", "DN15"},
+        {"STAD DN 20", "TA", "STAD", "DN20"},
+        {"astra 250", "ARI", "Astra", "DN250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        pane->FocusFilter();
+        Type(QString::fromLatin1(c.text));
+        QTest::keyClick(pane->FilterField(), Qt::Key_Return);
+        QTreeWidgetItem* chosen = tree->currentItem();
+        ASSERT_NE(chosen, nullptr);
+        ASSERT_NE(chosen->parent(), nullptr);
+        EXPECT_EQ(chosen->text(0), QString::fromLatin1(c.size));
+        EXPECT_EQ(chosen->parent()->text(0), QString::fromLatin1(c.type));
+        EXPECT_EQ(chosen->parent()->parent()->text(0), QString::fromLatin1(c.maker));
+        EXPECT_TRUE(pane->NoMatchLine()->isHidden());
+        EXPECT_EQ(doc.m_pSize->name, chosen->text(0).mid(2).toStdString());
+    }
+    // A word that names no level of a size leaves it out: no TA type is called "astra".
+    Type(QStringLiteral("ta astra"));
+    EXPECT_EQ(pane->Filter().FirstMatch(), nullptr);
+    EXPECT_FALSE(pane->NoMatchLine()->isHidden());
 }
 
 // The matched part of a shown name carries the highlight; without a filter nothing does.
