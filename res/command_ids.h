@@ -62,6 +62,8 @@ enum : unsigned {
     ID_PROJECT_PROPERTIES = 32827,
     // Records the proposal of the selected valve as the setting made.
     ID_PROJECT_ACCEPT_PROPOSAL = 32828,
+    // Records the corrected setting of the selected valve as a new reading, not yet measured.
+    ID_PROJECT_ACCEPT_CORRECTION = 32829,
 };
 
 // View > Language: which language the desktop program speaks from its next start.

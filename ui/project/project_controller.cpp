@@ -171,6 +171,8 @@ void CProjectController::CreatePane() {
                      [this] { m_frame.ExecuteCommand(res::ID_PROJECT_REMOVE_VALVE); });
     QObject::connect(m_pPane->AcceptAction(), &QAction::triggered, m_pPane,
                      [this] { m_frame.ExecuteCommand(res::ID_PROJECT_ACCEPT_PROPOSAL); });
+    QObject::connect(m_pPane->AcceptCorrectionAction(), &QAction::triggered, m_pPane,
+                     [this] { m_frame.ExecuteCommand(res::ID_PROJECT_ACCEPT_CORRECTION); });
     QObject::connect(m_pPane->Table()->selectionModel(), &QItemSelectionModel::currentRowChanged,
                      m_pPane, [this](const QModelIndex& current, const QModelIndex&) {
                          if (current.isValid()) {
@@ -522,6 +524,46 @@ bool CProjectController::AcceptProposal() {
                                QStringLiteral("Set %1 as Proposed").arg(FromUtf8(valve.tag)), &why);
 }
 
+namespace {
+
+// The corrected setting of a row, when there is one to take.
+std::optional<float> CorrectedSetting(const doc::Project& project, int row) {
+    if (row < 0 || row >= project.ValveCount()) {
+        return std::nullopt;
+    }
+    const std::optional<core::Correction>& c = project.Computed(row).correction;
+    return c ? c->settingCorrected : std::nullopt;
+}
+
+}  // namespace
+
+bool CProjectController::AcceptCorrection() {
+    const int row = m_pPane != nullptr ? m_pPane->CurrentRow() : -1;
+    if (m_pProject == nullptr) {
+        return false;
+    }
+    const std::optional<float> corrected = CorrectedSetting(*m_pProject, row);
+    if (!corrected) {
+        return false;
+    }
+    doc::ProjectValve valve = m_pProject->Valve(row);
+    if (valve.setting) {
+        valve.earlierReadings.push_back({*valve.setting, valve.measuredDpKpa, valve.closedDpKpa,
+                                         valve.readingTime, valve.readingInstrument,
+                                         valve.keptReading});
+    }
+    valve.setting = corrected;
+    valve.measuredDpKpa.reset();
+    valve.closedDpKpa.reset();
+    valve.readingTime.clear();
+    valve.readingInstrument.clear();
+    valve.keptReading = {};
+    valve.readingsList = true;
+    QString why;
+    return m_pModel->EditValve(
+        row, valve, QStringLiteral("Set %1 as Corrected").arg(FromUtf8(valve.tag)), &why);
+}
+
 void CProjectController::RemoveValve() {
     if (m_pProject == nullptr || m_pPane == nullptr || m_pPane->CurrentRow() < 0) {
         return;
@@ -646,6 +688,11 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
                              m_pProject->Computed(row).proposal.has_value() &&
                              m_pProject->Valve(row).setting != m_pProject->Computed(row).proposal;
             return command(can, [this] { AcceptProposal(); });
+        }
+        case res::ID_PROJECT_ACCEPT_CORRECTION: {
+            const int row = m_pPane != nullptr ? m_pPane->CurrentRow() : -1;
+            return command(open && CorrectedSetting(*m_pProject, row).has_value(),
+                           [this] { AcceptCorrection(); });
         }
         case res::ID_PROJECT_REMOVE_VALVE:
             return command(open && m_pPane != nullptr && m_pPane->CurrentRow() >= 0,

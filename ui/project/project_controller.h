@@ -58,6 +58,9 @@ class CProjectController final : public fw::CommandTarget {
     bool AddValve(double flowLh, double dpKpa);
     // Records the selected valve's proposal as its setting made, as one step of undo.
     bool AcceptProposal();
+    // The selected valve's corrected setting as a new reading with no Δp yet; the reading it
+    // was corrected from joins the earlier ones. One undoable step.
+    bool AcceptCorrection();
     void RemoveValve();
     // Makes row the table's current row, which shows the valve in the other panes.
     void SelectValve(int row);

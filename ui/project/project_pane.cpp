@@ -31,6 +31,10 @@ CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(pare
     m_pAccept = bar->addAction(QStringLiteral("Set as Proposed"));
     m_pAccept->setToolTip(QStringLiteral(
         "Record the proposal as the setting made on the selected valve (Ctrl+Enter)"));
+    m_pAcceptCorrection = bar->addAction(QStringLiteral("Set as Corrected"));
+    m_pAcceptCorrection->setToolTip(QStringLiteral(
+        "Record the corrected setting as a new reading of the selected valve, to be measured; "
+        "its earlier readings stay"));
     m_pSummary = new QLabel(this);
     m_pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bar->addSeparator();

@@ -19,6 +19,7 @@ class CProjectPane final : public QWidget {
     QAction* AddAction() const { return m_pAdd; }
     QAction* RemoveAction() const { return m_pRemove; }
     QAction* AcceptAction() const { return m_pAccept; }
+    QAction* AcceptCorrectionAction() const { return m_pAcceptCorrection; }
     // The row of the table's current cell, -1 when there is none.
     int CurrentRow() const;
 
@@ -28,4 +29,5 @@ class CProjectPane final : public QWidget {
     QAction* m_pAdd = nullptr;
     QAction* m_pRemove = nullptr;
     QAction* m_pAccept = nullptr;
+    QAction* m_pAcceptCorrection = nullptr;
 };

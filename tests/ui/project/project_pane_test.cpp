@@ -226,6 +226,32 @@ TEST_F(ProjectPaneTest, EditRecomputesAndUndoRedoRestore) {
     EXPECT_FALSE(frame->QueryCommand(res::ID_EDIT_REDO).m_bEnabled);
 }
 
+// V-04 of the fixture reads 789 of 900 l/h at 2.6: its row shows the corrected setting, 2.9,
+// which Set as Corrected makes the new reading, still to be measured, the old one kept; Undo
+// puts the valve back as it was read.
+TEST_F(ProjectPaneTest, SetAsCorrectedAddsAReadingAndUndoTakesItBack) {
+    Open();
+    EXPECT_EQ(Cell(3, ReportColumn::kSettingCorrected), QStringLiteral("2.9"));
+    EXPECT_EQ(Cell(3, ReportColumn::kCorrection), QStringLiteral("estimate"));
+    EXPECT_EQ(Cell(3, ReportColumn::kReading), QStringLiteral("ok"));
+    project->SelectValve(3);
+    ASSERT_TRUE(frame->QueryCommand(res::ID_PROJECT_ACCEPT_CORRECTION).m_bEnabled);
+    project->Pane()->AcceptCorrectionAction()->trigger();
+    const doc::ProjectValve& valve = project->GetProject()->Valve(3);
+    EXPECT_EQ(valve.setting, core::PositionFromHundredths(290));
+    EXPECT_FALSE(valve.measuredDpKpa.has_value());
+    ASSERT_EQ(valve.earlierReadings.size(), 1u);
+    EXPECT_EQ(valve.earlierReadings[0].setting, core::PositionFromHundredths(260));
+    EXPECT_EQ(valve.earlierReadings[0].dpKpa, 9.0);
+    EXPECT_EQ(Cell(3, ReportColumn::kStatus), QStringLiteral("not measured"));
+    EXPECT_FALSE(frame->QueryCommand(res::ID_PROJECT_ACCEPT_CORRECTION).m_bEnabled) << "done";
+    EXPECT_NE(Json().find("\"readings\": ["), std::string::npos);
+
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_EQ(Json(), doc::ProjectJson(*ReadFixture()));
+    EXPECT_EQ(Cell(3, ReportColumn::kSettingCorrected), QStringLiteral("2.9"));
+}
+
 // A refused edit changes nothing, leaves nothing to undo, and says why in the status bar.
 TEST_F(ProjectPaneTest, RefusedEditsChangeNothingAndSayWhy) {
     Open();
