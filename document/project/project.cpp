@@ -83,20 +83,51 @@ std::string SizeName(const ProjectValve& valve) {
 
 }  // namespace
 
+KeptMembers::KeptMembers(const KeptMembers& other)
+    : m_data(other.m_data ? std::make_unique<Data>(*other.m_data) : nullptr) {}
+
+KeptMembers& KeptMembers::operator=(const KeptMembers& other) {
+    if (this != &other) {
+        m_data = other.m_data ? std::make_unique<Data>(*other.m_data) : nullptr;
+    }
+    return *this;
+}
+
+KeptMembers::~KeptMembers() = default;
+
+KeptMembers::Data& KeptMembers::Own() {
+    if (!m_data) {
+        m_data = std::make_unique<Data>();
+    }
+    return *m_data;
+}
+
 std::string_view KeptMembers::Name(std::size_t i) const {
+    const std::vector<std::uint32_t>& ends = m_data->ends;
     const std::uint32_t from = i == 0 ? 0 : ends[2 * i - 1];
-    return std::string_view(text).substr(from, ends[2 * i] - from);
+    return std::string_view(m_data->text).substr(from, ends[2 * i] - from);
 }
 
 std::string_view KeptMembers::Value(std::size_t i) const {
-    return std::string_view(text).substr(ends[2 * i], ends[2 * i + 1] - ends[2 * i]);
+    const std::vector<std::uint32_t>& ends = m_data->ends;
+    return std::string_view(m_data->text).substr(ends[2 * i], ends[2 * i + 1] - ends[2 * i]);
 }
 
 void KeptMembers::AddUnknown(std::string_view name, std::string_view valueText) {
-    text += name;
-    ends.push_back(static_cast<std::uint32_t>(text.size()));
-    text += valueText;
-    ends.push_back(static_cast<std::uint32_t>(text.size()));
+    Data& data = Own();
+    data.text += name;
+    data.ends.push_back(static_cast<std::uint32_t>(data.text.size()));
+    data.text += valueText;
+    data.ends.push_back(static_cast<std::uint32_t>(data.text.size()));
+}
+
+const std::vector<std::uint32_t>& KeptMembers::Order() const {
+    static const std::vector<std::uint32_t> kUsual;
+    return m_data ? m_data->order : kUsual;
+}
+
+void KeptMembers::SetOrder(const std::vector<std::uint32_t>& order) {
+    Own().order = order;
 }
 
 const char* StatusName(ValveStatus status) {

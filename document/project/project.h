@@ -27,20 +27,38 @@ class OwnedCatalogue;
 // is written back where it stood. A known member is named in the order by its index among the
 // object's known members, an unknown one by kUnknown plus its index here. An empty order means
 // the known members in their usual order and nothing unknown, which is what most objects hold.
-struct KeptMembers {
+class KeptMembers {
+  public:
     static constexpr std::uint32_t kUnknown = 1u << 31;
 
-    std::vector<std::uint32_t> order;
-    // The unknown members' names and values, one after the other, and where each ends.
-    std::string text;
-    std::vector<std::uint32_t> ends;  // name end, value end, name end, ...
+    KeptMembers() = default;
+    KeptMembers(const KeptMembers& other);
+    KeptMembers& operator=(const KeptMembers& other);
+    KeptMembers(KeptMembers&&) noexcept = default;
+    KeptMembers& operator=(KeptMembers&&) noexcept = default;
+    ~KeptMembers();
 
-    std::size_t UnknownCount() const { return ends.size() / 2; }
+    std::size_t UnknownCount() const { return m_data ? m_data->ends.size() / 2 : 0; }
     std::string_view Name(std::size_t i) const;
     // The value's JSON text as it was read.
     std::string_view Value(std::size_t i) const;
-    // Appends an unknown member; the order is the caller's to extend.
+    // Appends an unknown member; the order is the caller's to set.
     void AddUnknown(std::string_view name, std::string_view valueText);
+    // The order of all members as read; empty for the usual order.
+    const std::vector<std::uint32_t>& Order() const;
+    void SetOrder(const std::vector<std::uint32_t>& order);
+
+  private:
+    // Most objects hold nothing unknown in the usual order, and then cost one pointer.
+    struct Data {
+        std::vector<std::uint32_t> order;
+        // The unknown members' names and values, one after the other, and where each ends.
+        std::string text;
+        std::vector<std::uint32_t> ends;  // name end, value end, name end, ...
+    };
+    Data& Own();
+
+    std::unique_ptr<Data> m_data;
 };
 
 // The most bytes of one text of a project (a tag, location, note, name...): a text that long
@@ -130,7 +148,7 @@ struct ProjectValve {
     // Whether the readings are written as a list rather than the plain setting and Δp.
     bool WritesReadingsList() const {
         return readingsList || !earlierReadings.empty() || closedDpKpa || !readingTime.empty() ||
-               !readingInstrument.empty() || !keptReading.ends.empty();
+               !readingInstrument.empty() || keptReading.UnknownCount() > 0;
     }
 };
 

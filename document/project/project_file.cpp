@@ -167,12 +167,12 @@ class Reader {
     // null optional member left out, a missing required one refused.
     bool EndObject(int line, const std::string& path, std::span<const Field> fields, Place* places,
                    KeptMembers* kept) {
-        bool usual = kept->ends.empty();
+        bool usual = kept->UnknownCount() == 0;
         for (std::size_t k = 1; usual && k < m_order.size(); ++k) {
             usual = m_order[k - 1] < m_order[k];
         }
         if (!usual) {
-            kept->order.assign(m_order.begin(), m_order.end());
+            kept->SetOrder(m_order);
         }
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (places[i].present && places[i].kind == JsonKind::Null && !fields[i].required) {
@@ -557,7 +557,7 @@ bool ReadFluid(Reader& r, const Place& at, ProjectHeader* h) {
 // The members of an object in the order read, the known ones at their place, the known ones
 // that were not there after the known member before them.
 std::vector<std::uint32_t> WriteOrder(const KeptMembers& kept, std::size_t fieldCount) {
-    std::vector<std::uint32_t> order = kept.order;
+    std::vector<std::uint32_t> order = kept.Order();
     if (order.empty()) {
         for (std::uint32_t i = 0; i < fieldCount; ++i) {
             order.push_back(i);
