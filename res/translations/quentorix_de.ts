@@ -17,6 +17,249 @@
     </message>
 </context>
 <context>
+    <name>CBalancingPane</name>
+    <message>
+        <source>Only the density of the fluid is corrected for, not its viscosity: Kv is measured with water, and a viscous fluid passes less than these figures say.</source>
+        <translation>Korrigiert wird nur die Dichte des Mediums, nicht seine Viskosität: Kv wird mit Wasser gemessen, und ein zähes Medium lässt weniger durch, als diese Werte angeben.</translation>
+    </message>
+    <message>
+        <source>Design</source>
+        <translation>Auslegung</translation>
+    </message>
+    <message>
+        <source>design flow</source>
+        <translation>Auslegungsdurchfluss</translation>
+    </message>
+    <message>
+        <source>pressure drop</source>
+        <translation>Differenzdruck</translation>
+    </message>
+    <message>
+        <source>F&amp;low:</source>
+        <translation>Durch&amp;fluss:</translation>
+    </message>
+    <message>
+        <source>Δ&amp;p:</source>
+        <translation>Δ&amp;p:</translation>
+    </message>
+    <message>
+        <source>&amp;Density:</source>
+        <translation>Dich&amp;te:</translation>
+    </message>
+    <message>
+        <source>Fl&amp;uid:</source>
+        <translation>&amp;Medium:</translation>
+    </message>
+    <message>
+        <source>Kv required:</source>
+        <translation>Kv erforderlich:</translation>
+    </message>
+    <message>
+        <source>Settings:</source>
+        <translation>Voreinstellungen:</translation>
+    </message>
+    <message>
+        <source>&amp;Go to setting</source>
+        <translation>&amp;Zur Voreinstellung</translation>
+    </message>
+    <message>
+        <source>Select the table row nearest the proposal</source>
+        <translation>Die Tabellenzeile wählen, die dem Vorschlag am nächsten liegt</translation>
+    </message>
+    <message>
+        <source>Add to Pro&amp;ject</source>
+        <translation>Zum Pro&amp;jekt hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a valve of this size with this design to the open project</source>
+        <translation>Ein Ventil dieser Nennweite mit dieser Auslegung dem offenen Projekt hinzufügen</translation>
+    </message>
+    <message>
+        <source>Proposal:</source>
+        <translation>Vorschlag:</translation>
+    </message>
+    <message>
+        <source>Flow there:</source>
+        <translation>Durchfluss dort:</translation>
+    </message>
+    <message>
+        <source>Deviation:</source>
+        <translation>Abweichung:</translation>
+    </message>
+    <message>
+        <source>Measured</source>
+        <translation>Messung</translation>
+    </message>
+    <message>
+        <source>the selected row&apos;s</source>
+        <translation>die der gewählten Zeile</translation>
+    </message>
+    <message>
+        <source>as read</source>
+        <translation>abgelesen</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>optional</translation>
+    </message>
+    <message>
+        <source>The Δp read with the valve closed: the whole pressure the circuit makes available. With it the correction is computed; without it, estimated.</source>
+        <translation>Der bei geschlossenem Ventil abgelesene Δp: der ganze Druck, den der Kreis zur Verfügung stellt. Mit ihm wird die Korrektur berechnet, ohne ihn geschätzt.</translation>
+    </message>
+    <message>
+        <source>&amp;Setting:</source>
+        <translation>&amp;Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>&amp;closed:</source>
+        <translation>&amp;geschlossen:</translation>
+    </message>
+    <message>
+        <source>Δp &amp;read:</source>
+        <translation>Δp abgel&amp;esen:</translation>
+    </message>
+    <message>
+        <source>Kv there:</source>
+        <translation>Kv dort:</translation>
+    </message>
+    <message>
+        <source>Flow:</source>
+        <translation>Durchfluss:</translation>
+    </message>
+    <message>
+        <source>Reading:</source>
+        <translation>Messwert:</translation>
+    </message>
+    <message>
+        <source>Correction:</source>
+        <translation>Korrektur:</translation>
+    </message>
+    <message>
+        <source>Sizes that fit</source>
+        <translation>Passende Nennweiten</translation>
+    </message>
+    <message>
+        <source>This manufacturer</source>
+        <translation>Dieser Hersteller</translation>
+    </message>
+    <message>
+        <source>Whole catalogue</source>
+        <translation>Ganzer Katalog</translation>
+    </message>
+    <message>
+        <source>F&amp;ind sizes</source>
+        <translation>&amp;Nennweiten finden</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Nennweite</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Voreinstellung</translation>
+    </message>
+    <message>
+        <source>Open %</source>
+        <translation>Öffnung %</translation>
+    </message>
+    <message>
+        <source>Deviation</source>
+        <translation>Abweichung</translation>
+    </message>
+    <message>
+        <source>Valve data: </source>
+        <translation>Ventildaten: </translation>
+    </message>
+    <message>
+        <source>Design on %1 data</source>
+        <translation>Auslegung mit Daten: %1</translation>
+    </message>
+    <message>
+        <source>, unchecked</source>
+        <translation>, ungeprüft</translation>
+    </message>
+    <message>
+        <source>Flow</source>
+        <translation>Durchfluss</translation>
+    </message>
+    <message>
+        <source>Δp</source>
+        <translation>Δp</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Dichte</translation>
+    </message>
+    <message>
+        <source>Fluid: </source>
+        <translation>Medium: </translation>
+    </message>
+    <message>
+        <source>Setting: </source>
+        <translation>Voreinstellung: </translation>
+    </message>
+    <message>
+        <source>Δp read: </source>
+        <translation>Δp abgelesen: </translation>
+    </message>
+    <message>
+        <source>Δp closed: </source>
+        <translation>Δp geschlossen: </translation>
+    </message>
+    <message>
+        <source>A valid density is needed in Design.</source>
+        <translation>Unter Auslegung ist eine gültige Dichte nötig.</translation>
+    </message>
+    <message>
+        <source>Enter the design flow and Δp.</source>
+        <translation>Auslegungsdurchfluss und Δp eingeben.</translation>
+    </message>
+    <message>
+        <source>Select a row or type a setting, and the Δp read.</source>
+        <translation>Eine Zeile wählen oder eine Voreinstellung eingeben, und den abgelesenen Δp.</translation>
+    </message>
+    <message>
+        <source>no valid design</source>
+        <translation>keine gültige Auslegung</translation>
+    </message>
+    <message>
+        <source>; set %1 for %2 at the design flow</source>
+        <translation>; %1 einstellen für %2 beim Auslegungsdurchfluss</translation>
+    </message>
+    <message>
+        <source>: set %1</source>
+        <translation>: %1 einstellen</translation>
+    </message>
+    <message>
+        <source>Design flow: </source>
+        <translation>Auslegungsdurchfluss: </translation>
+    </message>
+    <message>
+        <source>Design Δp: </source>
+        <translation>Auslegungs-Δp: </translation>
+    </message>
+    <message>
+        <source>Density: </source>
+        <translation>Dichte: </translation>
+    </message>
+    <message>
+        <source>Measured at setting %1: Δp %2</source>
+        <translation>Gemessen bei Voreinstellung %1: Δp %2</translation>
+    </message>
+    <message>
+        <source>Enter a valid design first.</source>
+        <translation>Zuerst eine gültige Auslegung eingeben.</translation>
+    </message>
+    <message>
+        <source>No size reaches Kv %1.</source>
+        <translation>Keine Nennweite erreicht Kv %1.</translation>
+    </message>
+    <message>
+        <source>%1 sizes reach the design Kv; double-click or Enter selects one.</source>
+        <translation>%1 Nennweiten erreichen den Auslegungs-Kv; Doppelklick oder Eingabe wählt eine.</translation>
+    </message>
+</context>
+<context>
     <name>CChartPageSetupDlg</name>
     <message>
         <source>PDF file</source>

@@ -27,6 +27,7 @@
 #include "platform/qt/cp1252.h"
 #include "platform/qt/pdf_page.h"
 #include "platform/qt/settings_profile.h"
+#include "platform/qt/translation.h"
 #include "res/command_ids.h"
 #include "ui/balancing/fluid_picker.h"
 #include "ui/field_numbers.h"
@@ -37,7 +38,8 @@ namespace {
 constexpr int kFlowUnits = 5;
 constexpr int kPressureUnits = 7;
 
-const QString kDensityTip = QStringLiteral(
+constexpr const char* kDensityTip = QT_TRANSLATE_NOOP(
+    "CBalancingPane",
     "Only the density of the fluid is corrected for, not its viscosity: Kv is measured with "
     "water, and a viscous fluid passes less than these figures say.");
 
@@ -197,7 +199,7 @@ CBalancingPane::CBalancingPane(QWidget* parent)
 
     // Design. Its title also says what data the results rest on, in a few words that keep the
     // pane's size; its tooltip and the copy say it all.
-    auto* design = new QGroupBox(QStringLiteral("Design"), this);
+    auto* design = new QGroupBox(tr("Design"), this);
     m_pDesign = design;
     auto* designForm = new QFormLayout(design);
     m_pFlow = new QLineEdit(design);
@@ -207,27 +209,27 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     m_pDensity = new QLineEdit(design);
     m_pFluid = new CFluidPicker(m_pDensity, design);
     m_pDensity->setMinimumWidth(8 * m_pDensity->fontMetrics().horizontalAdvance(QLatin1Char('0')));
-    m_pDensity->setToolTip(kDensityTip);
-    m_pFlow->setPlaceholderText(QStringLiteral("design flow"));
-    m_pDp->setPlaceholderText(QStringLiteral("pressure drop"));
+    m_pDensity->setToolTip(tr(kDensityTip));
+    m_pFlow->setPlaceholderText(tr("design flow"));
+    m_pDp->setPlaceholderText(tr("pressure drop"));
     auto* densityRow = new QHBoxLayout;
     densityRow->setContentsMargins(0, 0, 0, 0);
     densityRow->addWidget(m_pDensity, 1);
     densityRow->addWidget(new QLabel(Utf8("kg/m\u00B3"), design));
     compact(designForm);
-    designForm->addRow(labelFor(QStringLiteral("F&low:"), m_pFlow), withUnit(m_pFlow, m_pFlowUnit));
-    designForm->addRow(labelFor(Utf8("\u0394&p:"), m_pDp), withUnit(m_pDp, m_pDpUnit));
-    designForm->addRow(labelFor(QStringLiteral("&Density:"), m_pDensity), densityRow);
-    designForm->addRow(labelFor(QStringLiteral("Fl&uid:"), m_pFluid->KindBox()), m_pFluid);
+    designForm->addRow(labelFor(tr("F&low:"), m_pFlow), withUnit(m_pFlow, m_pFlowUnit));
+    designForm->addRow(labelFor(tr("\u0394&p:"), m_pDp), withUnit(m_pDp, m_pDpUnit));
+    designForm->addRow(labelFor(tr("&Density:"), m_pDensity), densityRow);
+    designForm->addRow(labelFor(tr("Fl&uid:"), m_pFluid->KindBox()), m_pFluid);
     m_pDesignMessage = MessageLabel(design);
     designForm->addRow(m_pDesignMessage);
-    addRow(designForm, QStringLiteral("Kv required:"), m_pKvRequired);
-    addRow(designForm, QStringLiteral("Settings:"), m_pSettings);
-    m_pGoTo = new QPushButton(QStringLiteral("&Go to setting"), design);
-    m_pGoTo->setToolTip(QStringLiteral("Select the table row nearest the proposal"));
-    m_pAddToProject = new QPushButton(QStringLiteral("Add to Pro&ject"), design);
+    addRow(designForm, tr("Kv required:"), m_pKvRequired);
+    addRow(designForm, tr("Settings:"), m_pSettings);
+    m_pGoTo = new QPushButton(tr("&Go to setting"), design);
+    m_pGoTo->setToolTip(tr("Select the table row nearest the proposal"));
+    m_pAddToProject = new QPushButton(tr("Add to Pro&ject"), design);
     m_pAddToProject->setToolTip(
-        QStringLiteral("Add a valve of this size with this design to the open project"));
+        tr("Add a valve of this size with this design to the open project"));
     m_pAddToProject->setEnabled(false);
     // Both buttons on the proposal's line, which a button makes as high already.
     auto* buttons = new QWidget(design);
@@ -236,59 +238,57 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     buttonsLine->addWidget(m_pGoTo);
     buttonsLine->addWidget(m_pAddToProject);
     QLabel* spare = nullptr;
-    addPair(designForm, QStringLiteral("Proposal:"), m_pProposal, QString(), spare, buttons);
+    addPair(designForm, tr("Proposal:"), m_pProposal, QString(), spare, buttons);
     m_rows.pop_back();
     delete spare;
-    addPair(designForm, QStringLiteral("Flow there:"), m_pFlowAtRounded,
-            QStringLiteral("Deviation:"), m_pDeviation, nullptr);
+    addPair(designForm, tr("Flow there:"), m_pFlowAtRounded, tr("Deviation:"), m_pDeviation,
+            nullptr);
     outer->addWidget(design);
 
     // Measured.
-    auto* measured = new QGroupBox(QStringLiteral("Measured"), this);
+    auto* measured = new QGroupBox(tr("Measured"), this);
     auto* measuredForm = new QFormLayout(measured);
     m_pSetting = new QLineEdit(measured);
-    m_pSetting->setPlaceholderText(QStringLiteral("the selected row's"));
+    m_pSetting->setPlaceholderText(tr("the selected row's"));
     m_pMeasuredDp = new QLineEdit(measured);
-    m_pMeasuredDp->setPlaceholderText(QStringLiteral("as read"));
+    m_pMeasuredDp->setPlaceholderText(tr("as read"));
     m_pMeasuredUnit = unitBox(false);
     m_pClosedDp = new QLineEdit(measured);
-    m_pClosedDp->setPlaceholderText(QStringLiteral("optional"));
-    m_pClosedDp->setToolTip(Utf8(
+    m_pClosedDp->setPlaceholderText(tr("optional"));
+    m_pClosedDp->setToolTip(tr(
         "The \u0394p read with the valve closed: the whole pressure the circuit makes available. "
         "With it the correction is computed; without it, estimated."));
     m_pClosedUnit = unitBox(false);
     compact(measuredForm);
-    measuredForm->addRow(labelFor(QStringLiteral("&Setting:"), m_pSetting), m_pSetting);
+    measuredForm->addRow(labelFor(tr("&Setting:"), m_pSetting), m_pSetting);
     auto* readRow = withUnit(m_pMeasuredDp, m_pMeasuredUnit);
-    readRow->addWidget(labelFor(QStringLiteral("&closed:"), m_pClosedDp));
+    readRow->addWidget(labelFor(tr("&closed:"), m_pClosedDp));
     readRow->addWidget(m_pClosedDp, 1);
     readRow->addWidget(m_pClosedUnit);
-    measuredForm->addRow(labelFor(Utf8("\u0394p &read:"), m_pMeasuredDp), readRow);
+    measuredForm->addRow(labelFor(tr("\u0394p &read:"), m_pMeasuredDp), readRow);
     m_pMeasuredMessage = MessageLabel(measured);
     measuredForm->addRow(m_pMeasuredMessage);
-    addRow(measuredForm, QStringLiteral("Kv there:"), m_pMeasuredKv);
-    addPair(measuredForm, QStringLiteral("Flow:"), m_pMeasuredFlow, QStringLiteral("Deviation:"),
-            m_pRatio, nullptr);
-    addRow(measuredForm, QStringLiteral("Reading:"), m_pBand);
-    addRow(measuredForm, QStringLiteral("Correction:"), m_pCorrection);
+    addRow(measuredForm, tr("Kv there:"), m_pMeasuredKv);
+    addPair(measuredForm, tr("Flow:"), m_pMeasuredFlow, tr("Deviation:"), m_pRatio, nullptr);
+    addRow(measuredForm, tr("Reading:"), m_pBand);
+    addRow(measuredForm, tr("Correction:"), m_pCorrection);
     outer->addWidget(measured);
 
     // Sizes that fit.
-    auto* sizes = new QGroupBox(QStringLiteral("Sizes that fit"), this);
+    auto* sizes = new QGroupBox(tr("Sizes that fit"), this);
     auto* sizesLayout = new QVBoxLayout(sizes);
     auto* sizesRow = new QHBoxLayout;
     m_pScope = new QComboBox(sizes);
-    m_pScope->addItem(QStringLiteral("This manufacturer"));
-    m_pScope->addItem(QStringLiteral("Whole catalogue"));
-    m_pFind = new QPushButton(QStringLiteral("F&ind sizes"), sizes);
+    m_pScope->addItem(tr("This manufacturer"));
+    m_pScope->addItem(tr("Whole catalogue"));
+    m_pFind = new QPushButton(tr("F&ind sizes"), sizes);
     sizesRow->addWidget(m_pScope, 1);
     sizesRow->addWidget(m_pFind);
     sizesLayout->addLayout(sizesRow);
     m_pSizesMessage = MessageLabel(sizes);
     sizesLayout->addWidget(m_pSizesMessage);
     m_pSizes = new QTableWidget(0, 4, sizes);
-    m_pSizes->setHorizontalHeaderLabels({QStringLiteral("Size"), QStringLiteral("Setting"),
-                                         QStringLiteral("Open %"), QStringLiteral("Deviation")});
+    m_pSizes->setHorizontalHeaderLabels({tr("Size"), tr("Setting"), tr("Open %"), tr("Deviation")});
     m_pSizes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pSizes->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pSizes->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -450,21 +450,21 @@ QString CBalancingPane::DataText() const {
     }
     const std::string text = doc::DescribeProvenance(
         m_pDoc->GetProvenance(m_pDoc->m_nManufacturer, m_pDoc->m_nType, m_pDoc->m_nSize));
-    return QStringLiteral("Valve data: ") + QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return tr("Valve data: ") + QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 void CBalancingPane::ShowData() {
     if (m_pDoc == nullptr || m_pDoc->m_nManufacturers == 0 || m_pDoc->m_pSize == nullptr) {
-        m_pDesign->setTitle(QStringLiteral("Design"));
+        m_pDesign->setTitle(tr("Design"));
         m_pDesign->setToolTip(QString());
         return;
     }
     const doc::Provenance p =
         m_pDoc->GetProvenance(m_pDoc->m_nManufacturer, m_pDoc->m_nType, m_pDoc->m_nSize);
-    QString text = QStringLiteral("Design on ") + QLatin1String(core::ValuesName(p.values)) +
-                   QStringLiteral(" data");
+    QString text = tr("Design on %1 data")
+                       .arg(qtp::TranslatedUtf8(qtp::kCoreContext, core::ValuesName(p.values)));
     if (core::NeedsDataSheetCheck(p.values)) {
-        text += QStringLiteral(", unchecked");
+        text += tr(", unchecked");
     }
     m_pDesign->setTitle(text);
     m_pDesign->setToolTip(DataText());
@@ -504,18 +504,17 @@ void CBalancingPane::ComputeDesign() {
     const auto flowUnit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
     const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());
     const char separator = FieldDecimalSeparator();
-    const std::optional<double> flow =
-        take(m_pFlow, QStringLiteral("Flow"), [&](const std::string& t) {
-            return core::ParseFlow(t, flowUnit, core::ZeroIs::kRefused, separator);
-        });
-    const std::optional<double> dp = take(m_pDp, Utf8("\u0394p"), [&](const std::string& t) {
+    const std::optional<double> flow = take(m_pFlow, tr("Flow"), [&](const std::string& t) {
+        return core::ParseFlow(t, flowUnit, core::ZeroIs::kRefused, separator);
+    });
+    const std::optional<double> dp = take(m_pDp, tr("\u0394p"), [&](const std::string& t) {
         return core::ParsePressure(t, dpUnit, core::ZeroIs::kRefused, separator);
     });
     const std::optional<double> density =
-        take(m_pDensity, QStringLiteral("Density"),
+        take(m_pDensity, tr("Density"),
              [&](const std::string& t) { return core::ParseDensity(t, separator); });
     if (!m_pFluid->Error().isEmpty()) {
-        errors.append(QStringLiteral("Fluid: ") + m_pFluid->Error());
+        errors.append(tr("Fluid: ") + m_pFluid->Error());
     }
     m_pDesignMessage->setProperty("errors", errors.join('\n'));
     r.density = density.value_or(core::kWaterDensity);
@@ -552,7 +551,7 @@ void CBalancingPane::ComputeMeasured() {
             setting = parsed.setting;
             haveSetting = true;
         } else {
-            errors.append(QStringLiteral("Setting: ") + QString::fromStdString(parsed.error));
+            errors.append(tr("Setting: ") + QString::fromStdString(parsed.error));
         }
     }
     std::optional<double> dp;
@@ -567,7 +566,7 @@ void CBalancingPane::ComputeMeasured() {
         if (q.ok()) {
             dp = q.value;
         } else {
-            errors.append(Utf8("\u0394p read: ") + QString::fromStdString(q.error));
+            errors.append(tr("\u0394p read: ") + QString::fromStdString(q.error));
         }
     }
     std::optional<double> closed;
@@ -582,12 +581,12 @@ void CBalancingPane::ComputeMeasured() {
         if (q.ok()) {
             closed = q.value;
         } else {
-            errors.append(Utf8("\u0394p closed: ") + QString::fromStdString(q.error));
+            errors.append(tr("\u0394p closed: ") + QString::fromStdString(q.error));
         }
     }
     const bool densityValid = m_pDensity->property("valid").toBool();
     if (!densityValid && errors.isEmpty() && haveSetting && dp) {
-        errors.append(QStringLiteral("A valid density is needed in Design."));
+        errors.append(tr("A valid density is needed in Design."));
     }
     m_pMeasuredMessage->setProperty("errors", errors.join('\n'));
     if (!errors.isEmpty() || !haveSetting || !dp || !densityValid || size == nullptr) {
@@ -640,7 +639,7 @@ void CBalancingPane::ShowDesign() {
     m_pAddToProject->setEnabled(r.designValid && m_bProjectOpen && m_fnAddToProject);
     if (!r.designValid) {
         ShowMessage(m_pDesignMessage,
-                    errors.isEmpty() ? Utf8("Enter the design flow and \u0394p.") : errors,
+                    errors.isEmpty() ? tr("Enter the design flow and \u0394p.") : errors,
                     !errors.isEmpty());
         return;
     }
@@ -669,38 +668,36 @@ void CBalancingPane::ShowMeasured() {
     }
     const QString errors = m_pMeasuredMessage->property("errors").toString();
     if (!r.measuredValid) {
-        ShowMessage(m_pMeasuredMessage,
-                    errors.isEmpty() ? Utf8("Select a row or type a setting, and the \u0394p read.")
-                                     : errors,
-                    !errors.isEmpty());
+        ShowMessage(
+            m_pMeasuredMessage,
+            errors.isEmpty() ? tr("Select a row or type a setting, and the \u0394p read.") : errors,
+            !errors.isEmpty());
         return;
     }
     ShowMessage(m_pMeasuredMessage, QString(), false);
     m_pMeasuredKv->setText(KvCvText(size, r.measuredKv));
     m_pMeasuredFlow->setText(FlowText(r.measuredFlowLh));
     m_pRatio->setText(r.designValid ? DeviationText(100.0 * (r.ratio - 1.0))
-                                    : QStringLiteral("no valid design"));
+                                    : tr("no valid design"));
     if (!r.designValid) {
         return;
     }
-    QString reading = Utf8(core::ReadingStateName(r.reading.state));
+    QString reading =
+        qtp::TranslatedUtf8(qtp::kCoreContext, core::ReadingStateName(r.reading.state));
     // A semicolon between the parts: with a decimal comma, ", " would run into the numbers.
     reading += QStringLiteral("; ") + FlowText(r.reading.band.lowLh) + Utf8(" \u2013 ") +
                FlowText(r.reading.band.highLh);
     if (r.reading.settingForMinDp) {
-        reading += QStringLiteral("; set ") +
-                   Fixed(*r.reading.settingForMinDp, core::GetSettingDecimals(size)) +
-                   QStringLiteral(" for ") +
-                   DpText(core::Instrument{}.minDpKpa, core::PressureUnit::kKiloPascal) +
-                   QStringLiteral(" at the design flow");
+        reading += tr("; set %1 for %2 at the design flow")
+                       .arg(Fixed(*r.reading.settingForMinDp, core::GetSettingDecimals(size)),
+                            DpText(core::Instrument{}.minDpKpa, core::PressureUnit::kKiloPascal));
     }
     m_pBand->setText(reading);
     if (r.correction) {
         const core::Correction& c = *r.correction;
-        QString text = Utf8(core::CorrectionKindName(c.kind));
+        QString text = qtp::TranslatedUtf8(qtp::kCoreContext, core::CorrectionKindName(c.kind));
         if (c.settingCorrected) {
-            text += QStringLiteral(": set ") +
-                    Fixed(*c.settingCorrected, core::GetSettingDecimals(size));
+            text += tr(": set %1").arg(Fixed(*c.settingCorrected, core::GetSettingDecimals(size)));
         }
         if (c.flowPredictedLh) {
             text += QStringLiteral("; ") + FlowText(*c.flowPredictedLh);
@@ -736,9 +733,9 @@ QString CBalancingPane::ResultsText() const {
     const BalancingResults& r = m_results;
     const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());
     if (r.designValid) {
-        lines.append(QStringLiteral("Design flow: ") + FlowText(r.flowLh));
-        lines.append(Utf8("Design \u0394p: ") + DpText(r.dpKpa, dpUnit));
-        lines.append(QStringLiteral("Density: ") + FieldText(core::FormatDensity(r.density)));
+        lines.append(tr("Design flow: ") + FlowText(r.flowLh));
+        lines.append(tr("Design \u0394p: ") + DpText(r.dpKpa, dpUnit));
+        lines.append(tr("Density: ") + FieldText(core::FormatDensity(r.density)));
     }
     const auto add = [&](const QLabel* message, const std::vector<QLabel*>& values) {
         for (const auto& [name, value] : m_rows) {
@@ -755,9 +752,9 @@ QString CBalancingPane::ResultsText() const {
         {m_pKvRequired, m_pSettings, m_pProposal, m_pFlowAtRounded, m_pDeviation});
     if (r.measuredValid) {
         const auto unit = static_cast<core::PressureUnit>(m_pMeasuredUnit->currentIndex());
-        lines.append(QStringLiteral("Measured at setting ") +
-                     FieldText(core::FormatSetting(r.measuredSetting)) + QStringLiteral(": ") +
-                     Utf8("\u0394p ") + DpText(r.measuredDpKpa, unit));
+        lines.append(tr("Measured at setting %1: \u0394p %2")
+                         .arg(FieldText(core::FormatSetting(r.measuredSetting)),
+                              DpText(r.measuredDpKpa, unit)));
     }
     add(m_pMeasuredMessage, {m_pMeasuredKv, m_pMeasuredFlow, m_pRatio});
     return lines.join('\n') + '\n';
@@ -784,7 +781,7 @@ void CBalancingPane::FindSizes() {
         return;
     }
     if (!m_results.designValid) {
-        ShowMessage(m_pSizesMessage, QStringLiteral("Enter a valid design first."), true);
+        ShowMessage(m_pSizesMessage, tr("Enter a valid design first."), true);
         return;
     }
     core::SizeFilter filter;
@@ -821,13 +818,12 @@ void CBalancingPane::FindSizes() {
     m_pSizes->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_pSizes->setSortingEnabled(true);
     m_pSizes->resizeColumnsToContents();
-    ShowMessage(
-        m_pSizesMessage,
-        m_matches.empty()
-            ? QStringLiteral("No size reaches Kv %1.").arg(Fixed(m_results.proposal.kvRequired, 3))
-            : QStringLiteral("%1 sizes reach the design Kv; double-click or Enter selects one.")
-                  .arg(m_matches.size()),
-        false);
+    ShowMessage(m_pSizesMessage,
+                m_matches.empty()
+                    ? tr("No size reaches Kv %1.").arg(Fixed(m_results.proposal.kvRequired, 3))
+                    : tr("%1 sizes reach the design Kv; double-click or Enter selects one.")
+                          .arg(m_matches.size()),
+                false);
 }
 
 void CBalancingPane::SelectMatchRow(int row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -58,6 +59,8 @@ struct BalancingResults {
 // draws the design point over the chart; inactive, it leaves the document and the chart
 // exactly as they were without it.
 class CBalancingPane final : public QWidget, public fw::CommandTarget {
+    Q_DECLARE_TR_FUNCTIONS(CBalancingPane)
+
   public:
     // Section of the settings that keeps the units, the scope and the last valid inputs.
     static constexpr const char* kSection = "Balancing";
