@@ -106,7 +106,32 @@ TEST_F(ChartOverlay, PrintingShowsItToo) {
     dc.logPixelsX = dc.logPixelsY = 600;
     dc.clip = {0, 0, 4800, 6600};
     view.OnDraw(&dc);
-    EXPECT_EQ(OverlayLines(dc).size(), 2u);
+    const std::vector<fw::Rect> printed = OverlayLines(dc);
+    // The same overlay on the screen, for where it stands within the plot.
+    const std::vector<fw::Rect> screen = OverlayLines(Draw());
+    ASSERT_EQ(printed.size(), 2u);
+    ASSERT_EQ(screen.size(), 2u);
+    // A line up from the setting and one across at the Kv, crossing inside the plot, drawn in
+    // printer pixels (the page is 4800 wide, the window 640).
+    const fw::Rect& up = printed[0];
+    const fw::Rect& across = printed[1];
+    EXPECT_EQ(up.left, up.right);
+    EXPECT_EQ(across.top, across.bottom);
+    EXPECT_GT(up.left, across.left);
+    EXPECT_LT(up.left, across.right);
+    EXPECT_GT(across.top, up.top);
+    EXPECT_LT(across.top, up.bottom);
+    EXPECT_GT(across.right - across.left, 3 * (screen[1].right - screen[1].left));
+    // Where the setting and the Kv lie within the plot is the same on both.
+    const auto along = [](const fw::Rect& upLine, const fw::Rect& acrossLine) {
+        return static_cast<double>(upLine.left - acrossLine.left) /
+               (acrossLine.right - acrossLine.left);
+    };
+    const auto height = [](const fw::Rect& upLine, const fw::Rect& acrossLine) {
+        return static_cast<double>(upLine.bottom - acrossLine.top) / (upLine.bottom - upLine.top);
+    };
+    EXPECT_NEAR(along(up, across), along(screen[0], screen[1]), 0.01);
+    EXPECT_NEAR(height(up, across), height(screen[0], screen[1]), 0.01);
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ TEST(Project, ComputesEveryColumnOfTheFixtureWithTheBalancingCalculations) {
     ASSERT_EQ(project->ValveCount(), 12);
     const double density = project->Header().density;
     const doc::Tolerance tolerance = project->Header().tolerance;
+    EXPECT_EQ(tolerance.lowPercent, -10.0);
+    EXPECT_EQ(tolerance.highPercent, 10.0);
     for (int row = 0; row < 12; ++row) {
         const Expected& e = expected[row];
         SCOPED_TRACE(e.tag);
@@ -120,9 +122,13 @@ TEST(Project, ComputesEveryColumnOfTheFixtureWithTheBalancingCalculations) {
         const double deviation = (flow - v.designFlowLh) / v.designFlowLh * 100.0;
         EXPECT_EQ(c.measuredFlowLh, flow);
         EXPECT_EQ(c.deviationPercent, deviation);
-        EXPECT_EQ(c.status, deviation < tolerance.lowPercent    ? S::kLow
-                            : deviation > tolerance.highPercent ? S::kHigh
-                                                                : S::kWithin);
+        // The status itself is the table's, worked out by hand; here only that the deviation
+        // lies on the side of the -10 %..+10 % tolerance that the status says.
+        if (e.status == S::kLow) {
+            EXPECT_LT(deviation, -10.0);
+        } else if (e.status == S::kHigh) {
+            EXPECT_GT(deviation, 10.0);
+        }
     }
     const doc::ProjectTotals totals = project->Totals();
     EXPECT_EQ(totals.within, 7);
