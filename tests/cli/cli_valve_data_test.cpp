@@ -134,4 +134,46 @@ TEST(CliValveData, CatalogueTooBigForThePackedFileSaysWhatItNeeds) {
     EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"big.csv"});
 }
 
+// An import that fails, for whatever reason, leaves the packed file it was to replace byte for
+// byte as it was, and nothing beside it.
+TEST(CliValveData, AFailedImportKeepsTheGoodFile) {
+    TempFolder dir;
+    const std::string good = dir.Path() + "/good.TSK";
+    ASSERT_EQ(RunCli({"pack", good}).status, 0);
+    const std::string before = ReadFile(good);
+    std::string manySizes = "manufacturer,type,size,position,kv\n";
+    for (int i = 0; i < 65536; ++i) {
+        manySizes += "M" + std::to_string(i / 65025) + ",T" + std::to_string(i / 255 % 255) + "," +
+                     std::to_string(i % 255) + ",1,1\n";
+    }
+    std::string tooBig = "manufacturer,type,size,position,kv\n";
+    for (int s = 0; s < 200; ++s) {
+        for (int p = 0; p < 100; ++p) {
+            tooBig += "A,T," + std::to_string(s) + "," + std::to_string(p + s) + "." +
+                      std::to_string(p % 10) + "," + std::to_string(s * 100 + p) + "\n";
+        }
+    }
+    const struct {
+        const char* what;
+        std::string data;
+        const char* reason;  // part of the message
+    } cases[] = {
+        {"more sizes than a packed file holds", manySizes,
+         "more than 65535 sizes, which a packed catalogue file cannot hold"},
+        {"more data than 32 kB", tooBig, "a packed catalogue file holds at most 32768"},
+        {"a broken line", "manufacturer,type,size,position,kv\nA,T,15,x,1\n",
+         "position \"x\" is not a decimal number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = dir.Path() + "/data.csv";
+        WriteTextFile(data, c.data);
+        const CliRun run = RunCli({"import", data, "-o", good});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(good), before);
+        EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"data.csv", "good.TSK"}));
+    }
+}
+
 }  // namespace
