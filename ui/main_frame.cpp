@@ -300,8 +300,9 @@ bool CMainFrame::OnCreateClient() {
     m_pBalancing->Connect(&m_doc, m_pChart.get(),
                           [this](int m, int t, int s) { SelectSizeInTree(m, t, s); });
     m_pBalancing->SetAddToProject([this](double flowLh, double dpKpa) {
-        if (m_pProject != nullptr) {
-            m_pProject->AddValve(flowLh, dpKpa);
+        // The next valve starts with its size: the filter waits for it, its text selected.
+        if (m_pProject != nullptr && m_pProject->AddValve(flowLh, dpKpa)) {
+            m_pTreePane->FocusFilter();
             OnIdleUpdateCmdUI();
         }
     });

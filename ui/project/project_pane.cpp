@@ -14,6 +14,23 @@ namespace {
 // Rows a column's width is fitted to when a project opens.
 constexpr int kFittedRows = 100;
 
+// Enter that ends an edit goes on to the same cell of the next row, as in a spreadsheet, so
+// that a column of readings is typed value after value.
+class ProjectTableView final : public QTableView {
+  public:
+    using QTableView::QTableView;
+
+  protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        QTableView::closeEditor(editor, hint);
+        const QModelIndex current = currentIndex();
+        if (hint == QAbstractItemDelegate::SubmitModelCache && current.isValid() &&
+            current.row() + 1 < model()->rowCount()) {
+            setCurrentIndex(current.sibling(current.row() + 1, current.column()));
+        }
+    }
+};
+
 }  // namespace
 
 CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(parent) {
@@ -41,7 +58,7 @@ CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(pare
     bar->addWidget(m_pSummary);
     layout->addWidget(bar);
 
-    m_pTable = new QTableView(this);
+    m_pTable = new ProjectTableView(this);
     m_pTable->setObjectName(QStringLiteral("ProjectTable"));
     m_pTable->setModel(&model);
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <QUrl>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "tests/support/desktop_app_test.h"
 #include "tests/support/scoped_locale.h"
 #include "ui/balancing/balancing_pane.h"
+#include "ui/catalogue/tree_filter.h"
 #include "ui/catalogue/valve_tree.h"
 #include "ui/main_frame.h"
 #include "ui/modal_runner.h"
@@ -430,6 +432,118 @@ TEST_F(ProjectPaneTest, AddToProjectFromThePaneAndSetAsProposed) {
     EXPECT_EQ(pane->SettingField()->text(), QStringLiteral("2.6"));
     EXPECT_TRUE(pane->Results().designValid);
     EXPECT_TRUE(pane->Results().measuredValid);
+}
+
+// The commissioning job from design to report for six valves, driven by keys, clicks and
+// typed fields as a user gives them, each counted: a new project, each valve's size found in
+// the tree filter and its design typed and added from the balancing pane, the proposal taken
+// as the setting made, the Δp read on site typed down the project's column, the report
+// exported.
+TEST_F(ProjectPaneTest, TheWholeJobOfSixValvesTakesFewerThanSixtyInteractions) {
+    struct Count {
+        int clicks = 0;
+        int keys = 0;
+        int fields = 0;
+        int Total() const { return clicks + keys + fields; }
+    } count;
+    const auto click = [&](QWidget* widget, QPoint at = {}) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+        ++count.clicks;
+    };
+    const auto menu = [&](unsigned id) {
+        // The menu's title, then its item.
+        ASSERT_FALSE(frame->MenuActions(id).isEmpty());
+        frame->MenuActions(id).front()->trigger();
+        count.clicks += 2;
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : frame, k, modifiers);
+        ++count.keys;
+    };
+    const auto type = [&](const QString& text) {
+        // Key by key to whatever has the focus: the first key into a cell opens its editor.
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+        ++count.fields;
+    };
+    struct Valve {
+        const char* size;  // as typed into the tree filter
+        const char* flow;  // l/h, all at 10 kPa
+        const char* measuredDp;
+    };
+    const Valve valves[] = {
+        {"ta stad 15", "300", "10.5"}, {"ta stad 20", "600", "9.2"}, {"ta stad 25", "900", "11"},
+        {"ta stad 32", "1500", "8.6"}, {"ta stad 40", "2400", "10"}, {"ta stad 50", "3600", "12.4"},
+    };
+    frame->activateWindow();
+    menu(res::ID_PROJECT_NEW);
+    key(Qt::Key_B, Qt::ControlModifier);
+    CBalancingPane* pane = frame->BalancingPane();
+    ASSERT_FALSE(frame->BalancingDock()->isHidden());
+    key(Qt::Key_F, Qt::ControlModifier);
+    bool first = true;
+    for (const Valve& v : valves) {
+        SCOPED_TRACE(v.size);
+        ASSERT_TRUE(frame->TreePane()->FilterField()->hasFocus());
+        type(QString::fromLatin1(v.size));
+        key(Qt::Key_Return);
+        key(Qt::Key_L, Qt::AltModifier);
+        ASSERT_TRUE(pane->FlowField()->hasFocus());
+        type(QString::fromLatin1(v.flow));
+        if (first) {
+            key(Qt::Key_P, Qt::AltModifier);
+            type(QStringLiteral("10"));
+            first = false;
+        }
+        ASSERT_TRUE(pane->AddToProjectButton()->isEnabled());
+        click(pane->AddToProjectButton());
+        key(Qt::Key_Return, Qt::ControlModifier);
+    }
+    const doc::Project& job = *project->GetProject();
+    ASSERT_EQ(job.ValveCount(), 6);
+    const char* sizes[] = {"DN15", "DN20", "DN25", "DN32", "DN40", "DN50"};
+    for (int i = 0; i < 6; ++i) {
+        const doc::ProjectValve& valve = job.Valve(i);
+        EXPECT_EQ(doc::ValveSizeName(valve), std::string("TA STAD ") + sizes[i]);
+        EXPECT_EQ(valve.designFlowLh, std::stod(valves[i].flow));
+        EXPECT_EQ(valve.designDpKpa, 10.0);
+        ASSERT_TRUE(valve.setting.has_value()) << i;
+        EXPECT_EQ(valve.setting, job.Computed(i).proposal) << i;
+    }
+    EXPECT_EQ(job.Valve(0).setting, 1.9f);  // Kv 0.95 for 300 l/h at 10 kPa
+
+    // On site: the readings typed down their column.
+    QTableView* table = project->Pane()->Table();
+    const QModelIndex top = Model().index(0, static_cast<int>(ReportColumn::kMeasuredDp));
+    click(table->viewport(), table->visualRect(top).center());
+    for (const Valve& v : valves) {
+        type(QString::fromLatin1(v.measuredDp));
+        key(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(job.Valve(i).measuredDpKpa, std::stod(valves[i].measuredDp)) << i;
+        EXPECT_NE(job.Computed(i).status, doc::ValveStatus::kNotMeasured) << i;
+    }
+
+    // The report, named in the file dialog.
+    const QString report = Path(QStringLiteral("school.pdf"));
+    fileAnswers = {report};
+    {
+        const ScopedModalRunner runner = Answering();
+        menu(res::ID_PROJECT_EXPORT_REPORT);
+        count.fields += 1;  // the name typed
+        count.keys += 1;    // Enter
+    }
+    QFile pdf(report);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+
+    std::printf("The job took %d interactions: %d clicks, %d keys, %d fields typed\n",
+                count.Total(), count.clicks, count.keys, count.fields);
+    EXPECT_LT(count.Total(), 60);
 }
 
 // A row shows the setting made itself, never the nearest row of the step on show: the user's
