@@ -21,6 +21,7 @@ namespace {
 // One run with stdout and stderr on /dev/null, in microseconds; negative when it failed.
 double RunOnce(const std::vector<std::string>& command) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     std::vector<std::string> copies(command);
     for (std::string& argument : copies) {
         argv.push_back(argument.data());

@@ -1,12 +1,18 @@
 // Importing large valve data: CSV of 100,000 and 1,000,000 point lines read into a catalogue,
-// and read and packed as import's trial pack does. Targets: packing grows near linearly (the
-// 1,000,000 lines within 12x the time of 100,000), and a catalogue too big for the packed file
-// is refused within 1.5x the time of reading it (compare Import with Read at each size).
+// and read and packed as import's trial pack does (it plans everything, to say how many bytes
+// the catalogue needs), and read and refused by the lower bound as the document's save does.
+// Targets: packing grows near linearly (the 1,000,000 lines within 12x the time of 100,000),
+// and a catalogue too big for the packed file is refused within 1.5x the time of reading it
+// (compare Import and Refuse with Read at each size). The second argument 1 gives every size
+// positions of its own at random, the hardest case for sharing position runs.
 #include <benchmark/benchmark.h>
 
+#include <random>
+#include <set>
 #include <string>
 
 #include "document/byte_buffer.h"
+#include "document/packed/packed_size_bound.h"
 #include "document/packed/packed_writer.h"
 #include "document/valve_data/valve_data_csv.h"
 #include "framework/services.h"
@@ -25,38 +31,52 @@ class QuietBoxes final : public fw::MessageBoxes {
     fw::ScopedServices m_services;
 };
 
-// Sizes of 16 points on one of three position grids, each with a Kv curve of its own, 25 sizes
-// a type, 20 types a manufacturer.
-std::string LargeCsv(int lines) {
+std::string Decimal(int hundredths) {
+    return std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
+           std::to_string(hundredths % 10);
+}
+
+// Sizes of 16 points, 25 sizes a type, 20 types a manufacturer, each with a Kv curve of its
+// own; positions on one of three grids, or drawn at random for each size.
+std::string LargeCsv(int lines, bool randomPositions) {
     std::string csv = "manufacturer,type,size,position,kv\n";
     csv.reserve(static_cast<std::size_t>(lines) * 24);
     constexpr int kPoints = 16;
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> draw(1, 4999);
     for (int s = 0; s * kPoints < lines; ++s) {
-        const int step = (s % 3 + 1) * 10;
-        const int first = (s % 7) * 10;
+        std::vector<int> positions;
+        if (randomPositions) {
+            std::set<int> drawn{0};
+            while (static_cast<int>(drawn.size()) < kPoints) {
+                drawn.insert(draw(random));
+            }
+            positions.assign(drawn.begin(), drawn.end());
+        } else {
+            for (int p = 0; p < kPoints; ++p) {
+                positions.push_back((s % 7) * 10 + p * (s % 3 + 1) * 10);
+            }
+        }
         for (int p = 0; p < kPoints; ++p) {
-            const int position = first + p * step;
-            const int kv = 5 + s * 3 + p * (10 + s % 13);
-            csv += std::string("M").append(std::to_string(s / 500)) + ",T" +
-                   std::to_string(s / 25 % 20) + "," + std::to_string(s % 25 + 10) + "," +
-                   std::to_string(position / 100) + "." + std::to_string(position / 10 % 10) +
-                   std::to_string(position % 10) + "," + std::to_string(kv / 100) + "." +
-                   std::to_string(kv / 10 % 10) + std::to_string(kv % 10) + "\n";
+            csv += "M" + std::to_string(s / 500) + ",T" + std::to_string(s / 25 % 20) + "," +
+                   std::to_string(s % 25 + 10) + "," + Decimal(positions[p]) + "," +
+                   Decimal(5 + s * 3 + p * (10 + s % 13)) + "\n";
         }
     }
     return csv;
 }
 
-const std::string& CsvOf(int lines) {
-    static const std::string small = LargeCsv(100000);
-    static const std::string large = LargeCsv(1000000);
-    return lines == 100000 ? small : large;
+const std::string& CsvOf(const benchmark::State& state) {
+    static const std::string grid[] = {LargeCsv(100000, false), LargeCsv(1000000, false)};
+    static const std::string random[] = {LargeCsv(100000, true), LargeCsv(1000000, true)};
+    const int which = state.range(0) == 100000 ? 0 : 1;
+    return state.range(1) != 0 ? random[which] : grid[which];
 }
 
 void BM_ReadLargeCsv(benchmark::State& state) {
-    const std::string& csv = CsvOf(static_cast<int>(state.range(0)));
+    const std::string& csv = CsvOf(state);
     std::string error;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto read = doc::ReadValveCsv(csv, "large.csv", &error);
         if (!read) {
             state.SkipWithError(error.c_str());
@@ -65,15 +85,15 @@ void BM_ReadLargeCsv(benchmark::State& state) {
         benchmark::DoNotOptimize(read.get());
     }
 }
-BENCHMARK(BM_ReadLargeCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargeCsv)->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Read, then packed until the writer refuses it: the catalogue needs far more than 32 KB.
 void BM_ImportLargeCsv(benchmark::State& state) {
-    const std::string& csv = CsvOf(static_cast<int>(state.range(0)));
+    const std::string& csv = CsvOf(state);
     const QuietBoxes quiet;
     std::string error;
     int needed = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto read = doc::ReadValveCsv(csv, "large.csv", &error);
         doc::CByteBuffer image;
         doc::CPackedWriter writer;
@@ -85,11 +105,36 @@ void BM_ImportLargeCsv(benchmark::State& state) {
     }
     state.counters["needed_bytes"] = needed;
 }
-BENCHMARK(BM_ImportLargeCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLargeCsv)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Read, then refused by the lower bound of its packed size, as the document's save does.
+void BM_RefuseLargeCsv(benchmark::State& state) {
+    const std::string& csv = CsvOf(state);
+    std::string error;
+    int bound = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        auto read = doc::ReadValveCsv(csv, "large.csv", &error);
+        if (!read) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        bound = doc::PackedSizeLowerBound(read->View());
+        if (bound <= 32768) {
+            state.SkipWithError("the bound does not refuse the catalogue");
+            break;
+        }
+    }
+    state.counters["bound_bytes"] = bound;
+}
+BENCHMARK(BM_RefuseLargeCsv)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The writer alone on the catalogue read once.
 void BM_PackLargeCatalogue(benchmark::State& state) {
-    const std::string& csv = CsvOf(static_cast<int>(state.range(0)));
+    const std::string& csv = CsvOf(state);
     const QuietBoxes quiet;
     std::string error;
     const auto read = doc::ReadValveCsv(csv, "large.csv", &error);
@@ -97,12 +142,14 @@ void BM_PackLargeCatalogue(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         doc::CByteBuffer image;
         doc::CPackedWriter writer;
         benchmark::DoNotOptimize(writer.Pack(read->View(), 3, 0, image));
     }
 }
-BENCHMARK(BM_PackLargeCatalogue)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackLargeCatalogue)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include "cli/cli_error.h"
 
@@ -49,7 +50,8 @@ void ExecDrawingProgram(const std::vector<std::string>& arguments) {
     // Nothing has been written yet, but a buffered byte would be lost in the exec.
     std::fflush(stdout);
     ::execv(path.c_str(), argv.data());
-    throw Failure("cannot run the tool's drawing part " + path + ": " + std::strerror(errno));
+    throw Failure("cannot run the tool's drawing part " + path + ": " +
+                  std::error_code(errno, std::generic_category()).message());
 }
 
 }  // namespace cli

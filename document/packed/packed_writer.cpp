@@ -10,6 +10,7 @@
 #include "document/byte_buffer.h"
 #include "document/packed/packed_format.h"
 #include "document/packed/packed_reader.h"
+#include "document/packed/packed_size_bound.h"
 #include "document/quentorix_doc.h"
 #include "framework/services.h"
 #include "res/command_ids.h"
@@ -55,8 +56,12 @@ std::uint64_t ElementCode(float value) {
 }  // namespace
 
 bool CPackedWriter::Pack(CQuentorixDoc* pDoc) {
-    return Pack(Catalogue{pDoc->m_pManufacturers, pDoc->m_nManufacturers}, pDoc->m_nHalfWindow,
-                pDoc->m_nManufacturer, pDoc->m_buffer);
+    // The save says only that the data is too much, so a lower bound may refuse it early.
+    m_bRefuseByBound = true;
+    const bool packed = Pack(Catalogue{pDoc->m_pManufacturers, pDoc->m_nManufacturers},
+                             pDoc->m_nHalfWindow, pDoc->m_nManufacturer, pDoc->m_buffer);
+    m_bRefuseByBound = false;
+    return packed;
 }
 
 bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selectedManufacturer,
@@ -82,6 +87,10 @@ bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selecte
             "The catalogue has " + std::to_string(nSizes) + " sizes; a packed catalogue file " +
                 "holds at most " + std::to_string(kMaxPackedSizes) + ".",
             fw::MB_ICONINFORMATION);
+        return false;
+    }
+    if (m_bRefuseByBound && PackedSizeLowerBound(m_catalogue) > packed::kMaxChunkTotal) {
+        fw::GetServices().messageBoxes->Show(res::kTooMuchDataText, fw::MB_ICONINFORMATION);
         return false;
     }
 

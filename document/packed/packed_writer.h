@@ -49,9 +49,12 @@ class CPackedWriter {
     CPackedWriter& operator=(const CPackedWriter&) = delete;
 
     // Builds the image of the document's current catalogue in its m_buffer. On false a message
-    // box has said why and the buffer is empty.
+    // box has said why and the buffer is empty. A catalogue whose lower bound
+    // (PackedSizeLowerBound) exceeds the limit is refused before planning, with the same
+    // message as one that does not fit; GetNeededBytes is then 0.
     bool Pack(CQuentorixDoc* pDoc);
-    // The same for any catalogue, with the two header bytes the document would supply.
+    // The same for any catalogue, with the two header bytes the document would supply. Plans
+    // every catalogue that passes the checks, so that GetNeededBytes is exact.
     bool Pack(const core::Catalogue& catalogue, int halfWindow, int selectedManufacturer,
               CByteBuffer& out);
 
@@ -135,6 +138,7 @@ class CPackedWriter {
     std::vector<ManufacturerEntry> m_manufacturerEntries;
     int m_nTotal = 0;
     int m_nNeeded = 0;
+    bool m_bRefuseByBound = false;
 
     std::unordered_map<std::string_view, int> m_nameChunks;
     std::unordered_map<std::string_view, int> m_sizeNameChunks;
