@@ -102,6 +102,22 @@ Provenance CQuentorixDoc::GetProvenance(int nManufacturer, int nType, int nSize)
                         nManufacturer, nType, nSize);
 }
 
+std::unique_ptr<OwnedCatalogue> CQuentorixDoc::SwapCatalogue(std::unique_ptr<OwnedCatalogue> next,
+                                                             CatalogueSource source) {
+    std::unique_ptr<OwnedCatalogue> previous =
+        CatalogueOwner() != nullptr ? std::move(m_pOpenedCatalogue) : nullptr;
+    if (next == nullptr) {
+        UseBuiltInCatalogue();
+        m_pOpenedCatalogue.reset();
+        m_pLoadedCatalogue.reset();
+        core::ClearKvCache();
+        m_source = CatalogueSource::BuiltIn;
+        return previous;
+    }
+    ShowOpenedCatalogue(std::move(next), source);
+    return previous;
+}
+
 void CQuentorixDoc::ShowOpenedCatalogue(std::unique_ptr<OwnedCatalogue> read,
                                         CatalogueSource source) {
     const core::Catalogue& view = read->View();

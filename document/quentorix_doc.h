@@ -26,7 +26,7 @@ enum : long {
 };
 
 // Where the catalogue on show comes from.
-enum class CatalogueSource { BuiltIn, PackedFile, CsvFile, JsonFile, Library };
+enum class CatalogueSource { BuiltIn, PackedFile, CsvFile, JsonFile, Library, UserCatalogue };
 
 // The one document: the current catalogue, the selected size, the row list of the settings
 // table and the selected row.
@@ -68,6 +68,12 @@ class CQuentorixDoc : public fw::Document {
     // The message box keeps its fixed text; the command-line tool names the reason.
     const std::string& LastSaveError() const { return m_strSaveError; }
     bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
+
+    // Puts a catalogue in the place of the one on show, keeping the document's path, and gives
+    // back the records it replaced when they were owned (null for the built-in catalogue);
+    // with null, the built-in catalogue is shown. The first size is selected.
+    std::unique_ptr<OwnedCatalogue> SwapCatalogue(std::unique_ptr<OwnedCatalogue> next,
+                                                  CatalogueSource source);
 
   private:
     // Makes a catalogue that was read and checked the one on show, from its first size.

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cerrno>
@@ -26,9 +28,11 @@
 #include "ui/about_dialog.h"
 #include "ui/bitmaps.h"
 #include "ui/catalogue/catalogue_files.h"
+#include "ui/catalogue/kv_table_editor.h"
 #include "ui/catalogue/valve_tree.h"
 #include "ui/language.h"
 #include "ui/main_frame.h"
+#include "ui/modal_runner.h"
 #include "ui/print/print_dialogs.h"
 
 using doc::CQuentorixDoc;
@@ -51,11 +55,13 @@ DocTemplateStrings DocTemplateStrings::Parse(const QString& text) {
     return DocTemplateStrings{field(0), field(1), field(2), field(3), field(4), field(5), field(6)};
 }
 
-CQuentorixApp::CQuentorixApp() {
+CQuentorixApp::CQuentorixApp() : m_pEditor(std::make_unique<CKvTableEditor>(*this)) {
     g_pApp = this;
 }
 
 CQuentorixApp::~CQuentorixApp() {
+    // The edits' catalogues go before the document whose records they may have been.
+    m_pEditor.reset();
     m_pMainFrame.reset();
     m_pDocument.reset();
     if (g_pApp == this) {
@@ -235,6 +241,7 @@ bool CQuentorixApp::OpenPublishedLibrary() {
         ReportOpenError("");
         return false;
     }
+    m_pEditor->Forget();
     AddToRecentFileList(QLatin1String(doc::kPublishedLibraryName));
     InitialUpdateFrame();
     return true;
@@ -264,6 +271,7 @@ bool CQuentorixApp::OpenDocumentFile(const QString& file) {
         ReportOpenError(bytes);
         return false;
     }
+    m_pEditor->Forget();
     m_pDocument->SetPathName(bytes);
     AddToRecentFileList(path);
     InitialUpdateFrame();
@@ -293,6 +301,7 @@ void CQuentorixApp::OnFileNew() {
         !m_pDocument->OnNewDocument()) {
         return;
     }
+    m_pEditor->Forget();
     InitialUpdateFrame();
 }
 
@@ -345,7 +354,33 @@ void CQuentorixApp::OnFileSaveAs() {
 }
 
 bool CQuentorixApp::SaveModified() {
-    return true;
+    if (m_pDocument == nullptr || !m_pDocument->IsModified()) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, AppTitle(),
+                    QCoreApplication::translate("CQuentorixApp",
+                                                "Save the Kv tables entered to the valve data?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    m_pMainFrame.get());
+    box.setDefaultButton(QMessageBox::Save);
+    const int result = RunModal(box);
+    // A runner may press a button or return one; either is the answer.
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton answer =
+        clicked != nullptr ? box.standardButton(clicked)
+                           : static_cast<QMessageBox::StandardButton>(result);
+    if (answer == QMessageBox::Discard) {
+        return true;
+    }
+    if (answer != QMessageBox::Save) {
+        return false;
+    }
+    if (m_pDocument->CanSaveToOwnFile()) {
+        m_pDocument->OnFileSave();
+    } else {
+        OnFileSaveAs();
+    }
+    return !m_pDocument->IsModified();
 }
 
 void CQuentorixApp::AddToRecentFileList(const QString& path) {
@@ -372,6 +407,9 @@ void CQuentorixApp::OnFilePrintSetup() {
 }
 
 bool CQuentorixApp::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) {
+    if (m_pEditor->OnCmdMsg(id, code, ui)) {
+        return true;
+    }
     switch (id) {
         case res::ID_APP_ABOUT:
             return fw::HandleCommand(code, ui, [this] { OnAppAbout(); });

@@ -9,6 +9,7 @@
 
 class CMainFrame;
 class CatalogueFileDialogs;
+class CKvTableEditor;
 class QtPrintDialogs;
 namespace doc {
 class CQuentorixDoc;
@@ -83,6 +84,10 @@ class CQuentorixApp final : public fw::CommandTarget {
 
     QString AppTitle() const { return m_templateStrings.windowTitle; }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    // The Kv table editor of Edit > New Valve Size and Edit Kv Table.
+    CKvTableEditor& Editor() { return *m_pEditor; }
+    // Shows the catalogue on show afresh in every pane, after it was changed in place.
+    void ShowCatalogueOnShow() { InitialUpdateFrame(); }
     doc::CQuentorixDoc* GetDocument() const { return m_pDocument.get(); }
 
   private:
@@ -112,4 +117,5 @@ class CQuentorixApp final : public fw::CommandTarget {
     int m_nNumPreviewPages = 0;
     std::unique_ptr<doc::CQuentorixDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<CKvTableEditor> m_pEditor;
 };

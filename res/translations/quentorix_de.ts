@@ -362,6 +362,65 @@
     </message>
 </context>
 <context>
+    <name>CKvTableDialog</name>
+    <message>
+        <source>Kv Table</source>
+        <translation>Kv-Tabelle</translation>
+    </message>
+    <message>
+        <source>without DN, such as 15</source>
+        <translation>ohne DN, etwa 15</translation>
+    </message>
+    <message>
+        <source>data sheet, edition, page</source>
+        <translation>Datenblatt, Ausgabe, Seite</translation>
+    </message>
+    <message>
+        <source>&amp;Manufacturer:</source>
+        <translation>&amp;Hersteller:</translation>
+    </message>
+    <message>
+        <source>&amp;Type:</source>
+        <translation>&amp;Typ:</translation>
+    </message>
+    <message>
+        <source>&amp;Size:</source>
+        <translation>&amp;Größe:</translation>
+    </message>
+    <message>
+        <source>S&amp;ource:</source>
+        <translation>&amp;Quelle:</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Stellung</translation>
+    </message>
+    <message>
+        <source>Kv</source>
+        <translation>Kv</translation>
+    </message>
+    <message>
+        <source>&amp;Add Row</source>
+        <translation>Zeile &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Row</source>
+        <translation>Zeile &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Paste Rows</source>
+        <translation>Zeilen ein&amp;fügen</translation>
+    </message>
+    <message>
+        <source>Rows copied from a spreadsheet: position and Kv, separated by a tab or a semicolon</source>
+        <translation>Aus einer Tabellenkalkulation kopierte Zeilen: Stellung und Kv, getrennt durch Tabulator oder Semikolon</translation>
+    </message>
+    <message>
+        <source>Not pasted: %1</source>
+        <translation>Nicht eingefügt: %1</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>Standard</source>
@@ -476,6 +535,10 @@
         <source>Print Setup</source>
         <translation>Druckereinrichtung</translation>
     </message>
+    <message>
+        <source>Save the Kv tables entered to the valve data?</source>
+        <translation>Die eingegebenen Kv-Tabellen in den Ventildaten speichern?</translation>
+    </message>
 </context>
 <context>
     <name>CTreePane</name>
@@ -537,6 +600,10 @@
     <message>
         <source>The published library: Kv tables transcribed from makers&apos; public data sheets; each size names its source.</source>
         <translation>Die veröffentlichte Bibliothek: Kv-Tabellen aus öffentlichen Datenblättern der Hersteller übertragen; jede Nennweite nennt ihre Quelle.</translation>
+    </message>
+    <message>
+        <source>Own data (not saved)</source>
+        <translation>Eigene Daten (nicht gespeichert)</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,9 @@ QString CatalogueSourceText(const doc::CQuentorixDoc& doc) {
     if (doc.GetCatalogueSource() == CatalogueSource::Library) {
         return Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Published data"));
     }
+    if (doc.GetCatalogueSource() == CatalogueSource::UserCatalogue) {
+        return Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "Own data (not saved)"));
+    }
     return Tr(QT_TRANSLATE_NOOP("CatalogueFiles", "File: ")) +
            QFileInfo(qtp::DecodeFileName(doc.GetPathName())).fileName();
 }

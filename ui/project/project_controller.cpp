@@ -288,7 +288,9 @@ bool CProjectController::NewProject() {
     std::optional<std::string> cataloguePath;
     std::string error;
     switch (m_doc.GetCatalogueSource()) {
+        // Valve data typed here and not yet saved has no file a project could name.
         case doc::CatalogueSource::BuiltIn:
+        case doc::CatalogueSource::UserCatalogue:
             break;
         case doc::CatalogueSource::Library:
             catalogue = doc::ReadPublishedLibrary(&error);
