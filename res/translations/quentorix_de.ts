@@ -440,6 +440,111 @@
     </message>
 </context>
 <context>
+    <name>CProjectController</name>
+    <message>
+        <source>Balancing projects (*.json);;All files (*)</source>
+        <translation>Abgleichprojekte (*.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>PDF report (*.pdf);;CSV table (*.csv)</source>
+        <translation>PDF-Protokoll (*.pdf);;CSV-Tabelle (*.csv)</translation>
+    </message>
+    <message>
+        <source>Not changed: </source>
+        <translation>Nicht geändert: </translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Project: </source>
+        <translation>Projekt: </translation>
+    </message>
+    <message>
+        <source>untitled</source>
+        <translation>unbenannt</translation>
+    </message>
+    <message>
+        <source>tolerance </source>
+        <translation>Toleranz </translation>
+    </message>
+    <message>
+        <source>Save the changes to the project %1?</source>
+        <translation>Die Änderungen am Projekt %1 speichern?</translation>
+    </message>
+    <message>
+        <source>The project cannot use the valve data on show.
+</source>
+        <translation>Das Projekt kann die gezeigten Ventildaten nicht verwenden.
+</translation>
+    </message>
+    <message>
+        <source>The project cannot be opened.
+</source>
+        <translation>Das Projekt kann nicht geöffnet werden.
+</translation>
+    </message>
+    <message>
+        <source>Save Project As</source>
+        <translation>Projekt speichern unter</translation>
+    </message>
+    <message>
+        <source>The project cannot be saved.
+</source>
+        <translation>Das Projekt kann nicht gespeichert werden.
+</translation>
+    </message>
+    <message>
+        <source>Project saved to </source>
+        <translation>Projekt gespeichert unter </translation>
+    </message>
+    <message>
+        <source>The report cannot be written.
+</source>
+        <translation>Das Protokoll kann nicht geschrieben werden.
+</translation>
+    </message>
+    <message>
+        <source>Report of %1 pages written to %2</source>
+        <translation>Protokoll mit %1 Seiten nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>Report written to </source>
+        <translation>Protokoll geschrieben nach </translation>
+    </message>
+    <message>
+        <source>The project properties cannot be changed.
+</source>
+        <translation>Die Projekteigenschaften können nicht geändert werden.
+</translation>
+    </message>
+    <message>
+        <source>Set %1 as Proposed</source>
+        <translation>%1 auf den Vorschlag setzen</translation>
+    </message>
+    <message>
+        <source>Set %1 as Corrected</source>
+        <translation>%1 auf die Korrektur setzen</translation>
+    </message>
+    <message>
+        <source>The project&apos;s valve data cannot be shown</source>
+        <translation>Die Ventildaten des Projekts können nicht gezeigt werden</translation>
+    </message>
+    <message>
+        <source>%1 is not in the catalogue of the tree</source>
+        <translation>%1 ist nicht im Katalog des Baums</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Export Report</source>
+        <translation>Protokoll exportieren</translation>
+    </message>
+</context>
+<context>
     <name>CProjectModel</name>
     <message>
         <source>Project Properties</source>
@@ -460,6 +565,41 @@
     <message>
         <source>Remove Valve</source>
         <translation>Ventil entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>CProjectPane</name>
+    <message>
+        <source>Add Valve</source>
+        <translation>Ventil hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a valve of the size selected in the tree</source>
+        <translation>Ein Ventil der im Baum gewählten Nennweite hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Valve</source>
+        <translation>Ventil entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the selected valve</source>
+        <translation>Das gewählte Ventil entfernen</translation>
+    </message>
+    <message>
+        <source>Set as Proposed</source>
+        <translation>Vorschlag übernehmen</translation>
+    </message>
+    <message>
+        <source>Record the proposal as the setting made on the selected valve (Ctrl+Enter)</source>
+        <translation>Den Vorschlag als die am gewählten Ventil vorgenommene Voreinstellung eintragen (Strg+Eingabe)</translation>
+    </message>
+    <message>
+        <source>Set as Corrected</source>
+        <translation>Korrektur übernehmen</translation>
+    </message>
+    <message>
+        <source>Record the corrected setting as a new reading of the selected valve, to be measured; its earlier readings stay</source>
+        <translation>Die korrigierte Voreinstellung als neue, noch zu messende Ablesung des gewählten Ventils eintragen; seine früheren Ablesungen bleiben</translation>
     </message>
 </context>
 <context>

@@ -43,8 +43,13 @@
 
 namespace {
 
-const QString kProjectFilter = QStringLiteral("Balancing projects (*.json);;All files (*)");
-const QString kReportFilter = QStringLiteral("PDF report (*.pdf);;CSV table (*.csv)");
+// Functions, not constants: the texts are translated, and the translators come after start-up.
+QString ProjectFilter() {
+    return CProjectController::tr("Balancing projects (*.json);;All files (*)");
+}
+QString ReportFilter() {
+    return CProjectController::tr("PDF report (*.pdf);;CSV table (*.csv)");
+}
 constexpr int kStatusTimeoutMs = 10000;
 
 QString FromUtf8(const std::string& text) {
@@ -118,7 +123,7 @@ double StartingFlow(const core::ValveSize* size) {
 CProjectController::CProjectController(CMainFrame& frame, doc::CQuentorixDoc& doc)
     : m_frame(frame), m_doc(doc), m_pModel(std::make_unique<CProjectModel>()) {
     m_pModel->SetRefusalHandler(
-        [this](const QString& why) { ShowStatus(QStringLiteral("Not changed: ") + why); });
+        [this](const QString& why) { ShowStatus(tr("Not changed: ") + why); });
     m_pModel->SetChangeHandler([this](int row) {
         UpdateCaption();
         if (row < 0 || m_pPane == nullptr) {
@@ -157,7 +162,7 @@ void CProjectController::CreatePane() {
     if (m_pDock != nullptr) {
         return;
     }
-    m_pDock = new QDockWidget(QStringLiteral("Project"), &m_frame);
+    m_pDock = new QDockWidget(tr("Project"), &m_frame);
     m_pDock->setObjectName(QStringLiteral("ProjectDock"));
     // Not closable: the pane is the project's only view while one is open.
     m_pDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
@@ -202,8 +207,8 @@ void CProjectController::UpdateCaption() {
         return;
     }
     const doc::ProjectHeader& header = m_pProject->Header();
-    QString title = QStringLiteral("Project: ");
-    title += header.name.empty() ? QStringLiteral("untitled") : FromUtf8(header.name);
+    QString title = tr("Project: ");
+    title += header.name.empty() ? tr("untitled") : FromUtf8(header.name);
     if (!m_strPath.isEmpty()) {
         title += QStringLiteral(" (%1)").arg(QFileInfo(m_strPath).fileName());
     }
@@ -217,7 +222,7 @@ void CProjectController::UpdateCaption() {
             parts << FromUtf8(*text);
         }
     }
-    parts << QStringLiteral("tolerance ") + FromUtf8(doc::ToleranceText(header.tolerance));
+    parts << tr("tolerance ") + FromUtf8(doc::ToleranceText(header.tolerance));
     parts << FromUtf8(doc::TotalsText(m_pProject->Totals()));
     m_pPane->Summary()->setText(parts.join(QStringLiteral("  \u00B7  ")));
 }
@@ -262,8 +267,8 @@ bool CProjectController::SaveModified() {
     }
     const std::string& name = m_pProject->Header().name;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quentorix"),
-                    QStringLiteral("Save the changes to the project %1?")
-                        .arg(name.empty() ? QStringLiteral("untitled") : FromUtf8(name)),
+                    tr("Save the changes to the project %1?")
+                        .arg(name.empty() ? tr("untitled") : FromUtf8(name)),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &m_frame);
     box.setDefaultButton(QMessageBox::Save);
     const int result = RunModal(box);
@@ -304,8 +309,7 @@ bool CProjectController::NewProject() {
             break;
     }
     if (cataloguePath && catalogue == nullptr) {
-        ShowMessage(QStringLiteral("The project cannot use the valve data on show.\n") +
-                    FromUtf8(error));
+        ShowMessage(tr("The project cannot use the valve data on show.\n") + FromUtf8(error));
         return false;
     }
     auto project = std::make_unique<doc::Project>(doc::ProjectHeader{}, std::move(catalogue));
@@ -358,7 +362,7 @@ bool CProjectController::OpenProject(const QString& path) {
     std::unique_ptr<doc::Project> project =
         doc::ReadProjectFile(qtp::EncodeFileName(absolute), &error);
     if (project == nullptr) {
-        ShowMessage(QStringLiteral("The project cannot be opened.\n") + FromUtf8(error));
+        ShowMessage(tr("The project cannot be opened.\n") + FromUtf8(error));
         return false;
     }
     Install(std::move(project), absolute);
@@ -371,7 +375,7 @@ bool CProjectController::SaveProject() {
     }
     if (m_strPath.isEmpty()) {
         const QString path =
-            ChooseFile(true, QStringLiteral("Save Project As"), kProjectFilter, QDir::homePath());
+            ChooseFile(true, tr("Save Project As"), ProjectFilter(), QDir::homePath());
         return !path.isEmpty() && SaveProjectAs(path);
     }
     return Write(m_strPath);
@@ -402,13 +406,13 @@ bool CProjectController::Write(const QString& path) {
             doc::ProjectFault fault;
             m_pProject->SetHeader(before, &fault);
         }
-        ShowMessage(QStringLiteral("The project cannot be saved.\n") + FromUtf8(error));
+        ShowMessage(tr("The project cannot be saved.\n") + FromUtf8(error));
         return false;
     }
     m_strPath = path;
     m_undo.setClean();
     UpdateCaption();
-    ShowStatus(QStringLiteral("Project saved to ") + QDir::toNativeSeparators(path));
+    ShowStatus(tr("Project saved to ") + QDir::toNativeSeparators(path));
     return true;
 }
 
@@ -429,20 +433,20 @@ bool CProjectController::ExportReport(const QString& path) {
         pages = qtp::WriteProjectReportPdf(*m_pProject, qtp::StoredReportPage(), &buffer, &why,
                                            FieldDecimalSeparator());
         if (pages == 0) {
-            ShowMessage(QStringLiteral("The report cannot be written.\n") + why);
+            ShowMessage(tr("The report cannot be written.\n") + why);
             return false;
         }
     }
     std::string error;
     if (!fw::WriteFileAtomically(qtp::EncodeFileName(path), bytes.constData(),
                                  static_cast<std::size_t>(bytes.size()), &error)) {
-        ShowMessage(QStringLiteral("The report cannot be written.\n") + FromUtf8(error));
+        ShowMessage(tr("The report cannot be written.\n") + FromUtf8(error));
         return false;
     }
-    ShowStatus(pages > 0 ? QStringLiteral("Report of %1 pages written to %2")
-                               .arg(pages)
-                               .arg(QDir::toNativeSeparators(path))
-                         : QStringLiteral("Report written to ") + QDir::toNativeSeparators(path));
+    ShowStatus(
+        pages > 0
+            ? tr("Report of %1 pages written to %2").arg(pages).arg(QDir::toNativeSeparators(path))
+            : tr("Report written to ") + QDir::toNativeSeparators(path));
     return true;
 }
 
@@ -457,7 +461,7 @@ bool CProjectController::EditProperties() {
     const int steps = m_undo.index();
     QString why;
     if (!m_pModel->EditHeader(dialog.Header(), &why)) {
-        ShowMessage(QStringLiteral("The project properties cannot be changed.\n") + why);
+        ShowMessage(tr("The project properties cannot be changed.\n") + why);
         return false;
     }
     return m_undo.index() != steps;
@@ -522,8 +526,7 @@ bool CProjectController::AcceptProposal() {
     }
     valve.setting = proposal;
     QString why;
-    return m_pModel->EditValve(row, valve,
-                               QStringLiteral("Set %1 as Proposed").arg(FromUtf8(valve.tag)), &why);
+    return m_pModel->EditValve(row, valve, tr("Set %1 as Proposed").arg(FromUtf8(valve.tag)), &why);
 }
 
 namespace {
@@ -562,8 +565,8 @@ bool CProjectController::AcceptCorrection() {
     valve.keptReading = {};
     valve.readingsList = true;
     QString why;
-    return m_pModel->EditValve(
-        row, valve, QStringLiteral("Set %1 as Corrected").arg(FromUtf8(valve.tag)), &why);
+    return m_pModel->EditValve(row, valve, tr("Set %1 as Corrected").arg(FromUtf8(valve.tag)),
+                               &why);
 }
 
 void CProjectController::RemoveValve() {
@@ -592,7 +595,7 @@ void CProjectController::ShowValve(int row) {
     }
     // The valve is evaluated on the project's catalogue; the panes show that one too.
     if (!ShowProjectCatalogue()) {
-        ShowStatus(QStringLiteral("The project's valve data cannot be shown"));
+        ShowStatus(tr("The project's valve data cannot be shown"));
         return;
     }
     const doc::ProjectValve& valve = m_pProject->Valve(row);
@@ -600,8 +603,8 @@ void CProjectController::ShowValve(int row) {
     int t = 0;
     int s = 0;
     if (!FindInDocument(m_doc, valve, &m, &t, &s)) {
-        ShowStatus(QStringLiteral("%1 is not in the catalogue of the tree")
-                       .arg(FromUtf8(doc::ValveSizeName(valve))));
+        ShowStatus(
+            tr("%1 is not in the catalogue of the tree").arg(FromUtf8(doc::ValveSizeName(valve))));
         return;
     }
     CValveTree* tree = m_frame.Tree();
@@ -656,8 +659,7 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
             return command(true, [this] {
                 const QString dir =
                     m_strPath.isEmpty() ? QDir::homePath() : QFileInfo(m_strPath).absolutePath();
-                const QString path =
-                    ChooseFile(false, QStringLiteral("Open Project"), kProjectFilter, dir);
+                const QString path = ChooseFile(false, tr("Open Project"), ProjectFilter(), dir);
                 if (!path.isEmpty()) {
                     OpenProject(path);
                 }
@@ -667,8 +669,7 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
         case res::ID_PROJECT_SAVE_AS:
             return command(open, [this] {
                 const QString suggested = m_strPath.isEmpty() ? QDir::homePath() : m_strPath;
-                SaveProjectAs(
-                    ChooseFile(true, QStringLiteral("Save Project As"), kProjectFilter, suggested));
+                SaveProjectAs(ChooseFile(true, tr("Save Project As"), ProjectFilter(), suggested));
             });
         case res::ID_PROJECT_PROPERTIES:
             return command(open, [this] { EditProperties(); });
@@ -679,8 +680,7 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
                         ? QDir::home().filePath(QStringLiteral("report.pdf"))
                         : QFileInfo(m_strPath).absoluteDir().filePath(
                               QFileInfo(m_strPath).completeBaseName() + QStringLiteral(".pdf"));
-                ExportReport(
-                    ChooseFile(true, QStringLiteral("Export Report"), kReportFilter, base));
+                ExportReport(ChooseFile(true, tr("Export Report"), ReportFilter(), base));
             });
         case res::ID_PROJECT_ADD_VALVE:
             return command(open && m_doc.m_pSize != nullptr, [this] { AddValve(); });

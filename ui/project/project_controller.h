@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 #include <QUndoStack>
@@ -23,6 +24,8 @@ struct ProjectValve;
 // selected row in the tree, the settings table and the chart. With no project it answers only
 // the commands that start one, so the window is what it is without projects.
 class CProjectController final : public fw::CommandTarget {
+    Q_DECLARE_TR_FUNCTIONS(CProjectController)
+
   public:
     CProjectController(CMainFrame& frame, doc::CQuentorixDoc& doc);
     ~CProjectController() override;

@@ -41,17 +41,17 @@ CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(pare
 
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_pAdd = bar->addAction(QStringLiteral("Add Valve"));
-    m_pAdd->setToolTip(QStringLiteral("Add a valve of the size selected in the tree"));
-    m_pRemove = bar->addAction(QStringLiteral("Remove Valve"));
-    m_pRemove->setToolTip(QStringLiteral("Remove the selected valve"));
-    m_pAccept = bar->addAction(QStringLiteral("Set as Proposed"));
-    m_pAccept->setToolTip(QStringLiteral(
-        "Record the proposal as the setting made on the selected valve (Ctrl+Enter)"));
-    m_pAcceptCorrection = bar->addAction(QStringLiteral("Set as Corrected"));
-    m_pAcceptCorrection->setToolTip(QStringLiteral(
-        "Record the corrected setting as a new reading of the selected valve, to be measured; "
-        "its earlier readings stay"));
+    m_pAdd = bar->addAction(tr("Add Valve"));
+    m_pAdd->setToolTip(tr("Add a valve of the size selected in the tree"));
+    m_pRemove = bar->addAction(tr("Remove Valve"));
+    m_pRemove->setToolTip(tr("Remove the selected valve"));
+    m_pAccept = bar->addAction(tr("Set as Proposed"));
+    m_pAccept->setToolTip(
+        tr("Record the proposal as the setting made on the selected valve (Ctrl+Enter)"));
+    m_pAcceptCorrection = bar->addAction(tr("Set as Corrected"));
+    m_pAcceptCorrection->setToolTip(
+        tr("Record the corrected setting as a new reading of the selected valve, to be measured; "
+           "its earlier readings stay"));
     m_pSummary = new QLabel(this);
     m_pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bar->addSeparator();

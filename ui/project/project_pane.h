@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 
 class QAction;
@@ -11,6 +12,8 @@ class CProjectModel;
 // Valve buttons, and the table of valves. It shows what the controller gives it and sends the
 // buttons' commands back; it holds no project state of its own.
 class CProjectPane final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CProjectPane)
+
   public:
     CProjectPane(CProjectModel& model, QWidget* parent = nullptr);
 
