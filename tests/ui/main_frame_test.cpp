@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -738,6 +739,30 @@ TEST_F(AppTest, CommandLineFileOpensTheDocumentOnIt) {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Quentorix"));
     EXPECT_EQ(doc->m_nManufacturers, 17);
     EXPECT_TRUE(frame->isVisible());
+}
+
+// The program says how it is called and which version it is, without a window system, and
+// exits at once.
+TEST(DesktopProgram, AnswersHelpAndVersionOnTheTerminal) {
+    struct Case {
+        const char* option;
+        const char* starts;
+    };
+    for (const Case& c :
+         {Case{"--help", "Usage: quentorix [FILE]\n"}, Case{"--version", "quentorix "}}) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QX_DESKTOP_PATH), {QString::fromLatin1(c.option)});
+        ASSERT_TRUE(program.waitForFinished(10000)) << c.option;
+        EXPECT_EQ(program.exitCode(), 0) << c.option;
+        const QByteArray out = program.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith(c.starts)) << out.toStdString();
+        EXPECT_TRUE(program.readAllStandardError().isEmpty()) << c.option;
+    }
 }
 
 TEST_F(AppTest, AboutBoxHasItsCaption) {

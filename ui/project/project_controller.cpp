@@ -45,7 +45,8 @@ namespace {
 
 // Functions, not constants: the texts are translated, and the translators come after start-up.
 QString ProjectFilter() {
-    return CProjectController::tr("Balancing projects (*.json);;All files (*)");
+    // Projects are saved as .qxproj, JSON inside; JSON files of older projects still open.
+    return CProjectController::tr("Balancing projects (*.qxproj *.json);;All files (*)");
 }
 QString ReportFilter() {
     return CProjectController::tr("PDF report (*.pdf);;CSV table (*.csv)");

@@ -546,6 +546,25 @@ TEST_F(ProjectPaneTest, TheWholeJobOfSixValvesTakesFewerThanSixtyInteractions) {
     EXPECT_LT(count.Total(), 60);
 }
 
+// Ctrl+Alt+S saves the project (Ctrl+S stays the catalogue's); a name typed without an
+// extension gets .qxproj, with the project's JSON inside, which opens again.
+TEST_F(ProjectPaneTest, SaveProjectHasItsOwnKeyAndExtension) {
+    ASSERT_TRUE(project->NewProject());
+    frame->activateWindow();
+    fileAnswers = {Path(QStringLiteral("school"))};
+    const ScopedModalRunner runner = Answering();
+    QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    const QString saved = Path(QStringLiteral("school.qxproj"));
+    EXPECT_EQ(project->PathName(), saved);
+    EXPECT_TRUE(fileAnswers.empty());
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(1) == "{");
+    std::string error;
+    EXPECT_NE(doc::ReadProjectFile(saved.toStdString(), &error), nullptr) << error;
+    EXPECT_EQ(doc->GetPathName(), "") << "the catalogue was not saved";
+}
+
 // A row shows the setting made itself, never the nearest row of the step on show: the user's
 // step when its rows hold the setting, else the coarsest that does, the chart's cursor and the
 // balancing pane's measured setting on the same row.
