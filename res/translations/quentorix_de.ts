@@ -442,10 +442,6 @@
 <context>
     <name>CProjectController</name>
     <message>
-        <source>Balancing projects (*.json);;All files (*)</source>
-        <translation>Abgleichprojekte (*.json);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>PDF report (*.pdf);;CSV table (*.csv)</source>
         <translation>PDF-Protokoll (*.pdf);;CSV-Tabelle (*.csv)</translation>
     </message>
@@ -542,6 +538,10 @@
     <message>
         <source>Export Report</source>
         <translation>Protokoll exportieren</translation>
+    </message>
+    <message>
+        <source>Balancing projects (*.qxproj *.json);;All files (*)</source>
+        <translation>Abgleichprojekte (*.qxproj *.json);;Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
