@@ -351,6 +351,11 @@ bool JsonScanner::Skip(int depth) {
     return false;
 }
 
+bool JsonScanner::Finish() {
+    Space();
+    return m_pos == m_text.size() || Fail("text after the end of the JSON value");
+}
+
 bool JsonScanner::CheckDocument(std::size_t maxValues, std::size_t maxTopMembers,
                                 std::vector<JsonTopMember>* top, std::size_t* values,
                                 std::vector<std::uint32_t>* counts) {
@@ -391,8 +396,7 @@ bool JsonScanner::CheckDocument(std::size_t maxValues, std::size_t maxTopMembers
     if (!ok) {
         return false;
     }
-    Space();
-    return m_pos == m_text.size() || Fail("text after the end of the JSON value");
+    return Finish();
 }
 
 }  // namespace doc

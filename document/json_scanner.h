@@ -50,6 +50,7 @@ class JsonScanner {
 
     int Line() const { return m_line; }
     std::size_t Offset() const { return m_pos; }
+    std::size_t Remaining() const { return m_text.size() - m_pos; }
     const std::string& Error() const { return m_error; }
     bool Fail(std::string what);
 
@@ -57,6 +58,8 @@ class JsonScanner {
     // is no other: reading it then names the fault). The line is then the value's own.
     JsonKind Peek();
     bool AtEnd() const { return m_pos >= m_text.size(); }
+    // After the document's value: nothing but blanks may follow.
+    bool Finish();
 
     // An object or array, entered at its opening character; then, until *more is false, one
     // member name (or nothing, for an array) before each value, and the separator or the end.

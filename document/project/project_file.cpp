@@ -119,7 +119,7 @@ class Reader {
     std::string_view SkipValue() {
         m_scan.Peek();
         const std::size_t from = m_scan.Offset();
-        m_scan.Skip(1);
+        m_scan.Skip(m_depth);
         return m_text.substr(from, m_scan.Offset() - from);
     }
 
@@ -141,7 +141,7 @@ class Reader {
             places[i] = {m_scan.Offset(), line, kind, true};
             m_order.push_back(static_cast<std::uint32_t>(i));
             if (skipKnown) {
-                m_scan.Skip(1);
+                m_scan.Skip(m_depth);
             }
             return true;
         }
@@ -361,6 +361,9 @@ class Reader {
         return true;
     }
 
+    // How deep the values of the objects read next stand, for the check of nesting.
+    void SetDepth(int depth) { m_depth = depth; }
+
     // Names the valve whose texts are read next in a refusal of a long text.
     void SetOwner(const std::string& tag) {
         m_owner = tag.empty() ? std::string() : " (valve \"" + OneLine(tag) + "\")";
@@ -372,6 +375,7 @@ class Reader {
     ProjectFault m_fault;
     std::string m_name;
     std::string m_owner;
+    int m_depth = 1;
     std::vector<std::uint32_t> m_order;
     std::unordered_set<std::string> m_unknownNames;
 };
@@ -808,20 +812,100 @@ std::string FormatProjectFault(const std::string& name, const ProjectFault& faul
     return text + fault.reason;
 }
 
+namespace {
+
+// The fewest bytes a valve takes in a file: its required members, every one empty or 0.
+constexpr std::size_t kLeastValveBytes =
+    sizeof(R"({"tag":"","location":"","manufacturer":"","type":"","size":"",)"
+           R"("design_flow_lh":0,"note":""})") -
+    1;
+
+// The whole text in one pass: its syntax checked, the outermost members listed and the valves
+// read as they pass. False at the first fault of any kind, which the checking pass then names
+// as it would have (a syntax fault before any other).
+bool StreamProject(Reader& r, std::vector<JsonTopMember>* top, int* rootLine,
+                   std::vector<ProjectValve>* valves) {
+    JsonScanner& scan = r.Scan();
+    if (scan.Peek() != JsonKind::Object || scan.AtEnd()) {
+        return false;
+    }
+    *rootLine = scan.Line();
+    scan.Enter();
+    std::string name;
+    bool more = false;
+    bool read = false;
+    for (bool first = true;; first = false) {
+        if (!scan.NextMember(first, &more, &name)) {
+            return false;
+        }
+        if (!more) {
+            break;
+        }
+        if (top->size() >= std::size(kProjectFields) + kMaxUnknownMembers) {
+            return false;
+        }
+        const JsonKind kind = scan.Peek();
+        top->push_back({name, scan.Offset(), scan.Line()});
+        if (name != "valves" || read || kind != JsonKind::Array) {
+            if (!scan.Skip(1)) {
+                return false;
+            }
+            continue;
+        }
+        read = true;
+        // Room for as many valves as the text can hold: pages not written to cost nothing, and
+        // the valves are never moved while they are read.
+        valves->reserve(std::min(kMaxProjectValves, scan.Remaining() / kLeastValveBytes + 1));
+        scan.Enter();
+        // A valve's members stand three deep: the project, its valves, the valve.
+        r.SetDepth(3);
+        for (bool item = true;; item = false) {
+            if (!scan.NextItem(item, &more)) {
+                return false;
+            }
+            if (!more) {
+                break;
+            }
+            if (valves->size() == kMaxProjectValves) {
+                return false;
+            }
+            if (!ReadValve(r, "valves[" + std::to_string(valves->size()) + "]",
+                           &valves->emplace_back()) ||
+                !scan.Error().empty()) {
+                return false;
+            }
+        }
+        r.SetDepth(1);
+    }
+    return scan.Finish();
+}
+
+}  // namespace
+
 std::unique_ptr<Project> ReadProjectJson(std::string_view text, const std::string& projectPath,
                                          ProjectFault* fault) {
-    // The syntax first, of the whole text, as a fault there is named before any other.
     std::vector<JsonTopMember> top;
-    std::size_t values = 0;
-    JsonScanner check(text);
-    const JsonKind rootKind = check.Peek();
-    const int rootLine = check.Line();
-    if (!check.CheckDocument(static_cast<std::size_t>(-1),
-                             std::size(kProjectFields) + kMaxUnknownMembers, &top, &values)) {
-        *fault = {"", check.Error(), check.Line()};
-        return nullptr;
-    }
+    std::vector<ProjectValve> valves;
+    int rootLine = 1;
+    JsonKind rootKind = JsonKind::Object;
     Reader r(text);
+    const bool streamed = StreamProject(r, &top, &rootLine, &valves);
+    if (!streamed) {
+        // The syntax first, of the whole text, as a fault there is named before any other;
+        // then everything is read again in the order its rules are checked.
+        top.clear();
+        std::vector<ProjectValve>().swap(valves);
+        std::size_t values = 0;
+        JsonScanner check(text);
+        rootKind = check.Peek();
+        rootLine = check.Line();
+        if (!check.CheckDocument(static_cast<std::size_t>(-1),
+                                 std::size(kProjectFields) + kMaxUnknownMembers, &top, &values)) {
+            *fault = {"", check.Error(), check.Line()};
+            return nullptr;
+        }
+        r = Reader(text);
+    }
     if (rootKind != JsonKind::Object) {
         r.Fail(rootLine, "", "a project file is a JSON object");
         *fault = r.Fault();
@@ -912,28 +996,29 @@ std::unique_ptr<Project> ReadProjectJson(std::string_view text, const std::strin
         *fault = {"valves", "not a JSON array", f[11].line};
         return nullptr;
     }
-    std::vector<ProjectValve> valves;
-    for (const JsonTopMember& m : top) {
-        if (m.offset == f[11].offset) {
-            valves.reserve(std::min(m.items, kMaxProjectValves));
+    if (!streamed) {
+        for (const JsonTopMember& m : top) {
+            if (m.offset == f[11].offset) {
+                valves.reserve(std::min(m.items, kMaxProjectValves));
+            }
         }
-    }
-    JsonScanner& scan = r.Scan();
-    scan.Seek(f[11].offset, f[11].line);
-    scan.Peek();
-    scan.Enter();
-    bool more = false;
-    for (bool first = true; scan.NextItem(first, &more) && more; first = false) {
-        const std::string path = "valves[" + std::to_string(valves.size()) + "]";
-        if (valves.size() == kMaxProjectValves) {
-            scan.Peek();
-            *fault = {path, "more than " + std::to_string(kMaxProjectValves) + " valves",
-                      scan.Line()};
-            return nullptr;
-        }
-        if (!ReadValve(r, path, &valves.emplace_back())) {
-            *fault = r.Fault();
-            return nullptr;
+        JsonScanner& scan = r.Scan();
+        scan.Seek(f[11].offset, f[11].line);
+        scan.Peek();
+        scan.Enter();
+        bool more = false;
+        for (bool first = true; scan.NextItem(first, &more) && more; first = false) {
+            const std::string path = "valves[" + std::to_string(valves.size()) + "]";
+            if (valves.size() == kMaxProjectValves) {
+                scan.Peek();
+                *fault = {path, "more than " + std::to_string(kMaxProjectValves) + " valves",
+                          scan.Line()};
+                return nullptr;
+            }
+            if (!ReadValve(r, path, &valves.emplace_back())) {
+                *fault = r.Fault();
+                return nullptr;
+            }
         }
     }
     if (!CheckProjectHeader(header, fault)) {
