@@ -566,6 +566,10 @@
         <source>Remove Valve</source>
         <translation>Ventil entfernen</translation>
     </message>
+    <message>
+        <source>%1 is no size of the project&apos;s valve data</source>
+        <translation>%1 ist keine Größe der Ventildaten des Projekts</translation>
+    </message>
 </context>
 <context>
     <name>CProjectPane</name>

@@ -12,6 +12,7 @@
 #include "core/kv_eval.h"
 #include "core/number_format.h"
 #include "core/units.h"
+#include "document/valve_data/valve_names.h"
 #include "platform/qt/translation.h"
 #include "ui/field_numbers.h"
 
@@ -163,6 +164,37 @@ CProjectModel::CProjectModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 CProjectModel::~CProjectModel() = default;
 
+std::vector<CProjectModel::SizeChoice> CProjectModel::SizeChoices() const {
+    std::vector<SizeChoice> choices;
+    if (m_pProject == nullptr) {
+        return choices;
+    }
+    const core::Catalogue& c = m_pProject->GetCatalogue();
+    for (int m = 0; m < c.count; ++m) {
+        const core::Manufacturer& maker = c.manufacturers[m];
+        for (int t = 0; t < *maker.typeCount; ++t) {
+            const core::ValveType& type = maker.types[t];
+            for (int s = 0; s < type.sizeCount; ++s) {
+                doc::ProjectValve named;
+                named.manufacturer = doc::DecodeName(maker.name, doc::NameKind::Manufacturer);
+                named.type = doc::DecodeName(type.name, doc::NameKind::Type);
+                named.size = "DN" + doc::DecodeName(type.sizes[s].name, doc::NameKind::Size);
+                choices.push_back({FromUtf8(doc::ValveSizeName(named)), named.manufacturer,
+                                   named.type, named.size});
+            }
+        }
+    }
+    return choices;
+}
+
+QStringList CProjectModel::SizeNames() const {
+    QStringList names;
+    for (const SizeChoice& choice : SizeChoices()) {
+        names << choice.shown;
+    }
+    return names;
+}
+
 void CProjectModel::SetProject(doc::Project* project, QUndoStack* undo) {
     beginResetModel();
     m_pProject = project;
@@ -174,6 +206,7 @@ bool CProjectModel::IsEditable(ReportColumn column) {
     switch (column) {
         case ReportColumn::kTag:
         case ReportColumn::kLocation:
+        case ReportColumn::kValve:
         case ReportColumn::kDesignFlow:
         case ReportColumn::kDesignDp:
         case ReportColumn::kSetting:
@@ -320,6 +353,25 @@ bool CProjectModel::setData(const QModelIndex& index, const QVariant& value, int
         case ReportColumn::kNote:
             valve.note = text.toStdString();
             break;
+        case ReportColumn::kValve: {
+            // Another size of the project's catalogue, named as the column shows sizes.
+            const std::vector<SizeChoice> choices = SizeChoices();
+            auto it = choices.begin();
+            while (it != choices.end() && it->shown != text.trimmed()) {
+                ++it;
+            }
+            if (it == choices.end()) {
+                why = QCoreApplication::translate("CProjectModel",
+                                                  "%1 is no size of the project's valve data")
+                          .arg(text.trimmed());
+                parsed = false;
+                break;
+            }
+            valve.manufacturer = it->manufacturer;
+            valve.type = it->type;
+            valve.size = it->size;
+            break;
+        }
         case ReportColumn::kDesignFlow: {
             std::optional<double> flow;
             parsed = quantity(false, flowLh, &flow);

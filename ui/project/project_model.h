@@ -2,8 +2,11 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "document/project/project.h"
 #include "document/project/project_report.h"
@@ -59,7 +62,18 @@ class CProjectModel final : public QAbstractTableModel {
     // Told the row of every change, done, undone or redone (-1 when rows went away).
     void SetChangeHandler(std::function<void(int)> handler) { m_fnChanged = std::move(handler); }
 
+    // Every size of the project's catalogue as the Valve column names it ("TA STAD DN15"), in
+    // catalogue order: what a valve's size may be changed to.
+    QStringList SizeNames() const;
+
   private:
+    struct SizeChoice {
+        QString shown;
+        std::string manufacturer;
+        std::string type;
+        std::string size;
+    };
+    std::vector<SizeChoice> SizeChoices() const;
     void Changed(int row);
 
     doc::Project* m_pProject = nullptr;

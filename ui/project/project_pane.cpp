@@ -1,8 +1,11 @@
 #include "ui/project/project_pane.h"
 
 #include <QAction>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,6 +32,28 @@ class ProjectTableView final : public QTableView {
             setCurrentIndex(current.sibling(current.row() + 1, current.column()));
         }
     }
+};
+
+// The Valve column is edited with the sizes of the project's catalogue offered as one types.
+class SizeDelegate final : public QStyledItemDelegate {
+  public:
+    SizeDelegate(CProjectModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            auto* completer = new QCompleter(m_model.SizeNames(), line);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            completer->setFilterMode(Qt::MatchContains);
+            line->setCompleter(completer);
+        }
+        return editor;
+    }
+
+  private:
+    CProjectModel& m_model;
 };
 
 }  // namespace
@@ -61,6 +86,8 @@ CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(pare
     m_pTable = new ProjectTableView(this);
     m_pTable->setObjectName(QStringLiteral("ProjectTable"));
     m_pTable->setModel(&model);
+    m_pTable->setItemDelegateForColumn(static_cast<int>(doc::ReportColumn::kValve),
+                                       new SizeDelegate(model, m_pTable));
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

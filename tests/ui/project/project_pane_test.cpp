@@ -811,6 +811,29 @@ TEST_F(ProjectPaneTest, AProjectOnAnOpenedCsvIsSavedAndReopenedOnIt) {
     EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
 }
 
+// A valve's size is changed in its row to another size of the project's catalogue, which the
+// editor offers as one types; one step of undo brings the old size back.
+TEST_F(ProjectPaneTest, AValvesSizeChangesInItsRowAsOneUndoableStep) {
+    Open();
+    const QStringList sizes = Model().SizeNames();
+    EXPECT_EQ(sizes.size(), 529);
+    EXPECT_TRUE(sizes.contains(QStringLiteral("TA STAD DN20")));
+    EXPECT_TRUE(sizes.contains(QStringLiteral("Comap 750 A->B DN10")));
+    const QString before = Cell(0, ReportColumn::kKvAtSetting);
+    ASSERT_TRUE(Edit(0, ReportColumn::kValve, QStringLiteral("TA STAD DN20")));
+    EXPECT_EQ(project->GetProject()->Valve(0).size, "DN20");
+    EXPECT_EQ(Cell(0, ReportColumn::kValve), QStringLiteral("TA STAD DN20"));
+    const core::ValveSize* dn20 = project->GetProject()->Valve(0).pSize;
+    ASSERT_NE(dn20, nullptr);
+    EXPECT_STREQ(dn20->name, "20");
+    EXPECT_NE(Cell(0, ReportColumn::kKvAtSetting), before);
+    EXPECT_FALSE(Edit(0, ReportColumn::kValve, QStringLiteral("TA STAD DN17")));
+    EXPECT_EQ(project->GetProject()->Valve(0).size, "DN20");
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_EQ(project->GetProject()->Valve(0).size, "DN15");
+    EXPECT_EQ(Cell(0, ReportColumn::kKvAtSetting), before);
+}
+
 // The texts typed into the properties dialog; a null field is left as the dialog shows it.
 struct PropertiesInput {
     const char* name = nullptr;
