@@ -170,7 +170,8 @@ const char* CPackedWriter::CheckCatalogue(int* pTypes, int* pSizes) const {
     return tooMany;
 }
 
-// The lengths of the arrays planning will look up; an empty size table is compatible with any
+// The lengths of the arrays planning will look up (and whether a run of two positions
+// will be); an empty size table is compatible with any
 // other, which the index does not model, so a catalogue with one is planned by linear search.
 void CPackedWriter::ExpectLengths() {
     for (int i = 0; i < m_catalogue.count; ++i) {
@@ -184,6 +185,9 @@ void CPackedWriter::ExpectLengths() {
             for (int k = 0; k < t.sizeCount; ++k) {
                 const ValveSize& s = t.sizes[k];
                 (s.kvFormat != 0 ? m_kvU16 : m_kvFloat).index.ExpectLength(s.pointCount);
+                if (s.pointCount == 2) {
+                    m_runs.ExpectPairs();
+                }
             }
         }
     }

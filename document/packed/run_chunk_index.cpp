@@ -8,8 +8,12 @@ namespace doc {
 
 namespace {
 
-std::uint32_t Pair(std::uint16_t a, std::uint16_t b) {
-    return (std::uint32_t{a} << 16) | b;
+std::uint64_t Pair(std::uint16_t a, std::uint16_t b) {
+    return (std::uint64_t{a} << 16) | b;
+}
+
+std::uint64_t Triple(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+    return (std::uint64_t{a} << 32) | (std::uint64_t{b} << 16) | c;
 }
 
 }  // namespace
@@ -51,13 +55,18 @@ void RunChunkIndex::Candidates(const std::uint16_t* src, int n, std::vector<int>
         }
         return;
     }
-    // Runs that hold src[0]: followed by src[1], or ending there.
-    m_byPair.AppendTo(Pair(src[0], src[1]), out);
+    // Runs that hold src[0]: followed by src[1] and src[2], or ending at src[1] or src[0].
+    if (n == 2) {
+        m_byPair.AppendTo(Pair(src[0], src[1]), out);
+    } else {
+        m_byTriple.AppendTo(Triple(src[0], src[1], src[2]), out);
+        m_byLastPair.AppendTo(Pair(src[0], src[1]), out);
+    }
     m_byLast.AppendTo(src[0], out);
     // Runs that begin later, at src[j]: followed by src[j + 1], or alone, or at the last value.
     for (int j = 1; j + 1 < n; ++j) {
         if (m_began[src[j]]) {
-            m_byPair.AppendTo(Pair(src[j], src[j + 1]), out);
+            m_byFirstPair.AppendTo(Pair(src[j], src[j + 1]), out);
             m_bySingle.AppendTo(src[j], out);
         }
     }
@@ -73,37 +82,58 @@ void RunChunkIndex::Record(int chunk, const std::uint16_t* values, int base, int
     const auto at = [&](int x) { return values[x - base]; };
     const int last = base + count - 1;
     const int oldLast = oldCount > 0 ? oldBase + oldCount - 1 : base - 1;
-    // Only the coordinates added, before and after the old ones, and the pairs they make.
-    const int frontEnd = oldCount > 0 ? oldBase : last + 1;
-    const auto add = [&](int x) {
-        bool added = false;
-        int& lowest = m_lowestWithValue.Emplace(MixCode(at(x)), chunk, &added);
+    const auto old = [&](int x) { return oldCount > 0 && x >= oldBase && x <= oldLast; };
+    // Only the coordinates added, before and after the old ones, and the pairs and triples
+    // they take part in.
+    const auto added = [&](int x) {
+        bool inserted = false;
+        int& lowest = m_lowestWithValue.Emplace(MixCode(at(x)), chunk, &inserted);
         lowest = std::min(lowest, chunk);
-    };
-    const auto pair = [&](int x) {
-        if (at(x + 1) <= at(x)) {
-            m_ordered = false;
+        if (x > base) {
+            if (at(x) <= at(x - 1)) {
+                m_ordered = false;
+            }
+            if (m_pairs) {
+                m_byPair.Add(Pair(at(x - 1), at(x)), chunk);
+            }
         }
-        m_byPair.Add(Pair(at(x), at(x + 1)), chunk);
     };
+    const auto triple = [&](int x) {
+        if (x >= base && x + 2 <= last && !(old(x) && old(x + 2))) {
+            m_byTriple.Add(Triple(at(x), at(x + 1), at(x + 2)), chunk);
+        }
+    };
+    const int frontEnd = oldCount > 0 ? oldBase : last + 1;
     for (int x = base; x < frontEnd; ++x) {
-        add(x);
-        if (x < last) {
-            pair(x);
-        }
+        added(x);
+        triple(x);
     }
     if (oldCount > 0) {
+        if (oldBase > base) {
+            if (at(oldBase) <= at(oldBase - 1)) {
+                m_ordered = false;
+            }
+            if (m_pairs) {
+                m_byPair.Add(Pair(at(oldBase - 1), at(oldBase)), chunk);
+            }
+        }
         for (int x = oldLast + 1; x <= last; ++x) {
-            add(x);
-            pair(x - 1);
+            added(x);
+            triple(x - 2);
         }
     }
     if (oldCount == 0 || oldBase != base) {
         m_byFirst.Add(at(base), chunk);
         m_began[at(base)] = true;
+        if (count >= 2) {
+            m_byFirstPair.Add(Pair(at(base), at(base + 1)), chunk);
+        }
     }
     if (oldCount == 0 || oldLast != last) {
         m_byLast.Add(at(last), chunk);
+        if (count >= 2) {
+            m_byLastPair.Add(Pair(at(last - 1), at(last)), chunk);
+        }
     }
     if (oldCount == 0 && count == 1) {
         m_bySingle.Add(at(base), chunk);
