@@ -22,7 +22,7 @@ std::unique_ptr<doc::Project> CommissionedProject(benchmark::State& state) {
     for (int row = 0; row < project->ValveCount(); ++row) {
         doc::ProjectValve valve = project->Valve(row);
         valve.closedDpKpa = *valve.measuredDpKpa + 10.0;
-        valve.circuit = "R" + std::to_string(row % 40);
+        valve.circuit = std::string("R").append(std::to_string(row % 40));
         valve.order = row / 40 + 1;
         if (!project->ReplaceValve(row, valve, &fault)) {
             state.SkipWithError(fault.reason.c_str());

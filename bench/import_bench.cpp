@@ -58,9 +58,17 @@ std::string LargeCsv(int lines, bool randomPositions) {
             }
         }
         for (int p = 0; p < kPoints; ++p) {
-            csv += "M" + std::to_string(s / 500) + ",T" + std::to_string(s / 25 % 20) + "," +
-                   std::to_string(s % 25 + 10) + "," + Decimal(positions[p]) + "," +
-                   Decimal(5 + s * 3 + p * (10 + s % 13)) + "\n";
+            csv.append("M")
+                .append(std::to_string(s / 500))
+                .append(",T")
+                .append(std::to_string(s / 25 % 20))
+                .append(",")
+                .append(std::to_string(s % 25 + 10))
+                .append(",")
+                .append(Decimal(positions[p]))
+                .append(",")
+                .append(Decimal(5 + s * 3 + p * (10 + s % 13)))
+                .append("\n");
         }
     }
     return csv;
