@@ -633,10 +633,6 @@
         <translation>JJJJ-MM-TT</translation>
     </message>
     <message>
-        <source>Other</source>
-        <translation>Andere</translation>
-    </message>
-    <message>
         <source>Densit&amp;y:</source>
         <translation>D&amp;ichte:</translation>
     </message>
@@ -671,6 +667,14 @@
     <message>
         <source>Tolerance %1: </source>
         <translation>Toleranz %1: </translation>
+    </message>
+    <message>
+        <source>F&amp;luid:</source>
+        <translation>Medi&amp;um:</translation>
+    </message>
+    <message>
+        <source>Fluid: </source>
+        <translation>Medium: </translation>
     </message>
 </context>
 <context>
@@ -777,29 +781,6 @@
 %2</source>
         <translation>Das Diagramm kann nicht nach %1 exportiert werden.
 %2</translation>
-    </message>
-</context>
-<context>
-    <name>DensityPreset</name>
-    <message>
-        <source>Water (Kv)</source>
-        <translation>Wasser (Kv)</translation>
-    </message>
-    <message>
-        <source>Water 10 °C</source>
-        <translation>Wasser 10 °C</translation>
-    </message>
-    <message>
-        <source>Water 50 °C</source>
-        <translation>Wasser 50 °C</translation>
-    </message>
-    <message>
-        <source>Water 80 °C</source>
-        <translation>Wasser 80 °C</translation>
-    </message>
-    <message>
-        <source>30 % PG 20 °C</source>
-        <translation>30 % PG 20 °C</translation>
     </message>
 </context>
 <context>

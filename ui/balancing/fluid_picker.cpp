@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <string>
 
 #include "core/number_format.h"
 #include "core/units.h"
@@ -82,10 +83,9 @@ void CFluidPicker::SetFluid(const std::optional<core::Fluid>& fluid) {
     }
     if (fluid) {
         if (fluid->kind != core::FluidKind::kWater) {
-            m_pConcentration->setText(
-                QString::fromStdString(core::FormatShortest(fluid->concentrationPercent)));
+            m_pConcentration->setText(FieldText(core::FormatShortest(fluid->concentrationPercent)));
         }
-        m_pTemperature->setText(QString::fromStdString(core::FormatShortest(fluid->temperatureC)));
+        m_pTemperature->setText(FieldText(core::FormatShortest(fluid->temperatureC)));
     }
     Pick();
 }

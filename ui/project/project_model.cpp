@@ -105,10 +105,11 @@ struct HeaderFields {
     std::string date;
     double density = 0.0;
     doc::Tolerance tolerance;
+    std::optional<core::Fluid> fluid;
 
     static HeaderFields Of(const doc::ProjectHeader& header) {
-        return {header.name, header.site,    header.engineer,
-                header.date, header.density, header.tolerance};
+        return {header.name,    header.site,      header.engineer, header.date,
+                header.density, header.tolerance, header.fluid};
     }
     void Into(doc::ProjectHeader* header) const {
         header->name = name;
@@ -117,12 +118,20 @@ struct HeaderFields {
         header->date = date;
         header->density = density;
         header->tolerance = tolerance;
+        header->fluid = fluid;
+    }
+    static bool SameFluid(const std::optional<core::Fluid>& a,
+                          const std::optional<core::Fluid>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->kind == b->kind && a->concentrationPercent == b->concentrationPercent &&
+                       a->temperatureC == b->temperatureC));
     }
     bool operator==(const HeaderFields& other) const {
         return name == other.name && site == other.site && engineer == other.engineer &&
                date == other.date && density == other.density &&
                tolerance.lowPercent == other.tolerance.lowPercent &&
-               tolerance.highPercent == other.tolerance.highPercent;
+               tolerance.highPercent == other.tolerance.highPercent &&
+               SameFluid(fluid, other.fluid);
     }
 };
 

@@ -8,14 +8,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
 
 #include "core/number_format.h"
 #include "core/units.h"
-#include "ui/balancing/density_presets.h"
+#include "ui/balancing/fluid_picker.h"
 #include "ui/field_numbers.h"
 #include "ui/project/project_model.h"
 
@@ -60,26 +59,14 @@ CProjectPropertiesDialog::CProjectPropertiesDialog(const doc::ProjectHeader& hea
     m_pDate->setPlaceholderText(tr("YYYY-MM-DD"));
 
     m_pDensity = new QLineEdit(Shortest(header.density), this);
-    m_pPresets = new QComboBox(this);
-    for (const DensityPreset& preset : kDensityPresets) {
-        m_pPresets->addItem(QCoreApplication::translate("DensityPreset", preset.name),
-                            preset.density);
-    }
-    m_pPresets->addItem(tr("Other"), std::numeric_limits<double>::quiet_NaN());
+    m_pFluid = new CFluidPicker(m_pDensity, this);
     auto* densityRow = new QHBoxLayout;
     densityRow->setContentsMargins(0, 0, 0, 0);
     densityRow->addWidget(m_pDensity, 1);
     densityRow->addWidget(new QLabel(QStringLiteral("kg/m\u00B3"), this));
-    densityRow->addWidget(m_pPresets);
     form->addRow(tr("Densit&y:"), densityRow);
-    MatchPresetToDensity();
-    connect(m_pDensity, &QLineEdit::textEdited, this, [this] { MatchPresetToDensity(); });
-    connect(m_pPresets, &QComboBox::activated, this, [this](int index) {
-        const double density = m_pPresets->itemData(index).toDouble();
-        if (std::isfinite(density)) {
-            m_pDensity->setText(Shortest(density));
-        }
-    });
+    form->addRow(tr("F&luid:"), m_pFluid);
+    m_pFluid->SetFluid(header.fluid);
 
     const auto percent = [&](const QString& label, double value) {
         auto* edit = new QLineEdit(Shortest(value), this);
@@ -114,16 +101,16 @@ CProjectPropertiesDialog::CProjectPropertiesDialog(const doc::ProjectHeader& hea
     layout->addWidget(buttons);
 }
 
-void CProjectPropertiesDialog::MatchPresetToDensity() {
-    const int index = PresetIndexForDensity(*m_pPresets, m_pDensity->text());
-    m_pPresets->setCurrentIndex(index);
-}
-
 bool CProjectPropertiesDialog::Read(doc::ProjectHeader* header, QString* why) const {
     header->name = m_pName->text().toStdString();
     header->site = m_pSite->text().toStdString();
     header->engineer = m_pEngineer->text().toStdString();
     header->date = m_pDate->text().trimmed().toStdString();
+    if (!m_pFluid->Error().isEmpty()) {
+        *why = tr("Fluid: ") + m_pFluid->Error();
+        return false;
+    }
+    header->fluid = m_pFluid->Fluid();
     const core::ParsedQuantity density =
         core::ParseDensity(FieldInput(m_pDensity->text()), FieldDecimalSeparator());
     if (!density.ok()) {

@@ -5,12 +5,13 @@
 
 #include "document/project/project.h"
 
+class CFluidPicker;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
 // The header of a balancing project: its name, site, engineer and date as free text, the
-// fluid's density and the flow tolerance. OK is taken only for values the project accepts; a
+// fluid (or its density) and the flow tolerance. OK is taken only for values the project accepts; a
 // refused one is named in the dialog, which stays open, so that nothing half-changed results.
 class CProjectPropertiesDialog final : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(CProjectPropertiesDialog)
@@ -26,7 +27,7 @@ class CProjectPropertiesDialog final : public QDialog {
     QLineEdit* EngineerField() const { return m_pEngineer; }
     QLineEdit* DateField() const { return m_pDate; }
     QLineEdit* DensityField() const { return m_pDensity; }
-    QComboBox* DensityPresets() const { return m_pPresets; }
+    CFluidPicker* FluidPicker() const { return m_pFluid; }
     QLineEdit* LowField() const { return m_pLow; }
     QLineEdit* HighField() const { return m_pHigh; }
     QLabel* CatalogueLabel() const { return m_pCatalogue; }
@@ -39,7 +40,6 @@ class CProjectPropertiesDialog final : public QDialog {
     // Reads the fields into a header; false with why when a number cannot be read or the
     // project refuses it.
     bool Read(doc::ProjectHeader* header, QString* why) const;
-    void MatchPresetToDensity();
 
     doc::ProjectHeader m_header;
     QLineEdit* m_pName = nullptr;
@@ -47,7 +47,7 @@ class CProjectPropertiesDialog final : public QDialog {
     QLineEdit* m_pEngineer = nullptr;
     QLineEdit* m_pDate = nullptr;
     QLineEdit* m_pDensity = nullptr;
-    QComboBox* m_pPresets = nullptr;
+    CFluidPicker* m_pFluid = nullptr;
     QLineEdit* m_pLow = nullptr;
     QLineEdit* m_pHigh = nullptr;
     QLabel* m_pCatalogue = nullptr;

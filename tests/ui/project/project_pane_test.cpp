@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/fluid.h"
 #include "core/kv_eval.h"
 #include "core/units.h"
 #include "document/project/project.h"
@@ -42,6 +43,7 @@
 #include "tests/support/desktop_app_test.h"
 #include "tests/support/scoped_locale.h"
 #include "ui/balancing/balancing_pane.h"
+#include "ui/balancing/fluid_picker.h"
 #include "ui/catalogue/tree_filter.h"
 #include "ui/catalogue/valve_tree.h"
 #include "ui/main_frame.h"
@@ -904,17 +906,15 @@ TEST_F(ProjectPropertiesTest, NewDensityAndToleranceRecomputeAndUndoRestores) {
     QString shownCatalogue;
     QString shownLow;
     {
-        // The preset sets the density field; the tolerance is typed with a "%" and, under a
-        // German locale, a decimal comma.
+        // The fluid picker sets the density field; the tolerance is typed with a "%" and,
+        // under a German locale, a decimal comma.
         const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
         const ScopedModalRunner runner =
             Typing({"School, heating", nullptr, "-2,5 %", "3"}, [&](CProjectPropertiesDialog& d) {
                 shownName = d.NameField()->text();
                 shownCatalogue = d.CatalogueLabel()->text();
                 shownLow = d.LowField()->text();
-                const int glycol = d.DensityPresets()->findData(1028.4);
-                ASSERT_GE(glycol, 0);
-                emit d.DensityPresets()->activated(glycol);
+                d.FluidPicker()->SetFluid(core::Fluid{core::FluidKind::kPropyleneGlycol, 30, 20});
             });
         ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_PROPERTIES));
     }
@@ -923,7 +923,11 @@ TEST_F(ProjectPropertiesTest, NewDensityAndToleranceRecomputeAndUndoRestores) {
     EXPECT_EQ(shownLow, QStringLiteral("-10"));
     EXPECT_TRUE(message.isEmpty()) << message.toStdString();
 
-    const std::unique_ptr<doc::Project> expected = Expected(1028.4, -2.5, 3.0);
+    // Propylene glycol 30 % at 20 °C, the project's fluid now, gives the density.
+    const std::unique_ptr<doc::Project> expected =
+        Expected(core::LookUpFluid({core::FluidKind::kPropyleneGlycol, 30, 20}).properties.density,
+                 -2.5, 3.0);
+    EXPECT_TRUE(project->GetProject()->Header().fluid.has_value());
     EXPECT_EQ(project->GetProject()->Header().name, "School, heating");
     ExpectCells(*expected);
     // The narrower band turns valves that were within into low or high ones.
