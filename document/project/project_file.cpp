@@ -220,7 +220,7 @@ class Reader {
         if (capped && out->size() > kMaxProjectTextBytes) {
             return Fail(at.line, path(),
                         "the text is " + std::to_string(out->size()) + " bytes long, more than " +
-                            std::to_string(kMaxProjectTextBytes) + m_owner);
+                            std::to_string(kMaxProjectTextBytes) + Owner());
         }
         return true;
     }
@@ -364,9 +364,12 @@ class Reader {
     // How deep the values of the objects read next stand, for the check of nesting.
     void SetDepth(int depth) { m_depth = depth; }
 
-    // Names the valve whose texts are read next in a refusal of a long text.
-    void SetOwner(const std::string& tag) {
-        m_owner = tag.empty() ? std::string() : " (valve \"" + OneLine(tag) + "\")";
+    // Names the valve whose texts are read next in a refusal of a long text; its tag stays
+    // where it is while they are read, and nullptr ends it.
+    void SetOwner(const std::string* tag) { m_owner = tag; }
+    std::string Owner() const {
+        return m_owner == nullptr || m_owner->empty() ? std::string()
+                                                      : " (valve \"" + OneLine(*m_owner) + "\")";
     }
 
   private:
@@ -374,7 +377,7 @@ class Reader {
     JsonScanner m_scan;
     ProjectFault m_fault;
     std::string m_name;
-    std::string m_owner;
+    const std::string* m_owner = nullptr;
     int m_depth = 1;
     std::vector<std::uint32_t> m_order;
     std::unordered_set<std::string> m_unknownNames;
@@ -460,11 +463,11 @@ bool ReadValve(Reader& r, const std::string& path, ProjectValve* v) {
     }
     const std::size_t end = r.Scan().Offset();
     const int endLine = r.Scan().Line();
-    r.SetOwner({});
+    r.SetOwner(nullptr);
     if (!r.String(f[0], path, "tag", &v->tag)) {
         return false;
     }
-    r.SetOwner(v->tag);
+    r.SetOwner(&v->tag);
     if (!f[5].present && !f[6].present) {
         return r.Fail(f[0].line, Reader::Join(path, "design_flow_lh"), "missing");
     }
@@ -486,6 +489,7 @@ bool ReadValve(Reader& r, const std::string& path, ProjectValve* v) {
         (!f[12].present || r.String(f[12], path, "circuit", &v->circuit)) &&
         r.Integer(f[13], path, "order", &v->order) && r.Bool(f[14], path, "partner", &v->partner) &&
         r.String(f[15], path, "note", &v->note);
+    r.SetOwner(nullptr);
     r.Scan().Seek(end, endLine);
     return read;
 }
