@@ -51,6 +51,13 @@ constexpr int kChartWidth = 256;
 constexpr int kTableWidth = 128;
 
 const QString kBarStateSection = QStringLiteral("BarState");
+const QString kLastSizeSection = QStringLiteral("Settings");
+const QString kLastSizeEntry = QStringLiteral("LastSize");
+
+// A size's place in the tree by its names, "maker/type/size", as kept for the next start.
+QString SizePath(const QTreeWidgetItem* size) {
+    return size->parent()->parent()->text(0) + '/' + size->parent()->text(0) + '/' + size->text(0);
+}
 const QString kGeometryEntry = QStringLiteral("Geometry");
 
 // The balancing pane scrolls up and down only, and asks for no more width than it needs.
@@ -266,6 +273,12 @@ bool CMainFrame::OnCreateClient() {
         return false;
     }
     m_pTree->SetFocusHandler([this] { SetActiveView(m_pTree); });
+    connect(m_pTree, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem* current) {
+        if (current != nullptr && current->parent() != nullptr &&
+            current->parent()->parent() != nullptr) {
+            qtp::SettingsProfile().WriteString(kLastSizeSection, kLastSizeEntry, SizePath(current));
+        }
+    });
     m_pChartHost->SetFocusHandler([this] { SetActiveView(m_pChart.get()); });
     m_pTableHost->SetFocusHandler([this] { SetActiveView(m_pTable.get()); });
     m_pTable->SetResizePaneHandler([this] { ResizePane(); });
@@ -354,6 +367,34 @@ void CMainFrame::ResizePane() {
     const QSize size = this->size();
     resize(size.width() - 1, size.height());
     resize(size);
+}
+
+void CMainFrame::RevealSize(bool restoreLast) {
+    if (m_pTree == nullptr || m_doc.m_nManufacturers == 0 || m_doc.m_pSize == nullptr) {
+        return;
+    }
+    int m = m_doc.m_nManufacturer;
+    int t = m_doc.m_nType;
+    int s = m_doc.m_nSize;
+    if (restoreLast) {
+        qtp::SettingsProfile profile;
+        const QString last =
+            profile.GetString(kLastSizeSection, kLastSizeEntry).value_or(QString());
+        for (int im = 0; im < m_pTree->topLevelItemCount(); ++im) {
+            QTreeWidgetItem* maker = m_pTree->topLevelItem(im);
+            for (int it = 0; it < maker->childCount(); ++it) {
+                QTreeWidgetItem* type = maker->child(it);
+                for (int is = 0; is < type->childCount(); ++is) {
+                    if (SizePath(type->child(is)) == last) {
+                        m = im;
+                        t = it;
+                        s = is;
+                    }
+                }
+            }
+        }
+    }
+    SelectSizeInTree(m, t, s);
 }
 
 bool CMainFrame::OpenProjectFile(const QString& path) {

@@ -76,6 +76,9 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     void ResizePane();
     // Opens a balancing project file in the project pane; a refused file is reported.
     bool OpenProjectFile(const QString& path);
+    // Selects the document's size in the tree and brings it into sight; with restoreLast the
+    // size viewed last in an earlier run, when the catalogue has it.
+    void RevealSize(bool restoreLast);
 
     CValveTree* Tree() const { return m_pTree; }
     // The tree with the filter field above it: the first column of the splitter.

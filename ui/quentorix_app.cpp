@@ -200,6 +200,8 @@ void CQuentorixApp::InitialUpdateFrame() {
         frame->show();
     }
     m_pDocument->SendInitialUpdate();
+    // The size on show is chosen in the tree too; at start it is the one viewed last.
+    frame->RevealSize(first);
     if (first) {
         // The first pane is the active view of a new frame.
         frame->Tree()->setFocus(Qt::OtherFocusReason);

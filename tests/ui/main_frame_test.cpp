@@ -195,10 +195,33 @@ TEST_F(AppTest, TreeListsTheCatalogueInOrderWithItsImagesNamesAndPackedIndices) 
     QTreeWidgetItem* size = maker->child(0)->child(0);
     EXPECT_EQ(shown(size, QIcon::Normal), picture(2));
     EXPECT_EQ(shown(size, QIcon::Selected), picture(2));
-    // Nothing is expanded by the program.
+    // Only the way to the size on show is opened, and that size is chosen.
     for (int m = 0; m < tree->topLevelItemCount(); ++m) {
-        EXPECT_FALSE(tree->topLevelItem(m)->isExpanded());
+        EXPECT_EQ(tree->topLevelItem(m)->isExpanded(), m == 0);
     }
+    EXPECT_EQ(tree->currentItem(), size);
+}
+
+// The tree shows the chosen size from the start, and the size viewed last comes back at the
+// next start.
+TEST_F(AppTest, TheSizeViewedLastComesBackAtTheNextStart) {
+    ASSERT_TRUE(Start());
+    CValveTree* tree = frame->Tree();
+    QTreeWidgetItem* astra =
+        tree->findItems(QStringLiteral("Astra"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(astra, nullptr);
+    tree->setCurrentItem(astra->child(2));
+    const core::ValveSize* size = doc->m_pSize;
+    const QString name = astra->child(2)->text(0);
+    frame->close();
+    app.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(doc->m_pSize, size);
+    ASSERT_NE(frame->Tree()->currentItem(), nullptr);
+    EXPECT_EQ(frame->Tree()->currentItem()->text(0), name);
+    EXPECT_EQ(frame->Tree()->currentItem()->parent()->text(0), QStringLiteral("Astra"));
+    EXPECT_TRUE(frame->Tree()->currentItem()->parent()->isExpanded());
+    EXPECT_TRUE(frame->Tree()->currentItem()->parent()->parent()->isExpanded());
 }
 
 TEST_F(AppTest, ClickingASizeDrivesTheDocumentAndTheOtherViews) {
