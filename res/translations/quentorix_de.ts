@@ -385,7 +385,7 @@
     </message>
     <message>
         <source>&amp;Size:</source>
-        <translation>&amp;Größe:</translation>
+        <translation>&amp;Nennweite:</translation>
     </message>
     <message>
         <source>S&amp;ource:</source>
@@ -401,7 +401,7 @@
     </message>
     <message>
         <source>&amp;Add Row</source>
-        <translation>Zeile &amp;hinzufügen</translation>
+        <translation>Zeile hin&amp;zufügen</translation>
     </message>
     <message>
         <source>&amp;Remove Row</source>
@@ -542,6 +542,10 @@
     <message>
         <source>Balancing projects (*.qxproj *.json);;All files (*)</source>
         <translation>Abgleichprojekte (*.qxproj *.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source> - modified</source>
+        <translation> - geändert</translation>
     </message>
 </context>
 <context>
@@ -784,6 +788,13 @@
     </message>
 </context>
 <context>
+    <name>KvTableEditor</name>
+    <message>
+        <source>Kv Table</source>
+        <translation>Kv-Tabelle</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>The language changes when Quentorix starts again.</source>
@@ -1011,7 +1022,7 @@
     </message>
     <message>
         <source>Reading</source>
-        <translation>Ablesung</translation>
+        <translation>Messwert</translation>
     </message>
     <message>
         <source>Flow band l/h</source>
@@ -1486,7 +1497,7 @@ Vorheriger Bereich</translation>
     </message>
     <message>
         <source>New &amp;Valve Size...</source>
-        <translation>Neue &amp;Ventilgröße...</translation>
+        <translation>Neue &amp;Nennweite...</translation>
     </message>
     <message>
         <source>Edit &amp;Kv Table...</source>
@@ -1501,13 +1512,13 @@ Veröffentlichte Daten</translation>
     <message>
         <source>Type or paste the Kv table of a valve size from its data sheet
 New Valve Size</source>
-        <translation>Die Kv-Tabelle einer Ventilgröße aus ihrem Datenblatt eingeben oder einfügen
-Neue Ventilgröße</translation>
+        <translation>Die Kv-Tabelle einer Nennweite aus ihrem Datenblatt eingeben oder einfügen
+Neue Nennweite</translation>
     </message>
     <message>
         <source>Edit the Kv table of the selected size
 Edit Kv Table</source>
-        <translation>Die Kv-Tabelle der gewählten Größe bearbeiten
+        <translation>Die Kv-Tabelle der gewählten Nennweite bearbeiten
 Kv-Tabelle bearbeiten</translation>
     </message>
     <message>

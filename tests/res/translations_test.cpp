@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/cp1252.h"
@@ -100,6 +102,37 @@ TEST(Translations, KeepThePlaceholdersLinesShortcutsAndMnemonicsOfTheirSource) {
         EXPECT_EQ(Mnemonics(m.translation), Mnemonics(m.source)) << Where(m);
         EXPECT_EQ(m.translation.count(QStringLiteral("&&")), m.source.count(QStringLiteral("&&")))
             << Where(m);
+    }
+}
+
+// The letter a mnemonic underlines, or a null QChar.
+QChar MnemonicLetter(const QString& text) {
+    const QString label =
+        QString(text.section('\t', 0, 0)).replace(QStringLiteral("&&"), QString());
+    const qsizetype at = label.indexOf('&');
+    return at >= 0 && at + 1 < label.size() ? label.at(at + 1).toLower() : QChar();
+}
+
+// Outside the resources (whose menus the UI tests check one by one), a context is one dialog or
+// pane: Alt and a letter reaches one field of it, in every language.
+TEST(Translations, MnemonicsAreUniqueWithinEachDialog) {
+    std::map<std::string, QString> taken;  // file, context, side and letter -> text
+    for (const Message& m : ReadMessages()) {
+        if (m.context == QLatin1String("res")) {
+            continue;
+        }
+        for (const auto& [side, text] :
+             {std::pair{"source", m.source}, {"translation", m.translation}}) {
+            const QChar letter = MnemonicLetter(text);
+            if (letter.isNull()) {
+                continue;
+            }
+            const std::string key =
+                (m.file + '|' + m.context + '|' + side + '|' + letter).toStdString();
+            const auto [it, fresh] = taken.emplace(key, text);
+            EXPECT_TRUE(fresh) << Where(m) << ": " << text.toStdString() << " and "
+                               << it->second.toStdString();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/catalogue/kv_table_editor.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QTreeWidgetItem>
 #include <QUndoCommand>
@@ -22,7 +23,7 @@ class CatalogueEdit final : public QUndoCommand {
   public:
     CatalogueEdit(CQuentorixApp& app, std::unique_ptr<doc::OwnedCatalogue> next,
                   doc::CatalogueSource source, core::SizeIndex placed)
-        : QUndoCommand(QStringLiteral("Kv Table")),
+        : QUndoCommand(QCoreApplication::translate("KvTableEditor", "Kv Table")),
           m_app(app),
           m_other(std::move(next)),
           m_otherSource(source),

@@ -214,7 +214,7 @@ void CProjectController::UpdateCaption() {
         title += QStringLiteral(" (%1)").arg(QFileInfo(m_strPath).fileName());
     }
     if (IsModified()) {
-        title += QStringLiteral(" - modified");
+        title += tr(" - modified");
     }
     m_pDock->setWindowTitle(title);
     QStringList parts;
