@@ -673,12 +673,12 @@
         <translation>Toleranz %1: </translation>
     </message>
     <message>
-        <source>F&amp;luid:</source>
-        <translation>Medi&amp;um:</translation>
-    </message>
-    <message>
         <source>Fluid: </source>
         <translation>Medium: </translation>
+    </message>
+    <message>
+        <source>Fl&amp;uid:</source>
+        <translation>&amp;Medium:</translation>
     </message>
 </context>
 <context>

@@ -65,7 +65,7 @@ CProjectPropertiesDialog::CProjectPropertiesDialog(const doc::ProjectHeader& hea
     densityRow->addWidget(m_pDensity, 1);
     densityRow->addWidget(new QLabel(QStringLiteral("kg/m\u00B3"), this));
     form->addRow(tr("Densit&y:"), densityRow);
-    form->addRow(tr("F&luid:"), m_pFluid);
+    form->addRow(tr("Fl&uid:"), m_pFluid);
     m_pFluid->SetFluid(header.fluid);
 
     const auto percent = [&](const QString& label, double value) {
