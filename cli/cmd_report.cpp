@@ -7,6 +7,7 @@
 #include "cli/drawing_part.h"
 #include "cli/output.h"
 #include "cli/text_escape.h"
+#include "core/fluid.h"
 #include "core/number_format.h"
 #include "document/project/project_circuits.h"
 #include "document/project/project_csv.h"
@@ -147,7 +148,9 @@ std::string ReportText(const doc::Project& project) {
         {"date", EscapeControls(h.date)},
         {"valve data",
          h.cataloguePath ? EscapeControls(*h.cataloguePath) : std::string("built-in catalogue")},
-        {"density", FormatDensity(h.density)},
+        {"density", h.fluid ? FormatDensity(h.density) + ", " + core::DescribeFluid(*h.fluid) +
+                                  " (" + core::FluidSource(h.fluid->kind) + ")"
+                            : FormatDensity(h.density)},
         {"tolerance", doc::ToleranceText(h.tolerance)},
     });
     std::vector<std::vector<std::string>> rows(1);

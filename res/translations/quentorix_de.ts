@@ -258,6 +258,10 @@
         <source>%1 sizes reach the design Kv; double-click or Enter selects one.</source>
         <translation>%1 Nennweiten erreichen den Auslegungs-Kv; Doppelklick oder Eingabe wählt eine.</translation>
     </message>
+    <message>
+        <source>Reynolds number %1 in DN%2, below 10,000: the Kv, measured with water, may overstate the flow; the maker&apos;s correction applies.</source>
+        <translation>Reynolds-Zahl %1 in DN%2, unter 10.000: Der mit Wasser gemessene Kv-Wert kann den Durchfluss überschätzen; es gilt die Korrektur des Herstellers.</translation>
+    </message>
 </context>
 <context>
     <name>CChartPageSetupDlg</name>

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "core/flow.h"
+#include "core/fluid.h"
 #include "core/kv_eval.h"
 #include "core/number_format.h"
 #include "document/quentorix_doc.h"
@@ -528,6 +529,12 @@ void CBalancingPane::ComputeDesign() {
     r.density = *density;
     r.proposal = core::ProposeSetting(m_pDoc->m_pSize, r.flowLh, r.dpKpa, r.density);
     r.reason = core::NoSettingReason(m_pDoc->m_pSize, r.proposal.crossings, r.proposal.kvRequired);
+    r.reynolds.reset();
+    const std::optional<core::FluidProperties> fluid = m_pFluid->Properties();
+    const std::optional<double> bore = core::NominalBoreMm(m_pDoc->m_pSize->name);
+    if (fluid && bore) {
+        r.reynolds = core::ReynoldsNumber(r.flowLh, *bore, fluid->kinematicViscosity);
+    }
     r.designValid = true;
 }
 
@@ -648,7 +655,18 @@ void CBalancingPane::ShowDesign() {
         ShowMessage(m_pDesignMessage, QString::fromStdString(r.reason), false);
         return;
     }
-    ShowMessage(m_pDesignMessage, QString(), false);
+    // Kv is measured in turbulent flow of water; a viscous flow may pass less.
+    if (r.reynolds && *r.reynolds < core::kTurbulentReynolds) {
+        ShowMessage(
+            m_pDesignMessage,
+            tr("Reynolds number %1 in DN%2, below 10,000: the Kv, measured with water, "
+               "may overstate the flow; the maker's correction applies.")
+                .arg(QString::number(std::round(*r.reynolds), 'f', 0))
+                .arg(FieldText(core::FormatShortest(*core::NominalBoreMm(m_pDoc->m_pSize->name)))),
+            false);
+    } else {
+        ShowMessage(m_pDesignMessage, QString(), false);
+    }
     const int decimals = core::GetSettingDecimals(size);
     QStringList settings;
     for (const float setting : r.proposal.crossings.settings) {

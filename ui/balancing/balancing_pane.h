@@ -39,6 +39,9 @@ struct BalancingResults {
     double density = core::kWaterDensity;
     core::SettingProposal proposal;  // valid with designValid
     std::string reason;              // why there is no setting, empty when one was found
+    // With a fluid picked: its Reynolds number in the size's nominal bore at the design flow,
+    // when the size's name is a DN.
+    std::optional<double> reynolds;
 
     bool measuredValid = false;
     float measuredSetting = 0.0f;

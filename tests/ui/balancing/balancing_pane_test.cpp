@@ -699,6 +699,13 @@ TEST_F(BalancingTest, FluidPickerWritesTheDensityAndRefusesAFrozenMixture) {
     picker->SetFluid(core::Fluid{core::FluidKind::kWater, 0.0, 70.0});
     EXPECT_EQ(pane->DensityField()->text(), QStringLiteral("977.852"));
     EXPECT_DOUBLE_EQ(pane->Results().density, 977.852);
+    EXPECT_FALSE(pane->DesignMessage()->text().contains(QStringLiteral("Reynolds")));
+    // 40 % propylene glycol at 0 °C (11.4 mm²/s) flows at Re 745 through DN15: a warning.
+    picker->SetFluid(core::Fluid{core::FluidKind::kPropyleneGlycol, 40.0, 0.0});
+    EXPECT_TRUE(pane->Results().designValid);
+    EXPECT_NEAR(*pane->Results().reynolds, 745.0, 1.0);
+    EXPECT_TRUE(pane->DesignMessage()->text().contains(QStringLiteral("below 10,000")))
+        << pane->DesignMessage()->text().toStdString();
     picker->SetFluid(core::Fluid{core::FluidKind::kEthyleneGlycol, 30.0, -20.0});
     EXPECT_FALSE(pane->Results().designValid);
     EXPECT_TRUE(pane->DesignMessage()->text().contains(QStringLiteral("freezing point")))
