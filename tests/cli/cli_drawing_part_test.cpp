@@ -25,9 +25,10 @@ TEST_P(CliDrawingPart, OnlyDrawingCommandsLoadQt) {
     const SettingsHome home;
     TempFolder dir;
     std::vector<std::string> arguments = GetParam().arguments;
+    // OUT.png and the like are written into the test's own folder.
     for (std::string& argument : arguments) {
-        if (argument == "OUT") {
-            argument = dir.Path() + "/out";
+        if (argument.rfind("OUT.", 0) == 0) {
+            argument = dir.Path() + "/out" + argument.substr(3);
         }
     }
     CliRun run;
@@ -37,6 +38,7 @@ TEST_P(CliDrawingPart, OnlyDrawingCommandsLoadQt) {
     }
     EXPECT_EQ(run.status, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
     EXPECT_EQ(run.err.find("libQt6") != std::string::npos, GetParam().loadsQt);
+    EXPECT_EQ(dir.FileNames().size(), GetParam().loadsQt ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
