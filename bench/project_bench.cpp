@@ -84,7 +84,7 @@ long ResidentBytes() {
 void BM_ProjectBytesPerValve(benchmark::State& state) {
     const std::string text = BenchProjectText(100000, 100);
     double perValve = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const long before = ResidentBytes();
         doc::ProjectFault fault;
         const auto project = doc::ReadProjectJson(text, "bench.json", &fault);

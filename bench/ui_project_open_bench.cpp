@@ -46,7 +46,7 @@ void BM_OpenProjectToFirstPaint(benchmark::State& state) {
     }
     CMainFrame* frame = app->GetMainFrame();
     QApplication::processEvents();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Painted watcher;
         if (!frame->Project()->OpenProject(path)) {
             state.SkipWithError("the project did not open");

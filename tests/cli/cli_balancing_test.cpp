@@ -263,6 +263,7 @@ TEST(CliBalancing, EveryTableEndIsAccepted) {
     // Over two thousand runs of the tool, spread over a few threads.
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
+    workers.reserve(8);
     for (int w = 0; w < 8; ++w) {
         workers.emplace_back([&] {
             for (std::size_t c = next++; c < cases.size(); c = next++) {

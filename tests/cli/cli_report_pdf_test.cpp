@@ -81,6 +81,11 @@ std::string BigProject(int n) {
            valves + "]}\n";
 }
 
+// What a report on the built-in catalogue says of its data.
+constexpr char kBuiltInWarning[] =
+    "Valve data: built-in catalogue (illustrative values; check every value against the data "
+    "sheet)";
+
 // The twelve valves fit one page, with the project's data, every tag and status in words, the
 // totals and the page number.
 TEST(CliReportPdf, TwelveValvesOnOnePage) {
@@ -101,10 +106,9 @@ TEST(CliReportPdf, TwelveValvesOnOnePage) {
           "Engineer: J. Example", "Date: 2024-05-17", "V-01", "V-12", "not measured", "not set",
           "high", "Totals: 12 valves: 7 within, 2 low, 1 high, 1 not measured, 1 not set",
           "Page 1 of 1",
-          // The project's valves rest on the built-in catalogue: the warning, then their data.
-          "Valve data: built-in catalogue (illustrative values; check every value against the "
-          "data sheet)",
-          "Valve data of V-01: built-in catalogue (given values"}) {
+          // The project's valves rest on the built-in catalogue: the warning,
+          // then their data.
+          kBuiltInWarning, "Valve data of V-01: built-in catalogue (given values"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
 }

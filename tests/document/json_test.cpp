@@ -22,17 +22,17 @@ TEST(Json, RefusesTreesLargerThanTheirTextAllows) {
     struct Case {
         const char* name;
         std::string text;
-        bool accepted;
         std::string error;
+        bool accepted;
         int line;
     };
     const std::size_t zeros = 1u << 19;  // "0," each: a megabyte
     const std::string kTooMany = " values, more than a file of this size may hold";
     const Case cases[] = {
-        {"tiny values", Array(zeros, "0"), false, kTooMany, 1},
-        {"table numbers", Array(zeros / 3, "1.25"), true, "", 0},
-        {"nested arrays", Array(zeros / 2, "[]"), false, kTooMany, 1},
-        {"syntax", "[1,\n2,\n]", false, "unexpected character in JSON", 3},
+        {"tiny values", Array(zeros, "0"), kTooMany, false, 1},
+        {"table numbers", Array(zeros / 3, "1.25"), "", true, 0},
+        {"nested arrays", Array(zeros / 2, "[]"), kTooMany, false, 1},
+        {"syntax", "[1,\n2,\n]", "unexpected character in JSON", false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
