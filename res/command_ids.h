@@ -64,6 +64,7 @@ enum : unsigned {
     ID_PROJECT_ACCEPT_PROPOSAL = 32828,
     // Records the corrected setting of the selected valve as a new reading, not yet measured.
     ID_PROJECT_ACCEPT_CORRECTION = 32829,
+    ID_PROJECT_CLOSE = 32830,
 };
 
 // View > Language: which language the desktop program speaks from its next start.

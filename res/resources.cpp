@@ -57,6 +57,7 @@ fw::Menu MainMenu() {
                Item(res::ID_PROJECT_OPEN, QX_TRANSLATE_NOOP("res", "Open Projec&t...")),
                Item(res::ID_PROJECT_SAVE, QX_TRANSLATE_NOOP("res", "Save Project\tCtrl+Alt+S")),
                Item(res::ID_PROJECT_SAVE_AS, QX_TRANSLATE_NOOP("res", "Save Project As...")),
+               Item(res::ID_PROJECT_CLOSE, QX_TRANSLATE_NOOP("res", "Close Project")),
                Item(res::ID_PROJECT_PROPERTIES, QX_TRANSLATE_NOOP("res", "Project Propert&ies...")),
                Item(res::ID_PROJECT_EXPORT_REPORT, QX_TRANSLATE_NOOP("res", "Export Report...")),
                Separator(),
@@ -199,6 +200,10 @@ std::string String(unsigned id) {
          QX_TRANSLATE_NOOP("res", "Save the balancing project\nSave Project")},
         {res::ID_PROJECT_SAVE_AS,
          QX_TRANSLATE_NOOP("res", "Save the balancing project with a new name\nSave Project As")},
+        {res::ID_PROJECT_CLOSE,
+         QX_TRANSLATE_NOOP("res",
+                           "Close the balancing project, asking to save its changes\n"
+                           "Close Project")},
         {res::ID_PROJECT_PROPERTIES,
          QX_TRANSLATE_NOOP(
              "res",

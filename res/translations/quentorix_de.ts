@@ -1529,6 +1529,16 @@ Kv-Tabelle bearbeiten</translation>
         <source>Save Project	Ctrl+Alt+S</source>
         <translation>Projekt speichern	Strg+Alt+S</translation>
     </message>
+    <message>
+        <source>Close Project</source>
+        <translation>Projekt schließen</translation>
+    </message>
+    <message>
+        <source>Close the balancing project, asking to save its changes
+Close Project</source>
+        <translation>Das Abgleichprojekt schließen und dabei fragen, ob Änderungen gespeichert werden sollen
+Projekt schließen</translation>
+    </message>
 </context>
 <context>
     <name>views</name>

@@ -370,6 +370,24 @@ bool CProjectController::OpenProject(const QString& path) {
     return true;
 }
 
+bool CProjectController::CloseProject() {
+    if (m_pProject == nullptr || !SaveModified()) {
+        return false;
+    }
+    m_undo.clear();
+    m_pModel->SetProject(nullptr, nullptr);
+    m_pProject.reset();
+    m_strPath.clear();
+    if (m_pDock != nullptr) {
+        m_pDock->hide();
+    }
+    if (CBalancingPane* pane = m_frame.BalancingPane()) {
+        pane->SetProjectOpen(false);
+    }
+    m_frame.OnIdleUpdateCmdUI();
+    return true;
+}
+
 bool CProjectController::SaveProject() {
     if (m_pProject == nullptr) {
         return false;
@@ -672,6 +690,8 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
                 const QString suggested = m_strPath.isEmpty() ? QDir::homePath() : m_strPath;
                 SaveProjectAs(ChooseFile(true, tr("Save Project As"), ProjectFilter(), suggested));
             });
+        case res::ID_PROJECT_CLOSE:
+            return command(open, [this] { CloseProject(); });
         case res::ID_PROJECT_PROPERTIES:
             return command(open, [this] { EditProperties(); });
         case res::ID_PROJECT_EXPORT_REPORT:

@@ -46,6 +46,8 @@ class CProjectController final : public fw::CommandTarget {
     // nothing.
     bool NewProject();
     bool OpenProject(const QString& path);
+    // Asks about unsaved edits, then closes the project and its pane; false when cancelled.
+    bool CloseProject();
     // Saves to the project's file, asking for a name when it has none.
     bool SaveProject();
     bool SaveProjectAs(const QString& path);

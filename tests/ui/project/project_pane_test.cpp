@@ -567,6 +567,27 @@ TEST_F(ProjectPaneTest, SaveProjectHasItsOwnKeyAndExtension) {
     EXPECT_EQ(doc->GetPathName(), "") << "the catalogue was not saved";
 }
 
+// Close Project asks about unsaved edits by the project's name; Cancel keeps it, Discard
+// closes it, its pane and the balancing pane's Add to Project with it.
+TEST_F(ProjectPaneTest, CloseProjectAsksByNameAndLeavesNoProject) {
+    Open();
+    ASSERT_TRUE(Edit(0, ReportColumn::kNote, QStringLiteral("checked")));
+    boxAnswers = {QMessageBox::Cancel, QMessageBox::Discard};
+    const ScopedModalRunner runner = Answering();
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_CLOSE));
+    ASSERT_NE(project->GetProject(), nullptr) << "cancelled";
+    ASSERT_EQ(boxTexts.size(), 1u);
+    EXPECT_TRUE(boxTexts[0].contains(QString::fromStdString(project->GetProject()->Header().name)))
+        << boxTexts[0].toStdString();
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_CLOSE));
+    EXPECT_EQ(project->GetProject(), nullptr);
+    EXPECT_TRUE(project->Dock()->isHidden());
+    EXPECT_FALSE(frame->QueryCommand(res::ID_PROJECT_CLOSE).m_bEnabled);
+    EXPECT_FALSE(frame->QueryCommand(res::ID_PROJECT_SAVE).m_bEnabled);
+    EXPECT_FALSE(frame->QueryCommand(res::ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_FALSE(frame->BalancingPane()->AddToProjectButton()->isEnabled());
+}
+
 // A row shows the setting made itself, never the nearest row of the step on show: the user's
 // step when its rows hold the setting, else the coarsest that does, the chart's cursor and the
 // balancing pane's measured setting on the same row.
