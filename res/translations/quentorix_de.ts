@@ -551,6 +551,18 @@
         <source> - modified</source>
         <translation> - geändert</translation>
     </message>
+    <message>
+        <source>The valve data cannot be read.
+</source>
+        <translation>Die Ventildaten können nicht gelesen werden.
+</translation>
+    </message>
+    <message>
+        <source>The project cannot use that valve data.
+</source>
+        <translation>Das Projekt kann diese Ventildaten nicht verwenden.
+</translation>
+    </message>
 </context>
 <context>
     <name>CProjectModel</name>
@@ -683,6 +695,34 @@
     <message>
         <source>Fl&amp;uid:</source>
         <translation>&amp;Medium:</translation>
+    </message>
+    <message>
+        <source>&amp;Change</source>
+        <translation>&amp;Wechseln</translation>
+    </message>
+    <message>
+        <source>Built-in catalogue</source>
+        <translation>Eingebauter Katalog</translation>
+    </message>
+    <message>
+        <source>Published data</source>
+        <translation>Veröffentlichte Daten</translation>
+    </message>
+    <message>
+        <source>Valve data file...</source>
+        <translation>Ventildatendatei...</translation>
+    </message>
+    <message>
+        <source>published data</source>
+        <translation>veröffentlichte Daten</translation>
+    </message>
+    <message>
+        <source>Valve Data</source>
+        <translation>Ventildaten</translation>
+    </message>
+    <message>
+        <source>Catalogue files (*.TSK *.tsk *.csv *.json);;All files (*)</source>
+        <translation>Katalogdateien (*.TSK *.tsk *.csv *.json);;Alle Dateien (*)</translation>
     </message>
 </context>
 <context>

@@ -14,8 +14,10 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/kv_eval.h"
@@ -323,6 +325,69 @@ bool CProjectController::NewProject() {
     return true;
 }
 
+namespace {
+
+// The project's valve data changed: the project with the new catalogue and the one it replaced
+// are swapped each way.
+class CatalogueCommand final : public QUndoCommand {
+  public:
+    CatalogueCommand(std::unique_ptr<doc::Project> other,
+                     std::function<void(std::unique_ptr<doc::Project>&)> swap)
+        : QUndoCommand(QStringLiteral("Valve Data")),
+          m_other(std::move(other)),
+          m_swap(std::move(swap)) {}
+    void redo() override { m_swap(m_other); }
+    void undo() override { m_swap(m_other); }
+
+  private:
+    std::unique_ptr<doc::Project> m_other;
+    std::function<void(std::unique_ptr<doc::Project>&)> m_swap;
+};
+
+}  // namespace
+
+bool CProjectController::ChangeCatalogue(const std::optional<std::string>& path) {
+    std::shared_ptr<const doc::OwnedCatalogue> catalogue;
+    std::string error;
+    if (path && *path == doc::kPublishedLibraryName) {
+        catalogue = doc::ReadPublishedLibrary(&error);
+    } else if (path) {
+        const QString file = FromUtf8(*path);
+        const QString absolute = QDir::isAbsolutePath(file) || m_strPath.isEmpty()
+                                     ? QFileInfo(file).absoluteFilePath()
+                                     : QFileInfo(m_strPath).absoluteDir().absoluteFilePath(file);
+        catalogue = doc::ReadCatalogueFile(qtp::EncodeFileName(absolute), &error);
+    }
+    if (path && catalogue == nullptr) {
+        ShowMessage(tr("The valve data cannot be read.\n") + FromUtf8(error));
+        return false;
+    }
+    doc::ProjectHeader header = m_pProject->Header();
+    header.cataloguePath = path;
+    auto next = std::make_unique<doc::Project>(header, std::move(catalogue));
+    std::vector<doc::ProjectValve> valves;
+    valves.reserve(static_cast<std::size_t>(m_pProject->ValveCount()));
+    for (int row = 0; row < m_pProject->ValveCount(); ++row) {
+        valves.push_back(m_pProject->Valve(row));
+    }
+    doc::ProjectFault fault;
+    if (!next->SetHeader(header, &fault) || !next->SetValves(std::move(valves), &fault)) {
+        ShowMessage(tr("The project cannot use that valve data.\n") +
+                    FromUtf8(doc::FormatProjectFault("", fault)));
+        return false;
+    }
+    m_undo.push(new CatalogueCommand(std::move(next), [this](std::unique_ptr<doc::Project>& other) {
+        const int row = m_pPane != nullptr ? m_pPane->CurrentRow() : -1;
+        std::swap(m_pProject, other);
+        m_pModel->SetProject(m_pProject.get(), &m_undo);
+        UpdateCaption();
+        if (row >= 0) {
+            SelectValve(row);
+        }
+    }));
+    return true;
+}
+
 QString CProjectController::CataloguePath() const {
     if (m_pProject == nullptr || !m_pProject->Header().cataloguePath) {
         return {};
@@ -479,7 +544,15 @@ bool CProjectController::EditProperties() {
     }
     const int steps = m_undo.index();
     QString why;
-    if (!m_pModel->EditHeader(dialog.Header(), &why)) {
+    doc::ProjectHeader header = dialog.Header();
+    if (header.cataloguePath != m_pProject->Header().cataloguePath) {
+        // Another catalogue: a step of its own, refused whole when a valve is not in it.
+        if (!ChangeCatalogue(header.cataloguePath)) {
+            return false;
+        }
+    }
+    header.cataloguePath = m_pProject->Header().cataloguePath;
+    if (!m_pModel->EditHeader(header, &why)) {
         ShowMessage(tr("The project properties cannot be changed.\n") + why);
         return false;
     }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUndoStack>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "framework/command_target.h"
 
@@ -84,6 +86,10 @@ class CProjectController final : public fw::CommandTarget {
     // Makes the tree, chart and table show the project's catalogue, replacing the one on show
     // (which may ask about unsaved edits first); false when it cannot be shown.
     bool ShowProjectCatalogue();
+    // Makes the project's valves evaluated on other valve data (nothing: the built-in
+    // catalogue), as one undoable step; refused with the reason shown when the data cannot be
+    // read or lacks a valve's size.
+    bool ChangeCatalogue(const std::optional<std::string>& path);
 
   private:
     bool InsertValve(doc::ProjectValve valve, bool focusTable);

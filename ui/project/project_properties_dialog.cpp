@@ -2,10 +2,14 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -14,8 +18,10 @@
 
 #include "core/number_format.h"
 #include "core/units.h"
+#include "document/valve_data/published_library.h"
 #include "ui/balancing/fluid_picker.h"
 #include "ui/field_numbers.h"
+#include "ui/modal_runner.h"
 #include "ui/project/project_model.h"
 
 namespace {
@@ -80,11 +86,23 @@ CProjectPropertiesDialog::CProjectPropertiesDialog(const doc::ProjectHeader& hea
     m_pLow = percent(tr("Tolerance &low:"), header.tolerance.lowPercent);
     m_pHigh = percent(tr("Tolerance &high:"), header.tolerance.highPercent);
 
-    // Where the valve data come from is fixed when the project is made; shown, not edited.
-    m_pCatalogue = new QLabel(
-        header.cataloguePath ? FromUtf8(*header.cataloguePath) : tr("built-in catalogue"), this);
+    // The valve data the project's valves are evaluated on: the built-in catalogue, the
+    // published library or a file of one's own.
+    m_pCatalogue = new QLabel(this);
     m_pCatalogue->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(tr("Valve data:"), m_pCatalogue);
+    auto* choose = new QPushButton(tr("&Change"), this);
+    auto* choices = new QMenu(choose);
+    choices->addAction(tr("Built-in catalogue"), this, [this] { ChooseCatalogue(std::nullopt); });
+    choices->addAction(tr("Published data"), this,
+                       [this] { ChooseCatalogue(std::string(doc::kPublishedLibraryName)); });
+    choices->addAction(tr("Valve data file..."), this, [this] { ChooseCatalogueFile(); });
+    choose->setMenu(choices);
+    auto* catalogueRow = new QHBoxLayout;
+    catalogueRow->setContentsMargins(0, 0, 0, 0);
+    catalogueRow->addWidget(m_pCatalogue, 1);
+    catalogueRow->addWidget(choose);
+    form->addRow(tr("Valve data:"), catalogueRow);
+    ChooseCatalogue(header.cataloguePath);
 
     m_pMessage = new QLabel(this);
     m_pMessage->setWordWrap(true);
@@ -136,8 +154,26 @@ bool CProjectPropertiesDialog::Read(doc::ProjectHeader* header, QString* why) co
     return true;
 }
 
+void CProjectPropertiesDialog::ChooseCatalogue(const std::optional<std::string>& path) {
+    m_cataloguePath = path;
+    m_pCatalogue->setText(!path                                 ? tr("built-in catalogue")
+                          : *path == doc::kPublishedLibraryName ? tr("published data")
+                                                                : FromUtf8(*path));
+}
+
+void CProjectPropertiesDialog::ChooseCatalogueFile() {
+    QFileDialog dialog(this, tr("Valve Data"), QString(),
+                       tr("Catalogue files (*.TSK *.tsk *.csv *.json);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (RunModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        ChooseCatalogue(QFileInfo(dialog.selectedFiles().front()).absoluteFilePath().toStdString());
+    }
+}
+
 void CProjectPropertiesDialog::accept() {
     doc::ProjectHeader header = m_header;
+    header.cataloguePath = m_cataloguePath;
     QString why;
     if (!Read(&header, &why)) {
         m_pMessage->setText(why);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <optional>
+#include <string>
 
 #include "document/project/project.h"
 
@@ -31,6 +33,11 @@ class CProjectPropertiesDialog final : public QDialog {
     QLineEdit* LowField() const { return m_pLow; }
     QLineEdit* HighField() const { return m_pHigh; }
     QLabel* CatalogueLabel() const { return m_pCatalogue; }
+    // Makes the project's valve data the built-in catalogue (nothing), the published library
+    // or a data file (its absolute path); Header() then names it.
+    void ChooseCatalogue(const std::optional<std::string>& path);
+    // The valve data file chosen with the file dialog (through the modal runner).
+    void ChooseCatalogueFile();
     // Why the values were refused; empty while none were.
     QLabel* Message() const { return m_pMessage; }
 
@@ -51,5 +58,6 @@ class CProjectPropertiesDialog final : public QDialog {
     QLineEdit* m_pLow = nullptr;
     QLineEdit* m_pHigh = nullptr;
     QLabel* m_pCatalogue = nullptr;
+    std::optional<std::string> m_cataloguePath;
     QLabel* m_pMessage = nullptr;
 };

@@ -969,6 +969,40 @@ TEST_F(ProjectPropertiesTest, NewDensityAndToleranceRecomputeAndUndoRestores) {
 }
 
 // Values the project refuses keep the dialog open with the reason, and change nothing.
+// The properties choose the project's valve data: its valves are then evaluated on it, one
+// step of undo returns to the catalogue before, and data that lacks a valve's size is refused
+// whole.
+TEST_F(ProjectPropertiesTest, ValveDataChosenInThePropertiesEvaluatesTheValves) {
+    const QString data = Path(QStringLiteral("mine.csv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_FIXTURES_DIR "/own_valves.csv"), data));
+    ASSERT_TRUE(project->NewProject());
+    frame->Tree()->setCurrentItem(frame->Tree()->topLevelItem(0)->child(0)->child(2));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_ADD_VALVE));
+    ASSERT_TRUE(Edit(0, ReportColumn::kSetting, QStringLiteral("2")));
+    ASSERT_EQ(Cell(0, ReportColumn::kKvAtSetting), QStringLiteral("1.05"));
+    {
+        const ScopedModalRunner typing = Typing({}, [&](CProjectPropertiesDialog& dialog) {
+            dialog.ChooseCatalogue(data.toStdString());
+        });
+        ASSERT_TRUE(project->EditProperties());
+    }
+    EXPECT_EQ(QString::fromStdString(*project->GetProject()->Header().cataloguePath), data);
+    EXPECT_EQ(Cell(0, ReportColumn::kKvAtSetting), QStringLiteral("0.365"));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_FALSE(project->GetProject()->Header().cataloguePath.has_value());
+    EXPECT_EQ(Cell(0, ReportColumn::kKvAtSetting), QStringLiteral("1.05"));
+
+    // The published library has no TA STAD DN15.
+    const ScopedModalRunner answering = Answering();
+    {
+        const ScopedModalRunner typing = Typing({}, [&](CProjectPropertiesDialog& dialog) {
+            dialog.ChooseCatalogue(std::string("published"));
+        });
+        EXPECT_FALSE(project->EditProperties());
+    }
+    EXPECT_FALSE(project->GetProject()->Header().cataloguePath.has_value());
+}
+
 TEST_F(ProjectPropertiesTest, RefusedValuesAreShownAndChangeNothing) {
     Open();
     struct Case {
