@@ -262,6 +262,10 @@
         <source>Reynolds number %1 in DN%2, below 10,000: the Kv, measured with water, may overstate the flow; the maker&apos;s correction applies.</source>
         <translation>Reynolds-Zahl %1 in DN%2, unter 10.000: Der mit Wasser gemessene Kv-Wert kann den Durchfluss überschätzen; es gilt die Korrektur des Herstellers.</translation>
     </message>
+    <message>
+        <source>The design flow, or a heat load and its temperature difference with the fluid picked below: 2.5kW 20K</source>
+        <translation>Der Auslegungsdurchfluss, oder eine Heizlast mit ihrer Temperaturdifferenz beim unten gewählten Medium: 2,5kW 20K</translation>
+    </message>
 </context>
 <context>
     <name>CChartPageSetupDlg</name>

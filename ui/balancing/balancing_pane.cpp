@@ -15,12 +15,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "core/flow.h"
 #include "core/fluid.h"
+#include "core/heat_load.h"
 #include "core/kv_eval.h"
 #include "core/number_format.h"
 #include "document/quentorix_doc.h"
@@ -212,6 +214,9 @@ CBalancingPane::CBalancingPane(QWidget* parent)
     m_pDensity->setMinimumWidth(8 * m_pDensity->fontMetrics().horizontalAdvance(QLatin1Char('0')));
     m_pDensity->setToolTip(tr(kDensityTip));
     m_pFlow->setPlaceholderText(tr("design flow"));
+    m_pFlow->setToolTip(
+        tr("The design flow, or a heat load and its temperature difference with "
+           "the fluid picked below: 2.5kW 20K"));
     m_pDp->setPlaceholderText(tr("pressure drop"));
     auto* densityRow = new QHBoxLayout;
     densityRow->setContentsMargins(0, 0, 0, 0);
@@ -505,8 +510,31 @@ void CBalancingPane::ComputeDesign() {
     const auto flowUnit = static_cast<core::FlowUnit>(m_pFlowUnit->currentIndex());
     const auto dpUnit = static_cast<core::PressureUnit>(m_pDpUnit->currentIndex());
     const char separator = FieldDecimalSeparator();
+    // A design flow, or a heat load and its temperature difference ("2.5kW 20K") carried by
+    // the fluid picked.
     const std::optional<double> flow = take(m_pFlow, tr("Flow"), [&](const std::string& t) {
-        return core::ParseFlow(t, flowUnit, core::ZeroIs::kRefused, separator);
+        core::ParsedQuantity q = core::ParseFlow(t, flowUnit, core::ZeroIs::kRefused, separator);
+        for (std::size_t cut = t.find(' '); !q.ok() && cut != std::string::npos;
+             cut = t.find(' ', cut + 1)) {
+            const std::string load = t.substr(0, cut);
+            const core::ParsedQuantity w =
+                core::ParseHeatLoad(load, core::PowerUnit::kWatt, separator);
+            const core::ParsedQuantity k = core::ParseTemperatureDifference(
+                t.substr(cut + 1), core::TemperatureDifferenceUnit::kKelvin, separator);
+            if (!w.ok() || !k.ok() || !std::isalpha(static_cast<unsigned char>(load.back()))) {
+                continue;
+            }
+            const std::optional<core::FluidProperties> fluid = m_pFluid->Properties();
+            if (!fluid) {
+                q.error = "\"" + t +
+                          "\" is a heat load: pick the fluid, whose specific heat turns it into a "
+                          "flow";
+                break;
+            }
+            q = {};
+            q.value = core::FlowFromHeatLoad(w.value, k.value, fluid->density, fluid->specificHeat);
+        }
+        return q;
     });
     const std::optional<double> dp = take(m_pDp, tr("\u0394p"), [&](const std::string& t) {
         return core::ParsePressure(t, dpUnit, core::ZeroIs::kRefused, separator);

@@ -710,8 +710,17 @@ TEST_F(BalancingTest, FluidPickerWritesTheDensityAndRefusesAFrozenMixture) {
     EXPECT_FALSE(pane->Results().designValid);
     EXPECT_TRUE(pane->DesignMessage()->text().contains(QStringLiteral("freezing point")))
         << pane->DesignMessage()->text().toStdString();
+    // A heat load in the flow field: 2.5 kW at 20 K of water at 70 °C is 109.84 l/h.
+    picker->SetFluid(core::Fluid{core::FluidKind::kWater, 0.0, 70.0});
+    Type(pane->FlowField(), QStringLiteral("2.5 kW 20 K"));
+    ASSERT_TRUE(pane->Results().designValid) << pane->DesignMessage()->text().toStdString();
+    EXPECT_NEAR(pane->Results().flowLh, 109.84, 0.01);
     QTest::keyClicks(pane->DensityField(), QStringLiteral("1"));
     EXPECT_FALSE(picker->Fluid().has_value());
+    // With a typed density there is no specific heat for the load.
+    EXPECT_FALSE(pane->Results().designValid);
+    EXPECT_TRUE(pane->DesignMessage()->text().contains(QStringLiteral("heat load")))
+        << pane->DesignMessage()->text().toStdString();
 }
 
 }  // namespace
