@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "framework/translate.h"
+
 namespace doc {
 
 ProjectProvenance::ProjectProvenance(const Project& project) : m_project(project) {
@@ -48,13 +50,16 @@ std::vector<std::string> ReportDataLines(const Project& project) {
     // Valves of one kind of data are simply all of them; their tags are named only to tell
     // several kinds apart.
     if (groups.size() == 1) {
-        lines.push_back("Valve data of every valve: " + groups.front().first);
+        lines.push_back(QX_TR("document", "Valve data of every valve: ") + groups.front().first);
         return lines;
     }
     for (const auto& [description, tags] : groups) {
-        std::string line = "Valve data of ";
-        line += tags;
-        line += ": ";
+        // "%1" stands for the tags, so that a translation may place them as its language needs.
+        std::string line = QX_TR("document", "Valve data of %1: ");
+        const std::size_t at = line.find("%1");
+        if (at != std::string::npos) {
+            line.replace(at, 2, tags);
+        }
         line += description;
         lines.push_back(std::move(line));
     }

@@ -1,6 +1,7 @@
 #include "document/valve_data/provenance.h"
 
 #include "document/valve_data/owned_catalogue.h"
+#include "framework/translate.h"
 
 namespace doc {
 
@@ -33,24 +34,28 @@ Provenance ProvenanceOf(const core::Catalogue& catalogue, const OwnedCatalogue* 
 
 std::string DescribeProvenance(const Provenance& p) {
     std::string text;
-    const std::string where = p.builtIn ? "built-in catalogue (" : "";
-    const std::string end = p.builtIn ? ")" : "";
     switch (p.values) {
         case core::ValuesKind::Illustrative:
-            text = where + (p.builtIn ? "i" : "I") +
-                   "llustrative values; check every value against the data sheet" + end;
+            text = p.builtIn ? QX_TR("document",
+                                     "built-in catalogue (illustrative values; check every value "
+                                     "against the data sheet)")
+                             : QX_TR("document",
+                                     "Illustrative values; check every value against the data "
+                                     "sheet");
             break;
         case core::ValuesKind::Given:
-            text = where + (p.builtIn ? "g" : "G") +
-                   "iven values, not checked against a data sheet; check every value against "
-                   "the data sheet" +
-                   end;
+            text = p.builtIn ? QX_TR("document",
+                                     "built-in catalogue (given values, not checked against a "
+                                     "data sheet; check every value against the data sheet)")
+                             : QX_TR("document",
+                                     "Given values, not checked against a data sheet; check "
+                                     "every value against the data sheet");
             break;
         case core::ValuesKind::Published:
-            text = "published";
+            text = QX_TR("document", "published");
             break;
         case core::ValuesKind::Own:
-            text = "own data";
+            text = QX_TR("document", "own data");
             break;
     }
     if (!p.source.empty()) {

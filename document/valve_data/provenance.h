@@ -4,6 +4,7 @@
 
 #include "core/catalogue.h"
 #include "core/provenance.h"
+#include "framework/translate.h"
 
 namespace doc {
 
@@ -28,8 +29,9 @@ Provenance ProvenanceOf(const core::Catalogue& catalogue, const OwnedCatalogue* 
 std::string DescribeProvenance(const Provenance& provenance);
 
 // The line at the top of a report whose valves' values include illustrative or given ones.
-inline constexpr char kCheckValveDataWarning[] =
+inline constexpr char kCheckValveDataWarning[] = QX_TRANSLATE_NOOP(
+    "document",
     "Valve data: built-in catalogue (illustrative values; check every value against the data "
-    "sheet)";
+    "sheet)");
 
 }  // namespace doc

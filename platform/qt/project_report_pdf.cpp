@@ -296,7 +296,7 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
     // the header's lines.
     for (const std::string& line : doc::ReportDataLines(project)) {
         if (line == doc::kCheckValveDataWarning) {
-            infoLines.prepend(Printable(line));
+            infoLines.prepend(TranslatedUtf8(kDocumentContext, line));
         } else {
             infoLines.append(Printable(line));
         }

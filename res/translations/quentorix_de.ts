@@ -1088,6 +1088,42 @@
         <source>Correction</source>
         <translation>Korrektur</translation>
     </message>
+    <message>
+        <source>Valve data of every valve: </source>
+        <translation>Ventildaten aller Ventile: </translation>
+    </message>
+    <message>
+        <source>Valve data of %1: </source>
+        <translation>Ventildaten von %1: </translation>
+    </message>
+    <message>
+        <source>built-in catalogue (illustrative values; check every value against the data sheet)</source>
+        <translation>eingebauter Katalog (Beispielwerte; jeden Wert mit dem Datenblatt prüfen)</translation>
+    </message>
+    <message>
+        <source>Illustrative values; check every value against the data sheet</source>
+        <translation>Beispielwerte; jeden Wert mit dem Datenblatt prüfen</translation>
+    </message>
+    <message>
+        <source>built-in catalogue (given values, not checked against a data sheet; check every value against the data sheet)</source>
+        <translation>eingebauter Katalog (angegebene Werte, nicht mit einem Datenblatt geprüft; jeden Wert mit dem Datenblatt prüfen)</translation>
+    </message>
+    <message>
+        <source>Given values, not checked against a data sheet; check every value against the data sheet</source>
+        <translation>Angegebene Werte, nicht mit einem Datenblatt geprüft; jeden Wert mit dem Datenblatt prüfen</translation>
+    </message>
+    <message>
+        <source>published</source>
+        <translation>veröffentlicht</translation>
+    </message>
+    <message>
+        <source>own data</source>
+        <translation>eigene Daten</translation>
+    </message>
+    <message>
+        <source>Valve data: built-in catalogue (illustrative values; check every value against the data sheet)</source>
+        <translation>Ventildaten: eingebauter Katalog (Beispielwerte; jeden Wert mit dem Datenblatt prüfen)</translation>
+    </message>
 </context>
 <context>
     <name>res</name>

@@ -252,7 +252,7 @@ TEST_F(LanguageTest, TheReportPdfSpeaksGermanWithDecimalCommas) {
          {"Inbetriebnahmeprotokoll: Riverside school, heating", "Objekt: 12 Mill Lane",
           "Bearbeiter: J. Example", "-10 % bis +10 %", "Kennzeichen", "Einbauort", "Abweichung",
           "Bemerkung", "296,6", "-1,1 %", "in Toleranz", "zu niedrig", "Seite 1 von 1",
-          "Ventile:", "Boiler room, riser 1"}) {
+          "Ventile:", "Boiler room, riser 1", "Ventildaten: eingebauter Katalog (Beispielwerte"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }
     EXPECT_EQ(text.find("296.6"), std::string::npos) << text;
