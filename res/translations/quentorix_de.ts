@@ -834,6 +834,10 @@
         <translation>Das Diagramm kann nicht nach %1 exportiert werden.
 %2</translation>
     </message>
+    <message>
+        <source>Picture size:</source>
+        <translation>Bildgröße:</translation>
+    </message>
 </context>
 <context>
     <name>KvTableEditor</name>

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +146,57 @@ TEST_F(ChartExport, TheMenuCommandWritesTheChosenFileAndReportsFailuresWithTheRe
     EXPECT_FALSE(ExportChartTo(*frame->Chart(), Path("chart.jpg"), &error));
     EXPECT_NE(error.find(".png, .svg or .pdf"), std::string::npos);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("chart.jpg"))));
+}
+
+// The dialog offers the size's name in the folder exported to last and the pane's pixel size;
+// another size typed there is the picture's, and the pane keeps its own.
+TEST_F(ChartExport, TheDialogOffersTheSizesNameTheLastFolderAndThePixelSize) {
+    const QString folder = files.filePath(QStringLiteral("charts"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const int paneWidth = frame->Chart()->m_cxClient;
+    const int paneHeight = frame->Chart()->m_cyClient;
+    QString offered;
+    QString offeredFolder;
+    int offeredWidth = 0;
+    int offeredHeight = 0;
+    const auto answer = [&](const QString& path, int width, int height) {
+        return ScopedModalRunner([&, path, width, height](QDialog& dialog) {
+            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+            auto* w = chooser.findChild<QSpinBox*>(QStringLiteral("ExportWidth"));
+            auto* h = chooser.findChild<QSpinBox*>(QStringLiteral("ExportHeight"));
+            if (w == nullptr || h == nullptr) {
+                ADD_FAILURE() << "no pixel size";
+                return int(QDialog::Rejected);
+            }
+            offered = chooser.selectedFiles().value(0);
+            offeredFolder = chooser.directory().absolutePath();
+            offeredWidth = w->value();
+            offeredHeight = h->value();
+            w->setValue(width);
+            h->setValue(height);
+            chooser.selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    };
+    {
+        const auto runner = answer(folder + QStringLiteral("/small.png"), 320, 200);
+        ASSERT_TRUE(frame->ExecuteCommand(res::ID_EXPORT_CHART));
+    }
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("/TA_STAD_DN15.png"))) << offered.toStdString();
+    EXPECT_EQ(offeredWidth, paneWidth);
+    EXPECT_EQ(offeredHeight, paneHeight);
+    QImage small(folder + QStringLiteral("/small.png"));
+    EXPECT_EQ(small.size(), QSize(320, 200));
+    EXPECT_EQ(frame->Chart()->m_cxClient, paneWidth);
+    EXPECT_EQ(frame->Chart()->m_cyClient, paneHeight);
+    // The same picture as the tool draws at that size.
+    EXPECT_TRUE(Read("charts/small.png") ==
+                Cli({"--width", "320", "--height", "200", "--row", "3"}, "cli-small.png"));
+    {
+        const auto runner = answer(folder + QStringLiteral("/again.png"), paneWidth, paneHeight);
+        ASSERT_TRUE(frame->ExecuteCommand(res::ID_EXPORT_CHART));
+    }
+    EXPECT_EQ(offeredFolder, QDir(folder).absolutePath());
 }
 
 TEST_F(ChartExport, HoveringTheChartShowsItsReadoutAndLeavingRestoresTheIdleText) {
