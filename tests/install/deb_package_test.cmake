@@ -33,6 +33,7 @@ foreach(path
         ./usr/lib/quentorix/quentorix-cli-draw
         ./usr/share/applications/quentorix.desktop
         ./usr/share/icons/hicolor/scalable/apps/quentorix.svg
+        ./usr/share/mime/packages/quentorix.xml
         ./usr/share/man/man1/quentorix-cli.1.gz
         ./usr/share/quentorix/library/published.csv)
   string(FIND "${files}" " ${path}\n" at)
