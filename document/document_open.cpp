@@ -11,12 +11,13 @@
 #include "framework/atomic_file.h"
 #include "framework/file_kind.h"
 #include "framework/services.h"
+#include "framework/translate.h"
 
 namespace doc {
 
 namespace {
 
-constexpr char kFailedToSave[] = "Failed to save document.";
+constexpr char kFailedToSave[] = QX_TRANSLATE_NOOP("document", "Failed to save document.");
 
 CatalogueSource SourceOf(CatalogueFileKind kind) {
     switch (kind) {
@@ -166,8 +167,10 @@ bool CQuentorixDoc::SaveValveCsv(const std::string& path) {
                          : file.Reason().empty() ? "cannot write the file"
                                                  : file.Reason();
         file.Abort();
-        fw::GetServices().messageBoxes->Show(std::string(kFailedToSave) + "\n" + m_strSaveError,
-                                             fw::MB_ICONEXCLAMATION);
+        fw::GetServices().messageBoxes->Show(
+            fw::Translate("document", kFailedToSave, fw::TextEncoding::Cp1252) + "\n" +
+                m_strSaveError,
+            fw::MB_ICONEXCLAMATION);
         return false;
     }
     SetModifiedFlag(false);

@@ -5,6 +5,8 @@
 // toolbar in res/ read as such programs' tables do. Nothing stored refers to them: the frame
 // keeps its bar state as QMainWindow::saveState().
 
+#include "framework/translate.h"
+
 namespace res {
 
 enum : unsigned {
@@ -84,6 +86,7 @@ enum : unsigned {
 // String table entry shown when a catalogue does not fit the packed file. Its text lives here,
 // beside the id, because the packed writer shows it without access to the string table.
 constexpr unsigned IDS_TOO_MUCH_DATA = 256;
-inline constexpr char kTooMuchDataText[] = "There is too much data to fit into 32kB!";
+inline constexpr char kTooMuchDataText[] =
+    QX_TRANSLATE_NOOP("res", "There is too much data to fit into 32kB!");
 
 }  // namespace res

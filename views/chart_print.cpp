@@ -2,6 +2,7 @@
 
 #include "framework/print_services.h"
 #include "framework/services.h"
+#include "framework/translate.h"
 #include "res/resources.h"
 #include "views/chart_view.h"
 
@@ -30,7 +31,7 @@ void CQuentorixView::OnFilePrint() {
             ShowFailure(res::String(res::IDS_COMMAND_FAILED));
             break;
         case fw::PrintOutcome::kFailed:
-            ShowFailure("Could not start the print job.");
+            ShowFailure(QX_TR_CP1252("views", "Could not start the print job."));
             break;
         case fw::PrintOutcome::kPrinted:
         case fw::PrintOutcome::kCancelled:

@@ -1128,6 +1128,10 @@
         <source>Valve data: built-in catalogue (illustrative values; check every value against the data sheet)</source>
         <translation>Ventildaten: eingebauter Katalog (Beispielwerte; jeden Wert mit dem Datenblatt prüfen)</translation>
     </message>
+    <message>
+        <source>Failed to save document.</source>
+        <translation>Das Dokument konnte nicht gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>res</name>
@@ -1623,12 +1627,20 @@ Close Project</source>
         <translation>Das Abgleichprojekt schließen und dabei fragen, ob Änderungen gespeichert werden sollen
 Projekt schließen</translation>
     </message>
+    <message>
+        <source>There is too much data to fit into 32kB!</source>
+        <translation>Die Daten passen nicht in 32 kB!</translation>
+    </message>
 </context>
 <context>
     <name>views</name>
     <message>
         <source>Pos</source>
         <translation>Stellung</translation>
+    </message>
+    <message>
+        <source>Could not start the print job.</source>
+        <translation>Der Druckauftrag konnte nicht gestartet werden.</translation>
     </message>
 </context>
 </TS>
