@@ -592,7 +592,7 @@
     </message>
     <message>
         <source>%1 is no size of the project&apos;s valve data</source>
-        <translation>%1 ist keine Größe der Ventildaten des Projekts</translation>
+        <translation>%1 ist keine Nennweite der Ventildaten des Projekts</translation>
     </message>
 </context>
 <context>
@@ -1137,7 +1137,7 @@
     <name>res</name>
     <message>
         <source>Settings &amp;according to table</source>
-        <translation>Einstellungen &amp;laut Tabelle</translation>
+        <translation>Voreinstellungen &amp;laut Tabelle</translation>
     </message>
     <message>
         <source>Settings step 0.&amp;1</source>
