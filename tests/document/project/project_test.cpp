@@ -326,6 +326,39 @@ TEST(ProjectFile, RewriteKeepsUnknownMembersInPlace) {
     EXPECT_EQ(ReadText(path), text);
 }
 
+// In a project large enough to be checked in parts at once, the fault named is still the first
+// in the order of the valves, whichever kind it is and whichever part it falls in.
+TEST(ProjectFile, NamesTheFirstFaultOfALargeProject) {
+    struct Case {
+        int badSize;  // the valve whose size does not exist, or -1
+        int sameTag;  // the valve that takes valve 0's tag, or -1
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {7000, 8000, "valves[7000].size", "no size \"DN17\" of TA STAD"},
+        {9000, 6000, "valves[6000].tag", "the tag \"V0\" is already that of valves[0]"},
+        {3, 9999, "valves[3].size", "no size \"DN17\" of TA STAD"},
+        {-1, 9999, "valves[9999].tag", "the tag \"V0\" is already that of valves[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string valves;
+        for (int i = 0; i < 10000; ++i) {
+            std::string valve =
+                Replaced(kGood, "\"A\"", "\"V" + std::to_string(i == c.sameTag ? 0 : i) + "\"");
+            if (i == c.badSize) {
+                valve = Replaced(valve, "\"DN15\"", "\"DN17\"");
+            }
+            valves += (i ? "," : "") + valve;
+        }
+        doc::ProjectFault fault;
+        EXPECT_EQ(doc::ReadProjectJson(Project(valves), "/tmp/p.json", &fault), nullptr);
+        EXPECT_EQ(fault.path, c.path);
+        EXPECT_EQ(fault.reason, c.reason);
+    }
+}
+
 // A text of exactly the longest length is taken, and as many unknown members as the cap allows
 // are all written back, in their order, where they stood.
 TEST(ProjectFile, TakesWhatTheCapsAllow) {
