@@ -63,7 +63,7 @@ void AddCommissioning(const doc::Project& project, const doc::ProjectCircuits& c
     const auto number = [](const std::optional<double>& x) {
         return x ? JsonNumber(*x) : std::string("null");
     };
-    const std::optional<core::Correction>& k = c.correction;
+    const std::optional<doc::ValveCorrection>& k = c.correction;
     object->Number("readings_count", v.ReadingsCount())
         .Raw("reading", c.reading ? JsonString(core::ReadingStateName(c.reading->state)) : "null")
         .Raw("flow_band_lh", c.reading

@@ -190,7 +190,8 @@ ValveComputation ComputeValve(const ProjectValve& valve, double density, const T
         core::CorrectSetting(size, {*c.kvAtSetting, *valve.measuredDpKpa, valve.closedDpKpa},
                              valve.designFlowLh, density);
     if (correction.ok()) {
-        c.correction = std::move(correction);
+        c.correction = ValveCorrection{correction.kind, correction.kvCorrected,
+                                       correction.settingCorrected, correction.flowPredictedLh};
     }
     return c;
 }

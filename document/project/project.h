@@ -154,6 +154,15 @@ struct ProjectValve {
 
 enum class ValveStatus { kNotSet, kNotMeasured, kWithin, kLow, kHigh };
 
+// What a row keeps of core::Correction: the answer without its texts, so that a large project
+// stays small; the report words it from these.
+struct ValveCorrection {
+    core::CorrectionKind kind = core::CorrectionKind::kEstimate;
+    std::optional<double> kvCorrected;
+    std::optional<float> settingCorrected;
+    std::optional<double> flowPredictedLh;
+};
+
 // "not set", "not measured", "within", "low", "high".
 const char* StatusName(ValveStatus status);
 
@@ -174,7 +183,7 @@ struct ValveComputation {
     ValveStatus status = ValveStatus::kNotSet;
     // With a measured flow above zero: the setting that brings the valve to its design flow, and
     // how far the reading can be trusted.
-    std::optional<core::Correction> correction;
+    std::optional<ValveCorrection> correction;
     std::optional<core::ReadingAssessment> reading;
     // What the solved proposal was computed from.
     const core::ValveSize* solvedSize = nullptr;

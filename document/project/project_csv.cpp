@@ -74,7 +74,7 @@ std::string ProjectReportCsv(const Project& project) {
         const ProjectValve& v = project.Valve(row);
         const Provenance& p = provenance.Row(row);
         const ValveComputation& c = project.Computed(row);
-        const std::optional<core::Correction>& k = c.correction;
+        const std::optional<ValveCorrection>& k = c.correction;
         const int circuit = circuits.circuitOf[static_cast<std::size_t>(row)];
         const CircuitResult* in =
             circuit >= 0 ? &circuits.circuits[static_cast<std::size_t>(circuit)] : nullptr;

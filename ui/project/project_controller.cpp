@@ -628,7 +628,7 @@ std::optional<float> CorrectedSetting(const doc::Project& project, int row) {
     if (row < 0 || row >= project.ValveCount()) {
         return std::nullopt;
     }
-    const std::optional<core::Correction>& c = project.Computed(row).correction;
+    const std::optional<doc::ValveCorrection>& c = project.Computed(row).correction;
     return c ? c->settingCorrected : std::nullopt;
 }
 
