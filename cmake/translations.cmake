@@ -2,7 +2,8 @@
 # that go into the program's resources under :/quentorix/translations.
 #
 # lupdate reads every layer a person's text can come from, the Qt-free ones included, where
-# QX_TRANSLATE_NOOP, QX_TR and QX_TR_CP1252 mark the texts (core: QX_TRANSLATE_NOOP only). `cmake --build build --target
+# QX_TRANSLATE_NOOP, QX_TR and QX_TR_CP1252 mark the texts (core: QX_TRANSLATE_NOOP and
+# QX_CORE_TR). `cmake --build build --target
 # update_translations` brings the .ts files up to date with the sources; a test fails while they
 # are not.
 
@@ -24,7 +25,7 @@ list(SORT QX_TR_SOURCES)
 # Without locations, a text that only moves leaves the .ts as it is.
 set(QX_LUPDATE_OPTIONS
     -tr-function-alias
-    QT_TRANSLATE_NOOP+=QX_TRANSLATE_NOOP,QT_TRANSLATE_NOOP+=QX_TR,QT_TRANSLATE_NOOP+=QX_TR_CP1252
+    QT_TRANSLATE_NOOP+=QX_TRANSLATE_NOOP,QT_TRANSLATE_NOOP+=QX_TR,QT_TRANSLATE_NOOP+=QX_TR_CP1252,QT_TRANSLATE_NOOP+=QX_CORE_TR
     -locations none -no-obsolete -no-ui-lines -silent)
 
 qt_add_translations(qx_ui

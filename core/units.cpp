@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "core/translate_mark.h"
 
 namespace core {
 namespace {
@@ -250,14 +251,14 @@ std::string WrongSeparator(std::string_view given, std::string_view sign, std::s
     }
     std::string message = Quoted(given) + ": ";
     if (readings.empty()) {
-        return message + (separator == '.' ? "use a decimal point, not a comma"
-                                           : "use a decimal comma, not a point");
+        return message + (separator == '.'
+                              ? QX_CORE_TR("core", "use a decimal point, not a comma")
+                              : QX_CORE_TR("core", "use a decimal comma, not a point"));
     }
-    message += "use " + readings.front();
-    if (readings.size() > 1) {
-        message += " or " + readings[1];
-    }
-    return message;
+    return message +
+           (readings.size() > 1
+                ? FillPlaceholders(QX_CORE_TR("core", "use %1 or %2"), {readings[0], readings[1]})
+                : FillPlaceholders(QX_CORE_TR("core", "use %1"), {readings[0]}));
 }
 
 NumberAndUnit SplitQuantity(std::string_view given, char separator, bool negativeAllowed) {
@@ -272,7 +273,7 @@ NumberAndUnit SplitQuantity(std::string_view given, char separator, bool negativ
         text.remove_prefix(1);
     }
     if (StartsWithWord(text, "nan") || StartsWithWord(text, "inf")) {
-        result.error = quoted + " is not a finite number";
+        result.error = quoted + QX_CORE_TR("core", " is not a finite number");
         return result;
     }
     const std::string_view number = text.substr(0, NumberLength(text));
@@ -284,12 +285,12 @@ NumberAndUnit SplitQuantity(std::string_view given, char separator, bool negativ
         return result;
     }
     if (std::count(number.begin(), number.end(), separator) > 1) {
-        result.error = quoted + " is not a number";
+        result.error = quoted + QX_CORE_TR("core", " is not a number");
         return result;
     }
     if (number.empty() || number.find_first_of("0123456789") == std::string_view::npos ||
         !(IsDigit(number.front()) || number.front() == separator)) {
-        result.error = quoted + " has no number";
+        result.error = quoted + QX_CORE_TR("core", " has no number");
         return result;
     }
     std::string digits(number);
@@ -297,16 +298,17 @@ NumberAndUnit SplitQuantity(std::string_view given, char separator, bool negativ
     const char* end = digits.data() + digits.size();
     const auto parsed = std::from_chars(digits.data(), end, result.number);
     if (parsed.ec == std::errc::invalid_argument || parsed.ptr != end) {
-        result.error = quoted + " has no number";
+        result.error = quoted + QX_CORE_TR("core", " has no number");
         return result;
     }
     if (parsed.ec == std::errc::result_out_of_range) {
-        result.error = quoted + (IsTooSmall(digits) ? " is too small" : " is too large");
+        result.error = quoted + (IsTooSmall(digits) ? QX_CORE_TR("core", " is too small")
+                                                    : QX_CORE_TR("core", " is too large"));
         return result;
     }
     if (negative && result.number != 0.0) {
         if (!negativeAllowed) {
-            result.error = quoted + " is negative";
+            result.error = quoted + QX_CORE_TR("core", " is negative");
             return result;
         }
         result.number = -result.number;
@@ -346,11 +348,11 @@ ParsedQuantity ParseWithUnits(std::string_view text, Unit defaultUnit,
     }
     result.value = split.number * factor(unit);
     if (!std::isfinite(result.value)) {
-        result.error = quoted + " is too large";
+        result.error = quoted + QX_CORE_TR("core", " is too large");
     } else if (result.value == 0.0 && split.number != 0.0) {
-        result.error = quoted + " is too small";
+        result.error = quoted + QX_CORE_TR("core", " is too small");
     } else if (result.value == 0.0 && zero == ZeroIs::kRefused) {
-        result.error = quoted + " must be greater than zero";
+        result.error = quoted + QX_CORE_TR("core", " must be greater than zero");
     }
     return result;
 }
@@ -441,8 +443,9 @@ ParsedQuantity ParseFlow(std::string_view text, FlowUnit defaultUnit, ZeroIs zer
     ParsedQuantity result = ParseWithUnits(text, defaultUnit, std::span(kFlowSpellings),
                                            kFlowUnitList, LitresPerHourPer, zero, separator);
     if (result.ok() && result.value > kMaxFlowLh) {
-        result.error = Quoted(text) + " is above the largest flow, " +
-                       LocalizeDecimal(FormatShortest(kMaxFlowLh), separator) + " l/h";
+        result.error = Quoted(text) +
+                       FillPlaceholders(QX_CORE_TR("core", " is above the largest flow, %1 l/h"),
+                                        {LocalizeDecimal(FormatShortest(kMaxFlowLh), separator)});
     }
     return result;
 }
@@ -452,9 +455,11 @@ ParsedQuantity ParsePressure(std::string_view text, PressureUnit defaultUnit, Ze
     ParsedQuantity result = ParseWithUnits(text, defaultUnit, std::span(kPressureSpellings),
                                            kPressureUnitList, KiloPascalPer, zero, separator);
     if (result.ok() && result.value > kMaxPressureKpa) {
-        result.error = Quoted(text) + " is above the largest pressure drop, 10 MPa (100 bar)";
+        result.error = Quoted(text) +
+                       QX_CORE_TR("core", " is above the largest pressure drop, 10 MPa (100 bar)");
     } else if (result.ok() && zero == ZeroIs::kRefused && result.value < kMinDropKpa) {
-        result.error = Quoted(text) + " is below the smallest pressure drop, 1 Pa";
+        result.error =
+            Quoted(text) + QX_CORE_TR("core", " is below the smallest pressure drop, 1 Pa");
     }
     return result;
 }
@@ -464,7 +469,7 @@ ParsedQuantity ParseDensity(std::string_view text, char separator) {
         text, 0, std::span(kDensitySpellings), "kg/m3", [](int) { return 1.0; }, ZeroIs::kRefused,
         separator);
     if (result.ok() && !(result.value >= kMinDensity && result.value <= kMaxDensity)) {
-        result.error = Quoted(text) + " is outside 500 to 2000 kg/m\xC2\xB3";
+        result.error = Quoted(text) + QX_CORE_TR("core", " is outside 500 to 2000 kg/m\xC2\xB3");
     }
     return result;
 }
@@ -494,7 +499,7 @@ ParsedQuantity ParseNumber(std::string_view text, Sign sign, char separator) {
     if (!split.error.empty()) {
         result.error = split.error;
     } else if (!split.unit.empty()) {
-        result.error = Quoted(text) + " is not a plain number";
+        result.error = Quoted(text) + QX_CORE_TR("core", " is not a plain number");
     } else {
         result.value = split.number;
     }
@@ -533,17 +538,20 @@ std::string TableRangeText(const ValveSize* size, char separator) {
     if (size == nullptr || size->pointCount <= 0) {
         return {};
     }
-    return LocalizeDecimal(FormatHundredths(size->positions[0]), separator) + " to " +
-           LocalizeDecimal(FormatHundredths(size->positions[size->pointCount - 1]), separator);
+    return FillPlaceholders(
+        QX_CORE_TR("core", "%1 to %2"),
+        {LocalizeDecimal(FormatHundredths(size->positions[0]), separator),
+         LocalizeDecimal(FormatHundredths(size->positions[size->pointCount - 1]), separator)});
 }
 
 std::string SettingProblem(const ValveSize* size, const Setting& setting, SettingFrom from,
                            char separator) {
     if (!IsWithinTable(size, setting)) {
-        return "is outside " + TableRangeText(size, separator);
+        return FillPlaceholders(QX_CORE_TR("core", "is outside %1"),
+                                {TableRangeText(size, separator)});
     }
     if (from == SettingFrom::kHandwheel && !setting.IsHundredths()) {
-        return "has more than two decimals; a handwheel is set in hundredths";
+        return QX_CORE_TR("core", "has more than two decimals; a handwheel is set in hundredths");
     }
     return {};
 }

@@ -3,29 +3,13 @@
 #include "core/kv_eval.h"
 #include "core/number_format.h"
 #include "core/setting_solver.h"
+#include "core/translate_mark.h"
 #include "framework/translate.h"
 
 namespace doc {
 namespace {
 
 constexpr const char* kNone = "-";
-
-// The pattern with %1, %2, ... replaced by the arguments, so that a translation may order them
-// as its language needs.
-std::string Fill(const std::string& pattern, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const std::size_t n =
-            i + 1 < pattern.size() ? static_cast<std::size_t>(pattern[i + 1] - '1') : args.size();
-        if (pattern[i] == '%' && n < args.size()) {
-            out += args[n];
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -157,9 +141,9 @@ std::string TotalsText(const ProjectTotals& t) {
             ? QX_TR("document", "%1 valve: %2 within, %3 low, %4 high, %5 not measured, %6 not set")
             : QX_TR("document",
                     "%1 valves: %2 within, %3 low, %4 high, %5 not measured, %6 not set");
-    return Fill(pattern,
-                {std::to_string(t.valves), std::to_string(t.within), std::to_string(t.low),
-                 std::to_string(t.high), std::to_string(t.notMeasured), std::to_string(t.notSet)});
+    return core::FillPlaceholders(
+        pattern, {std::to_string(t.valves), std::to_string(t.within), std::to_string(t.low),
+                  std::to_string(t.high), std::to_string(t.notMeasured), std::to_string(t.notSet)});
 }
 
 std::vector<std::string> CircuitLines(const Project& project, const ProjectCircuits& circuits) {
@@ -210,8 +194,8 @@ std::string ToleranceText(const Tolerance& tolerance) {
         std::string out = v > 0 ? "+" : "";
         return out.append(core::FormatShortest(v)).append(" %");
     };
-    return Fill(QX_TR("document", "%1 to %2"),
-                {bound(tolerance.lowPercent), bound(tolerance.highPercent)});
+    return core::FillPlaceholders(QX_TR("document", "%1 to %2"),
+                                  {bound(tolerance.lowPercent), bound(tolerance.highPercent)});
 }
 
 }  // namespace doc

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
+#include "core/translate_mark.h"
 #include "framework/translate.h"
 #include "platform/qt/cp1252.h"
 
@@ -26,6 +27,10 @@ std::string TranslateText(const char* context, const char* text, fw::TextEncodin
     return cp1252 ? ToCp1252(translated) : translated.toStdString();
 }
 
+std::string TranslateUtf8(const char* context, const char* text) {
+    return TranslateText(context, text, fw::TextEncoding::Utf8);
+}
+
 }  // namespace
 
 QString TranslatedCp1252(const char* context, const std::string& text) {
@@ -42,6 +47,7 @@ QString TranslatedUtf8(const char* context, const std::string& text) {
 
 void InstallTextTranslation() {
     fw::SetTranslateFunction(&TranslateText);
+    core::SetTranslateFunction(&TranslateUtf8);
 }
 
 }  // namespace qtp

@@ -594,6 +594,10 @@
         <source>%1 is no size of the project&apos;s valve data</source>
         <translation>%1 ist keine Nennweite der Ventildaten des Projekts</translation>
     </message>
+    <message>
+        <source>has more than two decimals; a handwheel is set in hundredths</source>
+        <translation>hat mehr als zwei Nachkommastellen; ein Handrad wird in Hundertsteln eingestellt</translation>
+    </message>
 </context>
 <context>
     <name>CProjectPane</name>
@@ -980,6 +984,82 @@
     <message>
         <source>dp out of range</source>
         <translation>Δp außerhalb des Messbereichs</translation>
+    </message>
+    <message>
+        <source>use a decimal point, not a comma</source>
+        <translation>Dezimalpunkt verwenden, kein Komma</translation>
+    </message>
+    <message>
+        <source>use a decimal comma, not a point</source>
+        <translation>Dezimalkomma verwenden, keinen Punkt</translation>
+    </message>
+    <message>
+        <source>use %1 or %2</source>
+        <translation>%1 oder %2 schreiben</translation>
+    </message>
+    <message>
+        <source>use %1</source>
+        <translation>%1 schreiben</translation>
+    </message>
+    <message>
+        <source> is not a finite number</source>
+        <translation> ist keine endliche Zahl</translation>
+    </message>
+    <message>
+        <source> is not a number</source>
+        <translation> ist keine Zahl</translation>
+    </message>
+    <message>
+        <source> has no number</source>
+        <translation> enthält keine Zahl</translation>
+    </message>
+    <message>
+        <source> is too small</source>
+        <translation> ist zu klein</translation>
+    </message>
+    <message>
+        <source> is too large</source>
+        <translation> ist zu groß</translation>
+    </message>
+    <message>
+        <source> is negative</source>
+        <translation> ist negativ</translation>
+    </message>
+    <message>
+        <source> must be greater than zero</source>
+        <translation> muss größer als null sein</translation>
+    </message>
+    <message>
+        <source> is above the largest flow, %1 l/h</source>
+        <translation> liegt über dem größten Durchfluss, %1 l/h</translation>
+    </message>
+    <message>
+        <source> is above the largest pressure drop, 10 MPa (100 bar)</source>
+        <translation> liegt über dem größten Differenzdruck, 10 MPa (100 bar)</translation>
+    </message>
+    <message>
+        <source> is below the smallest pressure drop, 1 Pa</source>
+        <translation> liegt unter dem kleinsten Differenzdruck, 1 Pa</translation>
+    </message>
+    <message>
+        <source> is outside 500 to 2000 kg/m³</source>
+        <translation> liegt außerhalb von 500 bis 2000 kg/m³</translation>
+    </message>
+    <message>
+        <source> is not a plain number</source>
+        <translation> ist keine einfache Zahl</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>is outside %1</source>
+        <translation>liegt außerhalb von %1</translation>
+    </message>
+    <message>
+        <source>has more than two decimals; a handwheel is set in hundredths</source>
+        <translation>hat mehr als zwei Nachkommastellen; ein Handrad wird in Hundertsteln eingestellt</translation>
     </message>
 </context>
 <context>

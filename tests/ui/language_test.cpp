@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -166,6 +168,32 @@ TEST_F(LanguageTest, TheBalancingPanesGermanMnemonicsDifferFromEachOtherAndTheMe
             const auto [it, fresh] = taken.emplace(key, text);
             EXPECT_TRUE(fresh) << text.toStdString() << " and " << it->second.toStdString();
         }
+    }
+}
+
+// A mistyped field says what is wrong in German, the decimal comma's hint included.
+TEST_F(LanguageTest, TheBalancingPanesMessagesAreGerman) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_BALANCING));
+    QApplication::processEvents();
+    CBalancingPane& pane = *frame->BalancingPane();
+    const struct {
+        const char* flow;
+        const char* expected;
+    } cases[] = {
+        {"abc", "Durchfluss: \"abc\" enthält keine Zahl"},
+        {"2.5", "Durchfluss: \"2.5\": 2,5 schreiben"},
+    };
+    for (const auto& c : cases) {
+        pane.FlowField()->selectAll();
+        pane.FlowField()->del();
+        pane.FlowField()->insert(QString::fromLatin1(c.flow));
+        pane.DpField()->selectAll();
+        pane.DpField()->del();
+        pane.DpField()->insert(QStringLiteral("10"));
+        QApplication::processEvents();
+        EXPECT_TRUE(pane.DesignMessage()->text().contains(QString::fromUtf8(c.expected)))
+            << c.flow << ": " << pane.DesignMessage()->text().toStdString();
     }
 }
 

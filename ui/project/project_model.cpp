@@ -407,7 +407,10 @@ bool CProjectModel::setData(const QModelIndex& index, const QVariant& value, int
                 problem = core::SettingProblem(valve.pSize, setting, core::SettingFrom::kHandwheel,
                                                separator);
             } else if (number.ok() && !setting.IsHundredths()) {
-                problem = "has more than two decimals; a handwheel is set in hundredths";
+                problem = QCoreApplication::translate(
+                              "CProjectModel",
+                              "has more than two decimals; a handwheel is set in hundredths")
+                              .toStdString();
             }
             if (!number.ok() || !problem.empty()) {
                 why = number.ok()
