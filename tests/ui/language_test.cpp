@@ -245,7 +245,7 @@ std::string PdfText(const std::string& path) {
         return text;
     }
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
         text.append(buffer, n);
     }
     ::pclose(pipe);
