@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the project-file reader. A refusal must be one line; an accepted
 // project written out again must read back to the same text. Inputs that name a catalogue file
-// are passed over, so that the fuzzer never reads whatever file a path happens to reach.
+// are passed over, so that the fuzzer never reads whatever file a path happens to reach. The
+// report of an accepted project is written too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "document/json.h"
+#include "document/project/project_csv.h"
 #include "document/project/project_file.h"
 
 namespace {
@@ -53,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = doc::ProjectJson(*project);
     const auto again = doc::ReadProjectJson(written, kProjectPath, &fault);
     if (again == nullptr || doc::ProjectJson(*again) != written) {
+        std::abort();
+    }
+    // The report computes every correction and each circuit's steps from what was read.
+    if (doc::ProjectReportCsv(*project).empty()) {
         std::abort();
     }
     return 0;
