@@ -187,7 +187,9 @@ bool Mapper::Size(const Node& node, const std::string& owner, SizeData* out) {
     }
     out->kvFormat = static_cast<int>(format);
     if (!out->notes.sources.empty()) {
-        out->notes.sources.resize(static_cast<std::size_t>(points), out->notes.sources.front());
+        // A copy: the vector's growth would move the element it is given.
+        const std::string source = out->notes.sources.front();
+        out->notes.sources.assign(static_cast<std::size_t>(points), source);
     }
     for (const Node& p : m[3]->items) {
         long v = 0;

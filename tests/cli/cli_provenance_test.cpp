@@ -132,6 +132,15 @@ TEST(CliProvenance, ExportKeepsValuesAndSourceAndImportWarnsThePackedFileCannot)
               "manufacturer,type,short_name,size,position,kv,kv_format,values,source\n"
               "Mine,V,V,15,1,0.50,3,own,\n"
               "Mine,V,V,15,2,0.90,3,own,\n");
+    // The JSON that export and list write reads back with its values and sources.
+    const std::string json = dir.Path() + "/published.json";
+    WriteTextFile(json, RunCli({"export", "--json", "--catalogue", "published"}).out);
+    const JsonValue listed = Json({"list", "--json", "--catalogue", json});
+    const JsonValue* sta15 = FindSize(listed, "IMI TA", "STA", "15");
+    ASSERT_NE(sta15, nullptr);
+    EXPECT_EQ((*sta15)["values"].text, "published");
+    EXPECT_EQ((*sta15)["source"].text, kStaSource);
+
     // Data that says nothing about its values imports without the remark.
     WriteTextFile(data, "manufacturer,type,size,position,kv\nMine,V,15,1,0.50\n");
     EXPECT_EQ(RunCli({"import", data, "-o", packed}).err, "");
