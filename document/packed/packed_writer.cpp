@@ -13,6 +13,7 @@
 #include "document/packed/packed_size_bound.h"
 #include "document/quentorix_doc.h"
 #include "framework/services.h"
+#include "framework/translate.h"
 #include "res/command_ids.h"
 
 using core::Catalogue;
@@ -90,7 +91,9 @@ bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selecte
         return false;
     }
     if (m_bRefuseByBound && PackedSizeLowerBound(m_catalogue) > packed::kMaxChunkTotal) {
-        fw::GetServices().messageBoxes->Show(res::kTooMuchDataText, fw::MB_ICONINFORMATION);
+        fw::GetServices().messageBoxes->Show(
+            fw::Translate("res", res::kTooMuchDataText, fw::TextEncoding::Cp1252),
+            fw::MB_ICONINFORMATION);
         return false;
     }
 
@@ -104,7 +107,9 @@ bool CPackedWriter::Pack(const Catalogue& catalogue, int halfWindow, int selecte
 
     if (!LayOut()) {
         // The chunks exceed the 32,768 bytes that 15-bit offsets can reach.
-        fw::GetServices().messageBoxes->Show(res::kTooMuchDataText, fw::MB_ICONINFORMATION);
+        fw::GetServices().messageBoxes->Show(
+            fw::Translate("res", res::kTooMuchDataText, fw::TextEncoding::Cp1252),
+            fw::MB_ICONINFORMATION);
         return false;
     }
     Emit(out);

@@ -750,6 +750,10 @@
         <source>Filter valves</source>
         <translation>Ventile filtern</translation>
     </message>
+    <message>
+        <source>No valve matches “%1”.</source>
+        <translation>Kein Ventil passt zu „%1“.</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueFiles</name>

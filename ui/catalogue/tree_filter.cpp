@@ -374,7 +374,8 @@ CTreePane::CTreePane(QWidget* parent) : QWidget(parent) {
         const bool none = m_pFilter->IsActive() && matches == 0;
         if (none) {
             m_pNoMatch->setText(
-                QStringLiteral("No valve matches \u201C%1\u201D.").arg(m_pFilter->Text()));
+                QCoreApplication::translate("CTreePane", "No valve matches \u201C%1\u201D.")
+                    .arg(m_pFilter->Text()));
         }
         m_pNoMatch->setVisible(none);
     });
