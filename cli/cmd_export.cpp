@@ -34,6 +34,12 @@ int RunExport(const Args& args) {
     }
     const std::string text = args.Has("--json") ? CatalogueJson(catalogue, owner.get())
                                                 : doc::WriteValveCsv(catalogue, owner.get());
+    // A packed file from outside may hold names valve data refuses; CSV that would not import
+    // again is not written.
+    std::string unreadable;
+    if (!args.Has("--json") && !doc::ReadValveCsv(text, "the CSV", &unreadable)) {
+        throw Failure("the catalogue cannot be exported as CSV that reads back: " + unreadable);
+    }
     WriteOutput(args.Value("-o", ""), text);
     return kExitOk;
 }

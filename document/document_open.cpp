@@ -160,6 +160,17 @@ bool CQuentorixDoc::SaveValveCsv(const std::string& path) {
             ? m_pOpenedCatalogue.get()
             : nullptr;
     const std::string text = WriteValveCsv(catalogue, notes);
+    // A packed file from outside may hold names valve data refuses (two types that differ only
+    // in letter case); such a CSV file would not open again, so it is not written.
+    std::string unreadable;
+    if (ReadValveCsv(text, path, &unreadable) == nullptr) {
+        m_strSaveError = "the CSV file would not read back: " + unreadable;
+        fw::GetServices().messageBoxes->Show(
+            fw::Translate("document", kFailedToSave, fw::TextEncoding::Cp1252) + "\n" +
+                m_strSaveError,
+            fw::MB_ICONEXCLAMATION);
+        return false;
+    }
     fw::AtomicFile file;
     if (path.empty() || !file.Open(path) || !file.Write(text.data(), text.size()) ||
         !file.Commit()) {

@@ -82,6 +82,37 @@ TEST(TextEscape, TheTableTitleOfAFileCannotForgeLines) {
     EXPECT_EQ(run.out.substr(0, run.out.find("\n\n")), "M\\r\nT\\nforged\nDN15\\x1b[2J");
 }
 
+// A packed file from outside may hold names that valve data refuses; its export as CSV would
+// not import again, so nothing is written, while the JSON export, which keeps every name, is.
+TEST(CliExport, RefusesCsvThatWouldNotReadBack) {
+    static const std::uint16_t positions[] = {100, 200};
+    static const std::uint16_t kv[] = {5, 9};
+    const core::ValveSize sizes[] = {{"15", positions, kv, 2, 3}};
+    const core::ValveType types[] = {{"STAD", "STAD", sizes, 1}, {"stad", "stad", sizes, 1}};
+    const std::int32_t count = 2;
+    const core::Manufacturer makers[] = {{"TA", types, &count}};
+    doc::CPackedWriter writer;
+    doc::CByteBuffer image;
+    ASSERT_TRUE(writer.Pack(core::Catalogue{makers, 1}, 3, 0, image));
+    TempFolder dir;
+    const std::string path = dir.Path() + "/cased.TSK";
+    fw::AtomicFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(image.WriteTo(file));
+    ASSERT_TRUE(file.Commit());
+
+    const std::string csv = dir.Path() + "/out.csv";
+    const CliRun run = RunCli({"export", "--from", path, "-o", csv});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "quentorix-cli: export: the catalogue cannot be exported as CSV that reads back: "
+              "the CSV:4: type \"stad\" differs from \"STAD\" on line 2 only in letter case, "
+              "which makes them ambiguous\n");
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"cased.TSK"});
+    EXPECT_EQ(RunCli({"export", "--from", path, "--json", "-o", dir.Path() + "/out.json"}).status,
+              0);
+}
+
 TEST(CliErrors, AnArgumentWithControlCharactersStaysOnOneLine) {
     const std::vector<std::vector<std::string>> cases = {
         {"li\nst"},

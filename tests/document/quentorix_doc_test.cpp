@@ -11,6 +11,8 @@
 #include <string>
 
 #include "core/kv_eval.h"
+#include "document/byte_buffer.h"
+#include "document/packed/packed_writer.h"
 #include "document/valve_data/valve_data.h"
 #include "res/command_ids.h"
 #include "tests/support/doc_test_support.h"
@@ -578,6 +580,31 @@ TEST_F(OpenDocument, ASaveThatFailsKeepsTheDocumentAndTheFileAndSaysWhy) {
     EXPECT_EQ(boxes.shown[0].first.rfind("Failed to save document.\n", 0), 0u);
     EXPECT_FALSE(f.doc.LastSaveError().empty());
     EXPECT_EQ(Read(csv), kOwnCsv);
+}
+
+// A packed file from outside may hold two types that differ only in letter case, which valve
+// data refuses: saved as CSV, it would not open again, so the save is refused and the file kept.
+TEST_F(OpenDocument, ACsvSaveThatWouldNotReadBackIsRefused) {
+    RecordingBoxes boxes;
+    DocWithViews f;
+    TestCatalogue cat;
+    cat.Add("TA", {{"STAD", "STAD", {cat.Size("15", {100, 200}, {50, 90})}},
+                   {"stad", "stad", {cat.Size("15", {100, 200}, {60, 95})}}});
+    doc::CByteBuffer image;
+    doc::CPackedWriter writer;
+    ASSERT_TRUE(writer.Pack(cat.Get(), 3, 0, image));
+    const std::string packed = Write(
+        "cased.TSK", std::string(reinterpret_cast<const char*>(image.m_pData), image.m_nLength));
+    ASSERT_TRUE(f.doc.OnOpenDocument(packed)) << f.doc.LastOpenError();
+    const std::string csv = Write("kept.csv", kOwnCsv);
+    EXPECT_FALSE(f.doc.SaveCatalogueAs(csv, doc::CatalogueFileKind::Csv));
+    EXPECT_EQ(Read(csv), kOwnCsv);
+    EXPECT_EQ(f.doc.GetPathName(), packed);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(f.doc.LastSaveError().find("the CSV file would not read back: " + csv + ":"),
+              std::string::npos)
+        << f.doc.LastSaveError();
+    EXPECT_NE(f.doc.LastSaveError().find("only in letter case"), std::string::npos);
 }
 
 }  // namespace
