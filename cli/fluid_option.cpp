@@ -78,8 +78,12 @@ DesignFlow TakeDesignFlow(const Args& args, core::UnitSystem units, const FluidC
     }
     design.heatW = power.value;
     design.deltaTK = dt.value;
-    design.flowLh = core::FlowFromHeatLoad(power.value, dt.value, fluid.properties.density,
-                                           fluid.properties.specificHeat);
+    const core::ParsedQuantity flow = core::HeatLoadFlow(
+        power.value, dt.value, fluid.properties.density, fluid.properties.specificHeat);
+    if (!flow.ok()) {
+        throw UsageError("--heat " + flow.error);
+    }
+    design.flowLh = flow.value;
     return design;
 }
 

@@ -422,9 +422,13 @@ bool ApplyHeatLoad(const ProjectHeader& header, ProjectValve* valve, ProjectFaul
     if (!found.ok() || !(*valve->designHeatW > 0) || !(*valve->designDtK > 0)) {
         return true;  // the header's and the valve's own checks name these
     }
-    valve->designFlowLh =
-        core::FlowFromHeatLoad(*valve->designHeatW, *valve->designDtK, found.properties.density,
-                               found.properties.specificHeat);
+    const core::ParsedQuantity flow =
+        core::HeatLoadFlow(*valve->designHeatW, *valve->designDtK, found.properties.density,
+                           found.properties.specificHeat);
+    if (!flow.ok()) {
+        return Fail(fault, "design_heat_w", flow.error);
+    }
+    valve->designFlowLh = flow.value;
     return true;
 }
 

@@ -111,6 +111,9 @@ TEST(CliCorrect, UsageErrorsSayWhat) {
         {{"flow", "TA", "STAD", "15", "--setting", "2", "--dp", "10", "--fluid", "eg30@-20C"},
          "freezing point"},
         {{"select", "--flow", "300", "--dp", "10", "--fluid", "brine@0C"}, "unknown fluid"},
+        {{"setting", "TA", "STAD", "15", "--heat", "100000kW", "--dt", "0.1K", "--fluid",
+          "water@70C", "--dp", "10"},
+         "--heat the heat load's flow is above the largest flow, 10000000 l/h"},
     };
     for (const UsageCase& c : cases) {
         const CliRun run = RunCli(c.arguments);

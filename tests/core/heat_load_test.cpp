@@ -37,6 +37,19 @@ INSTANTIATE_TEST_SUITE_P(FlowFromHeatLoad, HeatLoad,
                                          HeatCase{"8530.2562 BTU/h", "20 K", 109.84},
                                          HeatCase{"5kW", "10K", 439.36}));
 
+// A load whose flow no typed flow could be is refused as a typed flow is, with the limit named.
+TEST(HeatLoadFlow, HoldsTheFlowToTheTypedLimit) {
+    const core::FluidProperties water =
+        core::LookUpFluid({core::FluidKind::kWater, 0, 70}).properties;
+    const core::ParsedQuantity fits =
+        core::HeatLoadFlow(2500, 20, water.density, water.specificHeat);
+    ASSERT_TRUE(fits.ok()) << fits.error;
+    EXPECT_NEAR(fits.value, 109.84, 0.005);
+    const core::ParsedQuantity over =
+        core::HeatLoadFlow(1e8, 0.1, water.density, water.specificHeat);
+    EXPECT_EQ(over.error, "the heat load's flow is above the largest flow, 10000000 l/h");
+}
+
 TEST(ParseHeatLoad, RefusesWhatIsNoLoad) {
     for (const char* text : {"0", "-2kW", "2.5MW", "kW", "2,5kW"}) {
         EXPECT_FALSE(core::ParseHeatLoad(text, core::PowerUnit::kWatt).ok()) << text;

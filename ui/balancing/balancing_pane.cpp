@@ -531,8 +531,7 @@ void CBalancingPane::ComputeDesign() {
                           "flow";
                 break;
             }
-            q = {};
-            q.value = core::FlowFromHeatLoad(w.value, k.value, fluid->density, fluid->specificHeat);
+            q = core::HeatLoadFlow(w.value, k.value, fluid->density, fluid->specificHeat);
         }
         return q;
     });
