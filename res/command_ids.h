@@ -69,6 +69,11 @@ enum : unsigned {
     ID_PROJECT_CLOSE = 32830,
 };
 
+// Help > Keyboard Shortcuts.
+enum : unsigned {
+    ID_HELP_SHORTCUTS = 32860,
+};
+
 // View > Language: which language the desktop program speaks from its next start.
 enum : unsigned {
     ID_LANGUAGE_SYSTEM = 32900,

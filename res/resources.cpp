@@ -77,7 +77,9 @@ fw::Menu MainMenu() {
                Item(res::ID_EDIT_COPY, QX_TRANSLATE_NOOP("res", "&Copy\tCtrl+C")),
                Item(res::ID_EDIT_PASTE, QX_TRANSLATE_NOOP("res", "&Paste\tCtrl+V")), Separator(),
                Item(res::ID_EDIT_NEW_VALVE_SIZE, QX_TRANSLATE_NOOP("res", "New &Valve Size...")),
-               Item(res::ID_EDIT_KV_TABLE, QX_TRANSLATE_NOOP("res", "Edit &Kv Table..."))}),
+               Item(res::ID_EDIT_KV_TABLE, QX_TRANSLATE_NOOP("res", "Edit &Kv Table...")),
+               Separator(),
+               Item(res::ID_FIND_VALVE, QX_TRANSLATE_NOOP("res", "&Filter Valves\tCtrl+F"))}),
         Popup(QX_TRANSLATE_NOOP("res", "&View"),
               {Item(res::ID_VIEW_TOOLBAR, QX_TRANSLATE_NOOP("res", "&Toolbar")),
                Item(res::ID_VIEW_STATUS_BAR, QX_TRANSLATE_NOOP("res", "&Status Bar")),
@@ -87,7 +89,8 @@ fw::Menu MainMenu() {
                Item(res::ID_VIEW_GRID, QX_TRANSLATE_NOOP("res", "&Grid")), Separator(),
                Popup(QX_TRANSLATE_NOOP("res", "&Language"), LanguageItems())}),
         Popup(QX_TRANSLATE_NOOP("res", "&Help"),
-              {Item(res::ID_APP_ABOUT, QX_TRANSLATE_NOOP("res", "&About Quentorix..."))}),
+              {Item(res::ID_HELP_SHORTCUTS, QX_TRANSLATE_NOOP("res", "&Keyboard Shortcuts")),
+               Item(res::ID_APP_ABOUT, QX_TRANSLATE_NOOP("res", "&About Quentorix..."))}),
     }};
 }
 
@@ -200,6 +203,14 @@ std::string String(unsigned id) {
          QX_TRANSLATE_NOOP("res", "Save the balancing project\nSave Project")},
         {res::ID_PROJECT_SAVE_AS,
          QX_TRANSLATE_NOOP("res", "Save the balancing project with a new name\nSave Project As")},
+        {res::ID_PROJECT_ACCEPT_PROPOSAL,
+         QX_TRANSLATE_NOOP("res",
+                           "Record the proposal as the setting made on the selected valve\n"
+                           "Set as Proposed")},
+        {res::ID_HELP_SHORTCUTS,
+         QX_TRANSLATE_NOOP("res",
+                           "List the keys of the main window and their commands\n"
+                           "Keyboard Shortcuts")},
         {res::ID_PROJECT_CLOSE,
          QX_TRANSLATE_NOOP("res",
                            "Close the balancing project, asking to save its changes\n"

@@ -36,9 +36,11 @@
 #include "ui/catalogue/catalogue_files.h"
 #include "ui/catalogue/tree_filter.h"
 #include "ui/catalogue/valve_tree.h"
+#include "ui/modal_runner.h"
 #include "ui/print/chart_export.h"
 #include "ui/project/project_controller.h"
 #include "ui/quentorix_app.h"
+#include "ui/shortcuts_dialog.h"
 #include "views/chart_view.h"
 #include "views/valve_text_view.h"
 
@@ -460,6 +462,11 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
                 ui->SetCheck(m_pBalancingDock->isHidden() ? 0 : 1);
             }
             return true;
+        case res::ID_HELP_SHORTCUTS:
+            return fw::HandleCommand(code, ui, [this] {
+                CShortcutsDlg dialog(this);
+                RunModal(dialog);
+            });
         case res::ID_FIND_VALVE:
             return m_pTreePane != nullptr &&
                    fw::HandleCommand(code, ui, [this] { m_pTreePane->FocusFilter(); });

@@ -745,6 +745,21 @@
     </message>
 </context>
 <context>
+    <name>CShortcutsDlg</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+</context>
+<context>
     <name>CTreePane</name>
     <message>
         <source>Filter valves</source>
@@ -1714,6 +1729,26 @@ Projekt schließen</translation>
     <message>
         <source>There is too much data to fit into 32kB!</source>
         <translation>Die Daten passen nicht in 32 kB!</translation>
+    </message>
+    <message>
+        <source>&amp;Filter Valves	Ctrl+F</source>
+        <translation>Ventile &amp;filtern	Strg+F</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Record the proposal as the setting made on the selected valve
+Set as Proposed</source>
+        <translation>Den Vorschlag als vorgenommene Einstellung des gewählten Ventils übernehmen
+Vorschlag übernehmen</translation>
+    </message>
+    <message>
+        <source>List the keys of the main window and their commands
+Keyboard Shortcuts</source>
+        <translation>Die Tasten des Hauptfensters und ihre Befehle auflisten
+Tastenkürzel</translation>
     </message>
 </context>
 <context>

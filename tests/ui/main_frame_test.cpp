@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +50,9 @@
 #include "ui/bitmaps.h"
 #include "ui/catalogue/tree_filter.h"
 #include "ui/catalogue/valve_tree.h"
+#include "ui/modal_runner.h"
 #include "ui/quentorix_app.h"
+#include "ui/shortcuts_dialog.h"
 #include "views/chart_view.h"
 #include "views/valve_text_view.h"
 
@@ -786,6 +790,36 @@ TEST(DesktopProgram, AnswersHelpAndVersionOnTheTerminal) {
         EXPECT_TRUE(out.startsWith(c.starts)) << out.toStdString();
         EXPECT_TRUE(program.readAllStandardError().isEmpty()) << c.option;
     }
+}
+
+// Help > Keyboard Shortcuts lists every key of the window with its command, the project's
+// among them; Edit > Filter Valves takes the keyboard to the tree filter.
+TEST_F(AppTest, TheKeyboardShortcutsAreListedAndFilterIsInTheEditMenu) {
+    ASSERT_TRUE(Start());
+    std::map<QString, QString> listed;
+    {
+        ScopedModalRunner answer([&](QDialog& dialog) {
+            auto* shortcuts = dynamic_cast<CShortcutsDlg*>(&dialog);
+            if (shortcuts == nullptr) {
+                ADD_FAILURE() << "not the shortcuts dialog";
+                return int(QDialog::Rejected);
+            }
+            QTableWidget* table = shortcuts->Table();
+            for (int row = 0; row < table->rowCount(); ++row) {
+                listed[table->item(row, 0)->text()] = table->item(row, 1)->text();
+            }
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(res::ID_HELP_SHORTCUTS));
+    }
+    EXPECT_GE(listed.size(), res::Accelerators().size() - 1);
+    EXPECT_EQ(listed[QStringLiteral("Ctrl+Return")], QStringLiteral("Set as Proposed"));
+    EXPECT_EQ(listed[QStringLiteral("Ctrl+Alt+S")], QStringLiteral("Save Project"));
+    EXPECT_EQ(listed[QStringLiteral("Ctrl+F")], QStringLiteral("Filter Valves"));
+    EXPECT_EQ(listed[QStringLiteral("F6")], QStringLiteral("Next Pane"));
+    ASSERT_EQ(frame->MenuActions(res::ID_FIND_VALVE).size(), 1);
+    frame->MenuActions(res::ID_FIND_VALVE).front()->trigger();
+    EXPECT_TRUE(frame->TreePane()->FilterField()->hasFocus());
 }
 
 TEST_F(AppTest, AboutBoxHasItsCaption) {
