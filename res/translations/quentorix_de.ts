@@ -567,6 +567,10 @@
         <translation>Das Projekt kann diese Ventildaten nicht verwenden.
 </translation>
     </message>
+    <message>
+        <source>Valve Data</source>
+        <translation>Ventildaten</translation>
+    </message>
 </context>
 <context>
     <name>CProjectModel</name>

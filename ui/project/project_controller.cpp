@@ -333,7 +333,7 @@ class CatalogueCommand final : public QUndoCommand {
   public:
     CatalogueCommand(std::unique_ptr<doc::Project> other,
                      std::function<void(std::unique_ptr<doc::Project>&)> swap)
-        : QUndoCommand(QStringLiteral("Valve Data")),
+        : QUndoCommand(CProjectController::tr("Valve Data")),
           m_other(std::move(other)),
           m_swap(std::move(swap)) {}
     void redo() override { m_swap(m_other); }
