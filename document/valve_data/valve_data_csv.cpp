@@ -198,19 +198,6 @@ bool ParsePosition(std::string_view field, std::uint16_t* hundredths, std::strin
     return true;
 }
 
-std::string PositionText(unsigned hundredths) {
-    std::string text = std::to_string(hundredths / 100);
-    const unsigned fraction = hundredths % 100;
-    if (fraction != 0) {
-        text += '.';
-        text += static_cast<char>('0' + fraction / 10);
-        if (fraction % 10 != 0) {
-            text += static_cast<char>('0' + fraction % 10);
-        }
-    }
-    return text;
-}
-
 struct PointIn {
     std::uint16_t position;
     KvText kv;
@@ -660,15 +647,15 @@ bool CsvReader::ReadPoint(int line) {
                                   size.shown);
         }
         if (point.position == last.position) {
-            return Fail(line, "position " + PositionText(point.position) + " of " + size.shown +
-                                  " appears twice (first on line " + std::to_string(last.line) +
-                                  ")");
+            return Fail(line, "position " + core::FormatHundredths(point.position) + " of " +
+                                  size.shown + " appears twice (first on line " +
+                                  std::to_string(last.line) + ")");
         }
         if (point.position < last.position) {
-            return Fail(line, "position " + PositionText(point.position) + " of " + size.shown +
-                                  " is below the one before it, " + PositionText(last.position) +
-                                  " on line " + std::to_string(last.line) +
-                                  " (positions ascend within a size)");
+            return Fail(line, "position " + core::FormatHundredths(point.position) + " of " +
+                                  size.shown + " is below the one before it, " +
+                                  core::FormatHundredths(last.position) + " on line " +
+                                  std::to_string(last.line) + " (positions ascend within a size)");
         }
         if (size.points.size() == kMaxCount) {
             return Fail(line, "more than 255 points in " + size.shown);
@@ -823,7 +810,7 @@ std::string WriteValveCsv(const core::Catalogue& catalogue, const OwnedCatalogue
                 format += ',';
                 for (int i = 0; i < size.pointCount; ++i) {
                     out += sizePart;
-                    out += PositionText(size.positions[i]);
+                    out += core::FormatHundredths(size.positions[i]);
                     out += ',';
                     AppendKv(out, size, i);
                     out += format;
