@@ -303,11 +303,14 @@ bool JsonScanner::Skip(int depth) {
         m_counts->push_back(0);
     }
     switch (kind) {
-        case JsonKind::Object: {
+        case JsonKind::Object:
+        case JsonKind::Array: {
             Enter();
             std::string name;
             for (bool first = true;; first = false) {
-                if (!NextMember(first, &more, &name)) {
+                const bool next = kind == JsonKind::Object ? NextMember(first, &more, &name)
+                                                           : NextItem(first, &more);
+                if (!next) {
                     return false;
                 }
                 if (!more) {
@@ -321,22 +324,6 @@ bool JsonScanner::Skip(int depth) {
                 }
             }
         }
-        case JsonKind::Array:
-            Enter();
-            for (bool first = true;; first = false) {
-                if (!NextItem(first, &more)) {
-                    return false;
-                }
-                if (!more) {
-                    return true;
-                }
-                if (m_counts != nullptr) {
-                    ++(*m_counts)[slot];
-                }
-                if (!Skip(depth + 1)) {
-                    return false;
-                }
-            }
         case JsonKind::String:
             return String(nullptr);
         case JsonKind::Bool:
