@@ -31,36 +31,19 @@ TEST(CliProject, ReportJsonAndCsvHaveTheDocumentedColumns) {
     std::string error;
     ASSERT_TRUE(ParseJson(json.out, &value, &error)) << error;
     ASSERT_EQ(value.items.size(), 12u);
-    const std::vector<std::string> columns = {"tag",
-                                              "location",
-                                              "manufacturer",
-                                              "type",
-                                              "size",
-                                              "design_flow_lh",
-                                              "design_dp_kpa",
-                                              "setting",
-                                              "measured_dp_kpa",
-                                              "note",
-                                              "kv_required",
-                                              "proposal",
-                                              "kv_at_setting",
-                                              "measured_flow_lh",
-                                              "deviation_percent",
-                                              "status",
-                                              "values",
-                                              "source"};
-    // After the valve's own columns, what commissioning adds.
-    const std::vector<std::string> added = {
-        "readings_count",    "reading",           "flow_band_lh", "kv_corrected",
-        "setting_corrected", "flow_predicted_lh", "correction"};
+    // The valve's own columns, then what the report computes and commissioning adds.
+    const std::string columns =
+        "tag,location,manufacturer,type,size,design_flow_lh,design_dp_kpa,setting,"
+        "measured_dp_kpa,note,kv_required,proposal,kv_at_setting,measured_flow_lh,"
+        "deviation_percent,status,values,source";
     for (const JsonValue& valve : value.items) {
-        ASSERT_EQ(valve.members.size(), columns.size() + added.size());
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            EXPECT_EQ(valve.members[i].name, columns[i]);
+        std::string names;
+        for (const JsonMember& member : valve.members) {
+            names += (names.empty() ? "" : ",") + member.name;
         }
-        for (std::size_t i = 0; i < added.size(); ++i) {
-            EXPECT_EQ(valve.members[columns.size() + i].name, added[i]);
-        }
+        EXPECT_EQ(names, columns +
+                             ",readings_count,reading,flow_band_lh,kv_corrected,"
+                             "setting_corrected,flow_predicted_lh,correction");
     }
     EXPECT_EQ(value[3]["correction"].text, "estimate");
     EXPECT_EQ(value[3]["reading"].text, "ok");
@@ -76,15 +59,11 @@ TEST(CliProject, ReportJsonAndCsvHaveTheDocumentedColumns) {
 
     const CliRun csv = RunCli({"report", kFixture, "--format", "csv"});
     ASSERT_EQ(csv.status, 0) << csv.err;
-    std::string header;
-    for (const std::string& c : columns) {
-        header += (header.empty() ? "" : ",") + c;
-    }
-    header +=
-        ",readings_count,reading,flow_band_low_lh,flow_band_high_lh,kv_corrected,"
-        "setting_corrected,flow_predicted_lh,correction,circuit,order,partner,ratio,index,"
-        "target_ratio";
-    EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), header);
+    EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
+              columns +
+                  ",readings_count,reading,flow_band_low_lh,flow_band_high_lh,kv_corrected,"
+                  "setting_corrected,flow_predicted_lh,correction,circuit,order,partner,ratio,"
+                  "index,target_ratio");
     EXPECT_NE(csv.out.find("\nV-01,\"Boiler room, riser 1\",TA,STAD,DN15,300,10,1.9,10.5,,"),
               std::string::npos)
         << csv.out;
