@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <fstream>
 #include <memory>
 
 #include "bench/bench_app.h"
+#include "bench/bench_paint.h"
 #include "bench/bench_project.h"
 #include "ui/main_frame.h"
 #include "ui/project/project_controller.h"
@@ -20,19 +19,6 @@
 #include "ui/quentorix_app.h"
 
 namespace {
-
-class Painted final : public QObject {
-  public:
-    bool painted = false;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted = true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void BM_OpenProjectToFirstPaint(benchmark::State& state) {
     BenchApp("ui_project_open_bench", BenchScreen::DisplayIfAny);
@@ -47,18 +33,14 @@ void BM_OpenProjectToFirstPaint(benchmark::State& state) {
     CMainFrame* frame = app->GetMainFrame();
     QApplication::processEvents();
     for ([[maybe_unused]] auto _ : state) {
-        Painted watcher;
+        FirstPaint watcher;
         if (!frame->Project()->OpenProject(path)) {
             state.SkipWithError("the project did not open");
             break;
         }
         QWidget* table = frame->Project()->Pane()->Table()->viewport();
         table->installEventFilter(&watcher);
-        QElapsedTimer guard;
-        guard.start();
-        while (!watcher.painted && guard.elapsed() < 5000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        WaitForFirstPaint(watcher);
         table->removeEventFilter(&watcher);
     }
 }

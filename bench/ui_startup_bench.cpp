@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -18,6 +16,7 @@
 #include <string>
 
 #include "bench/bench_app.h"
+#include "bench/bench_paint.h"
 #include "document/quentorix_doc.h"
 #include "platform/qt/view_host.h"
 #include "res/command_ids.h"
@@ -55,20 +54,6 @@ QApplication& App() {
     return BenchApp("ui_startup_bench", BenchScreen::DisplayIfAny);
 }
 
-// Notices the first paint of the chart pane, the last of the window's panes to be drawn.
-class FirstPaint final : public QObject {
-  public:
-    bool painted = false;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted = true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Starts the program and runs its event loop until the main window has been painted.
 std::unique_ptr<CQuentorixApp> StartAndPaint() {
     auto app = std::make_unique<CQuentorixApp>();
@@ -78,11 +63,7 @@ std::unique_ptr<CQuentorixApp> StartAndPaint() {
     FirstPaint watcher;
     app->GetMainFrame()->ChartHost()->viewport()->installEventFilter(&watcher);
     app->GetMainFrame()->TableHost()->viewport()->installEventFilter(&watcher);
-    QElapsedTimer guard;
-    guard.start();
-    while (!watcher.painted && guard.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    WaitForFirstPaint(watcher);
     app->GetMainFrame()->ChartHost()->viewport()->removeEventFilter(&watcher);
     app->GetMainFrame()->TableHost()->viewport()->removeEventFilter(&watcher);
     return app;
