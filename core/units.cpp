@@ -457,7 +457,10 @@ ParsedQuantity ParsePressure(std::string_view text, PressureUnit defaultUnit, Ze
     if (result.ok() && result.value > kMaxPressureKpa) {
         result.error = Quoted(text) +
                        QX_CORE_TR("core", " is above the largest pressure drop, 10 MPa (100 bar)");
-    } else if (result.ok() && zero == ZeroIs::kRefused && result.value < kMinDropKpa) {
+    } else if (result.ok() && result.value < kMinDropKpa &&
+               (zero == ZeroIs::kRefused || result.value > 0.0)) {
+        // Where zero means "no drop", a drop too small to read (0.5 Pa, 1e-300 kPa) is still
+        // refused: it gives no physical flow, only a number of hundreds of digits.
         result.error =
             Quoted(text) + QX_CORE_TR("core", " is below the smallest pressure drop, 1 Pa");
     }

@@ -78,7 +78,7 @@ constexpr double kMaxDensity = 2000.0;
 // Physically absurd quantities are refused with these limits in the message.
 constexpr double kMaxFlowLh = 1e7;       // l/h
 constexpr double kMaxPressureKpa = 1e4;  // 10 MPa, 100 bar
-constexpr double kMinDropKpa = 0.001;    // 1 Pa, where a drop is required (ZeroIs::kRefused)
+constexpr double kMinDropKpa = 0.001;    // 1 Pa: the least drop, and the least nonzero one
 
 // Whether a quantity of zero is meaningful where it is read: a flow at zero Δp is zero, but no
 // setting can be found for zero flow.
@@ -101,7 +101,7 @@ ParsedQuantity ParseFlow(std::string_view text, FlowUnit defaultUnit, ZeroIs zer
                          char separator = '.');
 
 // A pressure drop such as "10", "10kPa", "100 mbar", "1.45psi", "1 mH2O", in kPa; the same rules,
-// above kMaxPressureKpa refused, and below kMinDropKpa when zero is refused.
+// above kMaxPressureKpa refused, and below kMinDropKpa unless it is a zero that is allowed.
 ParsedQuantity ParsePressure(std::string_view text, PressureUnit defaultUnit, ZeroIs zero,
                              char separator = '.');
 

@@ -129,9 +129,18 @@ TEST(Units, ZeroWhereItMakesSense) {
     const ParsedQuantity dp = ParsePressure("0", PressureUnit::kKiloPascal, ZeroIs::kAllowed);
     ASSERT_TRUE(dp.ok()) << dp.error;
     EXPECT_EQ(dp.value, 0.0);
-    // Allowing zero still refuses a negative.
+    // Allowing zero still refuses a negative, and a drop between zero and 1 Pa.
     EXPECT_EQ(ParseFlow("-1", FlowUnit::kLitresPerHour, ZeroIs::kAllowed).error,
               "\"-1\" is negative");
+    for (const char* tiny : {"0.5 Pa", "1e-300", "0.0009"}) {
+        EXPECT_EQ(
+            ParsePressure(tiny, PressureUnit::kKiloPascal, ZeroIs::kAllowed).error,
+            std::string("\"").append(tiny).append("\" is below the smallest pressure drop, 1 Pa"));
+    }
+    const ParsedQuantity onePascal =
+        ParsePressure("1 Pa", PressureUnit::kKiloPascal, ZeroIs::kAllowed);
+    ASSERT_TRUE(onePascal.ok()) << onePascal.error;
+    EXPECT_DOUBLE_EQ(onePascal.value, 0.001);
 }
 
 // A bare number is read in the unit system's default unit.
