@@ -15,6 +15,16 @@
 
 namespace cli {
 
+// The --help lines of --density, --fluid and --units, the same in flow, setting, dp and correct.
+inline constexpr char kFluidAndUnitsHelp[] =
+    "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
+    "  --fluid F       the fluid instead of a density: water@70C, eg30@0C or pg40@0C\n"
+    "                  (ethylene or propylene glycol 10 to 60 % by mass, temperature in C or\n"
+    "                  F); its density and their source, viscosity and Reynolds number are\n"
+    "                  printed\n"
+    "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
+    "                  or gpm and psi (us)\n";
+
 // The unit system of --units: "si" (the default: l/h, kPa) or "us" (gpm, psi).
 core::UnitSystem TakeUnitSystem(const Args& args);
 

@@ -59,28 +59,25 @@ extern const Command kDpCommand;
 const Command kDpCommand{
     "dp",
     "the pressure drop a flow makes through a size at a setting",
-    "Usage: quentorix-cli dp MANUFACTURER TYPE SIZE --setting POS --flow Q [OPTIONS]\n"
-    "       quentorix-cli dp --index M,T,S --setting POS --flow Q [OPTIONS]\n"
-    "\n"
-    "Prints the Kv (and Cv) of the size at the setting and the pressure drop that the flow\n"
-    "makes through it: the \xCE\x94p to read on the instrument for the design flow.\n"
-    "\n"
-    "  --index M,T,S   the size by 0-based indices instead of names\n"
-    "  --setting POS   the setting position, between the first and last table position\n"
-    "  --flow Q        the flow: a number with an optional unit (l/h, l/s, l/min, m3/h,\n"
-    "                  gpm), such as 300, 300l/h or 0.3m3/h\n"
-    "  --heat P --dt T the flow as a heat load (W, kW, BTU/h) and a temperature difference\n"
-    "                  (K, F) instead of --flow; needs --fluid\n"
-    "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
-    "  --fluid F       the fluid instead of a density: water@70C, eg30@0C or pg40@0C\n"
-    "                  (ethylene or propylene glycol 10 to 60 % by mass, temperature in C or\n"
-    "                  F); its density and their source, viscosity and Reynolds number are\n"
-    "                  printed\n"
-    "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
-    "                  or gpm and psi (us)\n"
-    "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
-    "                  setting, kv, flow_lh, dp_kpa}, always in l/h and kPa, each number\n"
-    "                  the shortest decimal that reads back as the same\n",
+    std::string(
+        "Usage: quentorix-cli dp MANUFACTURER TYPE SIZE --setting POS --flow Q [OPTIONS]\n"
+        "       quentorix-cli dp --index M,T,S --setting POS --flow Q [OPTIONS]\n"
+        "\n"
+        "Prints the Kv (and Cv) of the size at the setting and the pressure drop that the flow\n"
+        "makes through it: the \xCE\x94p to read on the instrument for the design flow.\n"
+        "\n"
+        "  --index M,T,S   the size by 0-based indices instead of names\n"
+        "  --setting POS   the setting position, between the first and last table position\n"
+        "  --flow Q        the flow: a number with an optional unit (l/h, l/s, l/min, m3/h,\n"
+        "                  gpm), such as 300, 300l/h or 0.3m3/h\n"
+        "  --heat P --dt T the flow as a heat load (W, kW, BTU/h) and a temperature difference\n"
+        "                  (K, F) instead of --flow; needs --fluid\n")
+        .append(kFluidAndUnitsHelp)
+        .append(
+            "  --json          one JSON object {manufacturer, type, size, values, source, "
+            "density,\n"
+            "                  setting, kv, flow_lh, dp_kpa}, always in l/h and kPa, each number\n"
+            "                  the shortest decimal that reads back as the same\n"),
     {{"--index", true},
      {"--setting", true},
      {"--flow", true},

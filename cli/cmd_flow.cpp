@@ -46,26 +46,23 @@ extern const Command kFlowCommand;
 const Command kFlowCommand{
     "flow",
     "the flow through a size at a setting and a pressure drop",
-    "Usage: quentorix-cli flow MANUFACTURER TYPE SIZE --setting POS --dp DP [OPTIONS]\n"
-    "       quentorix-cli flow --index M,T,S --setting POS --dp DP [OPTIONS]\n"
-    "\n"
-    "Prints the Kv (and Cv) of the size at the setting and the flow that the pressure drop\n"
-    "drives through it: what passes at the \xCE\x94p the instrument reads.\n"
-    "\n"
-    "  --index M,T,S   the size by 0-based indices instead of names\n"
-    "  --setting POS   the setting position, between the first and last table position\n"
-    "  --dp DP         the pressure drop: a number with an optional unit (kPa, Pa, mbar,\n"
-    "                  bar, psi, mH2O, ftH2O), such as 10, 10kPa or 1.45psi\n"
-    "  --density RHO   the fluid's density in kg/m3, 500 to 2000 (default 1000, water)\n"
-    "  --fluid F       the fluid instead of a density: water@70C, eg30@0C or pg40@0C\n"
-    "                  (ethylene or propylene glycol 10 to 60 % by mass, temperature in C or\n"
-    "                  F); its density and their source, viscosity and Reynolds number are\n"
-    "                  printed\n"
-    "  --units si|us   units of bare numbers and of the text: l/h and kPa (si, the default)\n"
-    "                  or gpm and psi (us)\n"
-    "  --json          one JSON object {manufacturer, type, size, values, source, density,\n"
-    "                  setting, kv, cv, dp_kpa, flow_lh}, always in l/h and kPa, each number\n"
-    "                  the shortest decimal that reads back as the same\n",
+    std::string(
+        "Usage: quentorix-cli flow MANUFACTURER TYPE SIZE --setting POS --dp DP [OPTIONS]\n"
+        "       quentorix-cli flow --index M,T,S --setting POS --dp DP [OPTIONS]\n"
+        "\n"
+        "Prints the Kv (and Cv) of the size at the setting and the flow that the pressure drop\n"
+        "drives through it: what passes at the \xCE\x94p the instrument reads.\n"
+        "\n"
+        "  --index M,T,S   the size by 0-based indices instead of names\n"
+        "  --setting POS   the setting position, between the first and last table position\n"
+        "  --dp DP         the pressure drop: a number with an optional unit (kPa, Pa, mbar,\n"
+        "                  bar, psi, mH2O, ftH2O), such as 10, 10kPa or 1.45psi\n")
+        .append(kFluidAndUnitsHelp)
+        .append("  --json          one JSON object {manufacturer, type, size, values, source, "
+                "density,\n"
+                "                  setting, kv, cv, dp_kpa, flow_lh}, always in l/h and kPa, each "
+                "number\n"
+                "                  the shortest decimal that reads back as the same\n"),
     {{"--index", true},
      {"--setting", true},
      {"--dp", true},

@@ -13,7 +13,7 @@ namespace cli {
 struct Command {
     const char* name;
     const char* summary;              // one line for the tool's --help
-    const char* help;                 // the command's --help text, ending in a newline
+    std::string help;                 // the command's --help text, ending in a newline
     std::vector<OptionSpec> options;  // besides --help, which every command takes
     int (*run)(const Args& args);     // returns the exit status or throws CliError
     // Takes --catalogue FILE in place of the built-in catalogue (Args::catalogue); a command
