@@ -6,6 +6,7 @@
 
 #include "framework/command_target.h"
 #include "framework/services.h"
+#include "ui/edit_history.h"
 
 class CMainFrame;
 class CatalogueFileDialogs;
@@ -86,6 +87,8 @@ class CQuentorixApp final : public fw::CommandTarget {
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     // The Kv table editor of Edit > New Valve Size and Edit Kv Table.
     CKvTableEditor& Editor() { return *m_pEditor; }
+    // The order of the edits on the program's undo stacks, for Edit > Undo and Redo.
+    CEditHistory& EditHistory() { return m_editHistory; }
     // Shows the catalogue on show afresh in every pane, after it was changed in place.
     void ShowCatalogueOnShow() { InitialUpdateFrame(); }
     doc::CQuentorixDoc* GetDocument() const { return m_pDocument.get(); }
@@ -115,6 +118,8 @@ class CQuentorixApp final : public fw::CommandTarget {
     QStringList m_recentFiles;
     int m_nMaxMRU = 1;
     int m_nNumPreviewPages = 0;
+    // Before the stacks it follows, so that it outlives them.
+    CEditHistory m_editHistory;
     std::unique_ptr<doc::CQuentorixDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CKvTableEditor> m_pEditor;

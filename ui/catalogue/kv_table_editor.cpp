@@ -102,13 +102,24 @@ bool CKvTableEditor::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) 
             return handle(document != nullptr, [this] { NewValveSize(); });
         case res::ID_EDIT_KV_TABLE:
             return handle(shown, [this] { EditKvTable(); });
+        // Undo and Redo are this editor's when its step is the program's next in time.
         case res::ID_EDIT_UNDO:
-            return handle(m_undo.canUndo(), [this] { m_undo.undo(); });
+            return m_app.EditHistory().NextUndo() == &m_undo &&
+                   handle(true, [this] { m_undo.undo(); });
         case res::ID_EDIT_REDO:
-            return handle(m_undo.canRedo(), [this] { m_undo.redo(); });
+            return m_app.EditHistory().NextRedo() == &m_undo &&
+                   handle(true, [this] { m_undo.redo(); });
         default:
             return false;
     }
+}
+
+CKvTableEditor::CKvTableEditor(CQuentorixApp& app) : m_app(app) {
+    m_app.EditHistory().Watch(&m_undo);
+}
+
+CKvTableEditor::~CKvTableEditor() {
+    m_app.EditHistory().Forget(&m_undo);
 }
 
 bool CKvTableEditor::NewValveSize() {

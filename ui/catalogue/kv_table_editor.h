@@ -14,7 +14,10 @@ class CQuentorixApp;
 // library and packed files are never written. Each table put in is one step of Undo.
 class CKvTableEditor final : public fw::CommandTarget {
   public:
-    explicit CKvTableEditor(CQuentorixApp& app) : m_app(app) {}
+    explicit CKvTableEditor(CQuentorixApp& app);
+    ~CKvTableEditor() override;
+    CKvTableEditor(const CKvTableEditor&) = delete;
+    CKvTableEditor& operator=(const CKvTableEditor&) = delete;
 
     bool OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui) override;
 

@@ -140,9 +140,11 @@ CProjectController::CProjectController(CMainFrame& frame, doc::CQuentorixDoc& do
         }
     });
     QObject::connect(&m_undo, &QUndoStack::cleanChanged, &m_frame, [this] { UpdateCaption(); });
+    m_frame.App().EditHistory().Watch(&m_undo);
 }
 
 CProjectController::~CProjectController() {
+    m_frame.App().EditHistory().Forget(&m_undo);
     // The stack tells of its end, when the pane it would update is gone.
     QObject::disconnect(&m_undo, nullptr, nullptr, nullptr);
     // The pane's table shows the model; it goes first.
@@ -799,8 +801,13 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
             if (!open) {
                 return false;
             }
-            return id == res::ID_EDIT_UNDO ? command(m_undo.canUndo(), [this] { m_undo.undo(); })
-                                           : command(m_undo.canRedo(), [this] { m_undo.redo(); });
+            // Nor when the program's next step in time is the catalogue's.
+            if (id == res::ID_EDIT_UNDO) {
+                return m_frame.App().EditHistory().NextUndo() == &m_undo &&
+                       command(true, [this] { m_undo.undo(); });
+            }
+            return m_frame.App().EditHistory().NextRedo() == &m_undo &&
+                   command(true, [this] { m_undo.redo(); });
         default:
             return false;
     }

@@ -10,13 +10,16 @@
 #include <QTableWidget>
 #include <string>
 
+#include "document/project/project.h"
 #include "document/quentorix_doc.h"
 #include "platform/qt/file_names.h"
 #include "res/command_ids.h"
 #include "tests/support/desktop_app_test.h"
 #include "ui/catalogue/kv_table_dialog.h"
 #include "ui/catalogue/valve_tree.h"
+#include "ui/main_frame.h"
 #include "ui/modal_runner.h"
+#include "ui/project/project_controller.h"
 
 namespace {
 
@@ -119,6 +122,41 @@ TEST_F(KvTableEditorTest, TablesGoIntoTheCsvOnShowOrANewCatalogueOneUndoableStep
         app->OnFileNew();
     }
     EXPECT_EQ(doc->GetCatalogueSource(), doc::CatalogueSource::BuiltIn);
+}
+
+// The project and the catalogue keep their own undo stacks; Undo takes back the latest edit of
+// either, and Redo the one undone last, so a table typed while a project is open can be undone.
+TEST_F(KvTableEditorTest, UndoWalksTheProjectsAndTheCataloguesEditsInTheOrderMade) {
+    ASSERT_TRUE(Start());
+    const QString path = files.filePath(QStringLiteral("mine.csv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_FIXTURES_DIR "/own_valves.csv"), path));
+    ASSERT_TRUE(app->OpenDocumentFile(path));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_NEW));
+    const auto valves = [this] { return frame->Project()->GetProject()->ValveCount(); };
+    const auto sizes = [this] { return doc->m_pManufacturers[0].types[0].sizeCount; };
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_ADD_VALVE));
+    ASSERT_TRUE(app->Editor().Apply(
+        doc::KvTableDraft{"TA", "STAD", "20", "sheet STAD, 2019", {{"1", "0.5"}, {"2", "0.9"}}},
+        false));
+    ASSERT_EQ(valves(), 1);
+    ASSERT_EQ(sizes(), 2);
+
+    const struct {
+        unsigned command;
+        int valves;
+        int sizes;
+    } steps[] = {
+        {res::ID_EDIT_UNDO, 1, 1},
+        {res::ID_EDIT_UNDO, 0, 1},
+        {res::ID_EDIT_REDO, 1, 1},
+        {res::ID_EDIT_REDO, 1, 2},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(frame->ExecuteCommand(step.command));
+        EXPECT_EQ(valves(), step.valves);
+        EXPECT_EQ(sizes(), step.sizes);
+    }
+    EXPECT_FALSE(frame->QueryCommand(res::ID_EDIT_REDO).m_bEnabled);
 }
 
 }  // namespace
