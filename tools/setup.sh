@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation2
           libgtest-dev libgmock-dev libbenchmark-dev poppler-utils dpkg-dev clang-format clang-tidy
-          python3-iapws qt6-tools-dev qt6-l10n-tools qt6-translations-l10n shared-mime-info)
+          python3-iapws qt6-tools-dev qt6-l10n-tools qt6-translations-l10n shared-mime-info lintian)
 if [ "${QX_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev)
 fi

@@ -1,7 +1,9 @@
 # Builds the Debian package into a temporary folder and checks that it installs both programs,
-# the tool's drawing part, the desktop entry, the icon, the manual page and the published
-# library, and that it names the libraries it needs.
-# Run by ctest: cmake -DCPACK=... -DDPKG_DEB=... -DBUILD_DIR=... -DVERSION=... -P this file.
+# the tool's drawing part, the desktop entry, the icon, both manual pages, the copyright file,
+# the changelog and the published library, that it names the libraries it needs, and that
+# lintian finds no error in it when lintian is there.
+# Run by ctest: cmake -DCPACK=... -DDPKG_DEB=... -DBUILD_DIR=... -DVERSION=... [-DLINTIAN=...]
+#   -P this file.
 
 string(RANDOM LENGTH 8 suffix)
 set(out "${BUILD_DIR}/deb_package_test_${suffix}")
@@ -34,7 +36,10 @@ foreach(path
         ./usr/share/applications/quentorix.desktop
         ./usr/share/icons/hicolor/scalable/apps/quentorix.svg
         ./usr/share/mime/packages/quentorix.xml
+        ./usr/share/man/man1/quentorix.1.gz
         ./usr/share/man/man1/quentorix-cli.1.gz
+        ./usr/share/doc/quentorix/copyright
+        ./usr/share/doc/quentorix/changelog.gz
         ./usr/share/quentorix/library/published.csv)
   string(FIND "${files}" " ${path}\n" at)
   if(at EQUAL -1)
@@ -55,6 +60,16 @@ endforeach()
 # The dependencies come from dpkg-shlibdeps: the C library and Qt's widgets at least.
 if(NOT info MATCHES "\n Depends: [^\n]*libc6" OR NOT info MATCHES "\n Depends: [^\n]*libqt6widgets6")
   fail("the package's Depends line lacks libc6 or libqt6widgets6:\n${info}")
+endif()
+
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} ${packages} OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  if(report MATCHES "(^|\n)E: ")
+    fail("lintian finds errors in the package:\n${report}")
+  endif()
+  message(STATUS "lintian:\n${report}")
+else()
+  message(STATUS "lintian is not installed; the package is not checked with it")
 endif()
 
 file(REMOVE_RECURSE "${out}")
