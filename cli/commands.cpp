@@ -110,7 +110,23 @@ std::span<const Command* const> AllCommands() {
     return kCommands;
 }
 
-int RunTool(const std::vector<std::string>& arguments) {
+namespace {
+
+// "--catalogue FILE" may stand before the command's name as well as after it; it is moved
+// behind the name, where each command reads its options.
+std::vector<std::string> CatalogueAfterCommand(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 3 || arguments[0] != "--catalogue") {
+        return arguments;
+    }
+    std::vector<std::string> moved{arguments[2], arguments[0], arguments[1]};
+    moved.insert(moved.end(), arguments.begin() + 3, arguments.end());
+    return moved;
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& given) {
+    const std::vector<std::string> arguments = CatalogueAfterCommand(given);
     std::string context;
     try {
         if (arguments.empty()) {

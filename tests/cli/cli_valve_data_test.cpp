@@ -58,6 +58,9 @@ TEST(CliValveData, HandTypedSizesGiveTheValuesTyped) {
                   "0.5\t0.127\n2\t0.365\n4\t1.360\n");
         EXPECT_EQ(Ok({"kv", "--catalogue", catalogue, "Comap", "750 A->B", "DN25", "2", "4"}).out,
                   "2\t3.25\n4\t8.00\n");
+        // Before the command's name as well as after it.
+        EXPECT_EQ(Ok({"--catalogue", catalogue, "kv", "TA", "STAD", "15", "0.5"}).out,
+                  "0.5\t0.127\n");
     }
     EXPECT_EQ(Ok({"table", "--catalogue", kFixture, "--index", "1,0,0", "--format", "csv"}).out,
               "position,kv,table_point\n1,0.41,1\n2,0.98,1\n3,1.80,1\n4,2.95,1\n5,3.90,1\n");
