@@ -10,8 +10,9 @@
 
 // A building of `valves` valves over the first `sizes` built-in sizes with at least four table
 // points, as a project file's text: every valve with a design Δp, set at a table position and
-// measured, flows spread so that no two neighbours share a proposal.
-inline std::string BenchProjectText(int valves, int sizes) {
+// measured, flows spread so that no two neighbours share a proposal. With readings above one,
+// each valve keeps that many readings, each with its closed Δp, time and instrument.
+inline std::string BenchProjectText(int valves, int sizes, int readings = 1) {
     struct Size {
         const core::Manufacturer* maker;
         const core::ValveType* type;
@@ -44,10 +45,21 @@ inline std::string BenchProjectText(int valves, int sizes) {
             ", \"type\": " + doc::JsonQuote(doc::DecodeName(s.type->name, doc::NameKind::Type)) +
             ", \"size\": " + doc::JsonQuote(doc::DecodeName(s.size->name, doc::NameKind::Size)) +
             ", \"design_flow_lh\": " + std::to_string(100 + (i * 37) % 1900) +
-            ", \"design_dp_kpa\": " + std::to_string(5 + i % 20) +
-            ", \"setting\": " + core::FormatHundredths(setting) +
-            ", \"measured_dp_kpa\": " + core::FormatShortest(4.0 + (i % 13) * 0.5) +
-            ", \"note\": \"\"}";
+            ", \"design_dp_kpa\": " + std::to_string(5 + i % 20);
+        const std::string dp = core::FormatShortest(4.0 + (i % 13) * 0.5);
+        if (readings <= 1) {
+            text += ", \"setting\": " + core::FormatHundredths(setting) +
+                    ", \"measured_dp_kpa\": " + dp + ", \"note\": \"\"}";
+            continue;
+        }
+        text += ", \"readings\": [";
+        for (int r = 0; r < readings; ++r) {
+            text += std::string(r ? ", " : "") +
+                    "{\"setting\": " + core::FormatHundredths(setting) + ", \"dp_kpa\": " + dp +
+                    ", \"closed_dp_kpa\": 30, \"time\": \"2024-05-17T09:0" + std::to_string(r) +
+                    "\", \"instrument\": \"M1\"}";
+        }
+        text += "], \"note\": \"\"}";
     }
     return text + "]}\n";
 }

@@ -81,8 +81,9 @@ long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// The range is the readings each valve keeps: one plain reading, or three.
 void BM_ProjectBytesPerValve(benchmark::State& state) {
-    const std::string text = BenchProjectText(100000, 100);
+    const std::string text = BenchProjectText(100000, 100, static_cast<int>(state.range(0)));
     double perValve = 0;
     for ([[maybe_unused]] auto _ : state) {
         const long before = ResidentBytes();
@@ -96,6 +97,6 @@ void BM_ProjectBytesPerValve(benchmark::State& state) {
     }
     state.counters["bytes_per_valve"] = perValve;
 }
-BENCHMARK(BM_ProjectBytesPerValve)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProjectBytesPerValve)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
