@@ -32,6 +32,7 @@
 #include "res/command_ids.h"
 #include "res/resources.h"
 #include "tests/support/desktop_app_test.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/recording_dc.h"
 #include "ui/balancing/balancing_pane.h"
 #include "ui/project/project_controller.h"
@@ -145,30 +146,11 @@ TEST_F(LanguageTest, GermanMnemonicsDoNotClashInAnyMenu) {
 // Alt and a letter reaches either a field of the balancing pane or a menu, in German too.
 TEST_F(LanguageTest, TheBalancingPanesGermanMnemonicsDifferFromEachOtherAndTheMenus) {
     ASSERT_TRUE(Start());
-    const auto letter = [](const QString& text) {
-        const qsizetype at = QString(text).replace(QStringLiteral("&&"), QString()).indexOf('&');
-        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
-    };
-    std::map<QChar, QString> taken;
-    for (const QAction* menu : frame->menuBar()->actions()) {
-        taken.emplace(letter(menu->text()), menu->text());
-    }
-    QStringList texts;
-    for (const QLabel* label : frame->BalancingPane()->findChildren<QLabel*>()) {
-        texts << label->text();
-    }
-    for (const QAbstractButton* button : frame->BalancingPane()->findChildren<QAbstractButton*>()) {
-        texts << button->text();
-    }
+    const QStringList texts = LabelAndButtonTexts(*frame->BalancingPane());
     EXPECT_TRUE(texts.contains(QStringLiteral("Durch&fluss:"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("&Nennweiten finden")));
-    for (const QString& text : texts) {
-        const QChar key = letter(text);
-        if (!key.isNull()) {
-            const auto [it, fresh] = taken.emplace(key, text);
-            EXPECT_TRUE(fresh) << text.toStdString() << " and " << it->second.toStdString();
-        }
-    }
+    const std::vector<std::string> clashes = MnemonicClashes(*frame->menuBar(), texts);
+    EXPECT_EQ(clashes, std::vector<std::string>{});
 }
 
 // A mistyped field says what is wrong in German, the decimal comma's hint included.

@@ -33,6 +33,7 @@
 #include "platform/qt/view_host.h"
 #include "res/command_ids.h"
 #include "tests/support/builtin_lookup.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/qt_test_app.h"
 #include "tests/support/scoped_locale.h"
 #include "ui/balancing/fluid_picker.h"
@@ -382,32 +383,16 @@ TEST_F(BalancingTest, TheDataLineSaysWhatTheSizesValuesAre) {
 // two of them share a letter.
 TEST_F(BalancingTest, MnemonicsOfThePaneAndTheMenusDiffer) {
     ShowPane();
-    const auto letter = [](const QString& text) {
-        const qsizetype at = QString(text).replace(QStringLiteral("&&"), QString()).indexOf('&');
-        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
-    };
-    std::map<QChar, QString> taken;
-    for (const QAction* menu : frame->menuBar()->actions()) {
-        taken.emplace(letter(menu->text()), menu->text());
-    }
-    ASSERT_TRUE(taken.count(QLatin1Char('f')));
-    std::vector<QString> texts;
-    for (const QLabel* label : pane->findChildren<QLabel*>()) {
-        texts.push_back(label->text());
-    }
-    for (const QAbstractButton* button : pane->findChildren<QAbstractButton*>()) {
-        texts.push_back(button->text());
-    }
-    int mnemonics = 0;
-    for (const QString& text : texts) {
-        const QChar key = letter(text);
-        if (key.isNull()) {
-            continue;
-        }
-        ++mnemonics;
-        const auto [it, fresh] = taken.emplace(key, text);
-        EXPECT_TRUE(fresh) << text.toStdString() << " and " << it->second.toStdString();
-    }
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    ASSERT_TRUE(std::any_of(menus.begin(), menus.end(), [](const QAction* menu) {
+        return MnemonicLetter(menu->text()) == QLatin1Char('f');
+    }));
+    const QStringList texts = LabelAndButtonTexts(*pane);
+    const std::vector<std::string> clashes = MnemonicClashes(*frame->menuBar(), texts);
+    EXPECT_EQ(clashes, std::vector<std::string>{});
+    const auto mnemonics = std::count_if(texts.begin(), texts.end(), [](const QString& text) {
+        return !MnemonicLetter(text).isNull();
+    });
     EXPECT_GE(mnemonics, 5);
     // The flow's own letter takes the keyboard there.
     frame->activateWindow();
