@@ -67,6 +67,8 @@ enum : unsigned {
     // Records the corrected setting of the selected valve as a new reading, not yet measured.
     ID_PROJECT_ACCEPT_CORRECTION = 32829,
     ID_PROJECT_CLOSE = 32830,
+    // Adds the valves of a spreadsheet of design values to the project.
+    ID_PROJECT_IMPORT_DESIGN = 32835,
 };
 
 // Help > Keyboard Shortcuts.

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -23,6 +24,7 @@
 #include "core/kv_eval.h"
 #include "document/project/project.h"
 #include "document/project/project_csv.h"
+#include "document/project/project_design_import.h"
 #include "document/project/project_file.h"
 #include "document/project/project_report.h"
 #include "document/quentorix_doc.h"
@@ -502,6 +504,45 @@ bool CProjectController::Write(const QString& path) {
     return true;
 }
 
+bool CProjectController::ImportDesignValues(const QString& path) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    // A spreadsheet of design values is some kilobytes; a file far larger is no such sheet, and
+    // is refused before it is read.
+    constexpr qint64 kMaxImportBytes = qint64{64} << 20;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImportBytes) {
+        ShowMessage(tr("The design values cannot be imported.\n%1: %2")
+                        .arg(QDir::toNativeSeparators(path),
+                             file.isOpen() ? tr("larger than 64 MiB") : file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxImportBytes + 1);
+    const bool created = m_pProject == nullptr;
+    if (created && !NewProject()) {
+        return false;
+    }
+    std::vector<doc::ProjectValve> valves;
+    std::string error;
+    const std::string name = QDir::toNativeSeparators(path).toStdString();
+    QString why;
+    if (!doc::ReadDesignCsv(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name,
+            *m_pProject, FieldDecimalSeparator(), &valves, &error)) {
+        why = FromUtf8(error);
+    } else if (m_pModel->AddValves(valves, tr("Import Design Values"), &why)) {
+        SelectValve(m_pProject->ValveCount() - static_cast<int>(valves.size()));
+        ShowStatus(tr("%n valve(s) imported", nullptr, static_cast<int>(valves.size())));
+        return true;
+    }
+    if (created) {
+        CloseProject();
+    }
+    ShowMessage(tr("The design values cannot be imported.\n") + why);
+    return false;
+}
+
 bool CProjectController::ExportReport(const QString& path) {
     if (m_pProject == nullptr || path.isEmpty()) {
         return false;
@@ -777,6 +818,13 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
                         : QFileInfo(m_strPath).absoluteDir().filePath(
                               QFileInfo(m_strPath).completeBaseName() + QStringLiteral(".pdf"));
                 ExportReport(ChooseFile(true, tr("Export Report"), ReportFilter(), base));
+            });
+        case res::ID_PROJECT_IMPORT_DESIGN:
+            return command(true, [this] {
+                const QString dir =
+                    m_strPath.isEmpty() ? QDir::homePath() : QFileInfo(m_strPath).absolutePath();
+                ImportDesignValues(ChooseFile(false, tr("Import Design Values"),
+                                              tr("CSV spreadsheet (*.csv);;All files (*)"), dir));
             });
         case res::ID_PROJECT_ADD_VALVE:
             return command(open && m_doc.m_pSize != nullptr, [this] { AddValve(); });

@@ -56,6 +56,9 @@ class CProjectController final : public fw::CommandTarget {
     // The commissioning report as CSV for a name ending in .csv, else as PDF on the program's
     // page set-up. Written atomically; a failure is reported.
     bool ExportReport(const QString& path);
+    // Adds the valves of a CSV file of design values to the project (a new one when none is
+    // open) as one step of undo; a refused file is reported and changes nothing.
+    bool ImportDesignValues(const QString& path);
     // Edits the project's header in the properties dialog (through the modal runner); the
     // change is one step of undo. False when cancelled or nothing changed.
     bool EditProperties();

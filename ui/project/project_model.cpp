@@ -96,6 +96,29 @@ class InsertCommand final : public ValveCommand {
     bool m_bRemove;  // the command removes the valve, and its undo puts it back
 };
 
+// Valves appended together: undo removes them all, redo appends them again.
+class AppendCommand final : public ValveCommand {
+  public:
+    AppendCommand(CProjectModel& model, int row, std::vector<doc::ProjectValve> valves,
+                  const QString& text)
+        : ValveCommand(model, row, text), m_valves(std::move(valves)) {}
+    void undo() override {
+        for (std::size_t i = m_valves.size(); i > 0; --i) {
+            m_model.RemoveRow(m_row + static_cast<int>(i) - 1);
+        }
+    }
+
+  protected:
+    void Redo() override {
+        for (std::size_t i = 0; i < m_valves.size(); ++i) {
+            m_model.InsertRow(m_row + static_cast<int>(i), m_valves[i], nullptr);
+        }
+    }
+
+  private:
+    std::vector<doc::ProjectValve> m_valves;
+};
+
 // The header's fields that the properties edit; the catalogue's path and the unknown members
 // are not among them, so that undo keeps a path that a save elsewhere has rebased.
 struct HeaderFields {
@@ -455,6 +478,33 @@ bool CProjectModel::EditValve(int row, const doc::ProjectValve& valve, const QSt
     if (m_pUndo != nullptr) {
         m_pUndo->push(
             new ReplaceCommand(*this, row, std::move(before), m_pProject->Valve(row), what));
+    }
+    return true;
+}
+
+bool CProjectModel::AddValves(const std::vector<doc::ProjectValve>& valves, const QString& what,
+                              QString* why) {
+    if (m_pProject == nullptr || valves.empty()) {
+        return false;
+    }
+    const int first = m_pProject->ValveCount();
+    for (std::size_t i = 0; i < valves.size(); ++i) {
+        doc::ProjectFault fault;
+        if (!InsertRow(first + static_cast<int>(i), valves[i], &fault)) {
+            while (m_pProject->ValveCount() > first) {
+                RemoveRow(m_pProject->ValveCount() - 1);
+            }
+            *why = ProjectFaultText(fault);
+            return false;
+        }
+    }
+    if (m_pUndo != nullptr) {
+        std::vector<doc::ProjectValve> added;
+        added.reserve(valves.size());
+        for (int row = first; row < m_pProject->ValveCount(); ++row) {
+            added.push_back(m_pProject->Valve(row));
+        }
+        m_pUndo->push(new AppendCommand(*this, first, std::move(added), what));
     }
     return true;
 }

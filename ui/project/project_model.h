@@ -42,6 +42,8 @@ class CProjectModel final : public QAbstractTableModel {
     // Edits that can be undone; each returns false with why (nothing changed) when refused.
     bool EditValve(int row, const doc::ProjectValve& valve, const QString& what, QString* why);
     bool AddValve(int row, const doc::ProjectValve& valve, QString* why);
+    // Appends valves as one step of undo, all or none (what names the step).
+    bool AddValves(const std::vector<doc::ProjectValve>& valves, const QString& what, QString* why);
     void DeleteValve(int row);
 
     // Takes the name, site, engineer, date, density and tolerance of header (the rest of the

@@ -780,6 +780,66 @@ TEST_F(ProjectPaneTest, AFileThatIsNotAProjectChangesNothing) {
     EXPECT_EQ(Json(), json);
 }
 
+// File > Import Design Values adds a spreadsheet's valves to the open project as one step that
+// Undo takes back whole; a German desktop reads its decimal comma and semicolons, and a refused
+// line is named and adds nothing.
+TEST_F(ProjectPaneTest, ImportedDesignValuesAreOneUndoableStep) {
+    Open();
+    const int before = project->GetProject()->ValveCount();
+    const auto write = [this](const QString& name, const char* text) {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return Path(name);
+    };
+    const QString good = write(QStringLiteral("design.csv"),
+                               "tag;location;manufacturer;type;size;design_flow_lh;design_dp_kpa\n"
+                               "N-1;Dach;TA;STAD;DN20;0,4 m3/h;10\nN-2;Dach;TA;STAD;15;150;\n");
+    const QString bad = write(QStringLiteral("bad.csv"),
+                              "tag;manufacturer;type;size;design_flow_lh\nN-3;TA;STAD;15;150\n"
+                              "N-4;TA;STAD;15;viel\n");
+    const ScopedLocale german{QLocale(QLocale::German, QLocale::Germany)};
+    const ScopedModalRunner runner = Answering();
+
+    fileAnswers = {bad};
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_IMPORT_DESIGN));
+    ASSERT_EQ(boxTexts.size(), 1u);
+    EXPECT_NE(boxTexts[0].indexOf(QDir::toNativeSeparators(bad) + QStringLiteral(":3: ")), -1)
+        << boxTexts[0].toStdString();
+    EXPECT_EQ(project->GetProject()->ValveCount(), before);
+    EXPECT_FALSE(project->IsModified());
+
+    fileAnswers = {good};
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_IMPORT_DESIGN));
+    ASSERT_EQ(project->GetProject()->ValveCount(), before + 2);
+    EXPECT_EQ(Cell(before, ReportColumn::kTag), QStringLiteral("N-1"));
+    EXPECT_EQ(Cell(before, ReportColumn::kValve), QStringLiteral("TA STAD DN20"));
+    EXPECT_EQ(Cell(before + 1, ReportColumn::kTag), QStringLiteral("N-2"));
+    EXPECT_DOUBLE_EQ(project->GetProject()->Valve(before).designFlowLh, 400.0);
+    EXPECT_FALSE(project->GetProject()->Valve(before + 1).designDpKpa.has_value());
+
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_EQ(Json(), doc::ProjectJson(*ReadFixture()));
+    EXPECT_FALSE(frame->QueryCommand(res::ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_REDO));
+    EXPECT_EQ(project->GetProject()->ValveCount(), before + 2);
+}
+
+// Without a project the import starts a new one holding the imported valves.
+TEST_F(ProjectPaneTest, ImportingWithoutAProjectStartsOne) {
+    QFile file(Path(QStringLiteral("design.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("tag,manufacturer,type,size,design_flow_lh\nA-1,TA,STAD,15,120\n");
+    file.close();
+    const ScopedLocale english{QLocale(QLocale::English, QLocale::UnitedKingdom)};
+    const ScopedModalRunner runner = Answering();
+    ASSERT_TRUE(project->ImportDesignValues(Path(QStringLiteral("design.csv"))));
+    ASSERT_NE(project->GetProject(), nullptr);
+    EXPECT_EQ(project->GetProject()->ValveCount(), 1);
+    EXPECT_EQ(Cell(0, ReportColumn::kTag), QStringLiteral("A-1"));
+    EXPECT_TRUE(boxTexts.empty());
+}
+
 // Saved into another folder, a project still names its valve data file: the name, relative to
 // the project's folder, is made relative to the new one.
 TEST_F(ProjectPaneTest, SavingElsewhereKeepsTheValveDataFileFound) {
