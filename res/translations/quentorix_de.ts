@@ -571,6 +571,34 @@
         <source>Valve Data</source>
         <translation>Ventildaten</translation>
     </message>
+    <message>
+        <source>The design values cannot be imported.
+%1: %2</source>
+        <translation>Die Auslegungswerte können nicht importiert werden.
+%1: %2</translation>
+    </message>
+    <message>
+        <source>larger than 64 MiB</source>
+        <translation>größer als 64 MiB</translation>
+    </message>
+    <message>
+        <source>Import Design Values</source>
+        <translation>Auslegungswerte importieren</translation>
+    </message>
+    <message>
+        <source>Valves imported: %1</source>
+        <translation>Importierte Ventile: %1</translation>
+    </message>
+    <message>
+        <source>The design values cannot be imported.
+</source>
+        <translation>Die Auslegungswerte können nicht importiert werden.
+</translation>
+    </message>
+    <message>
+        <source>CSV spreadsheet (*.csv);;All files (*)</source>
+        <translation>CSV-Tabelle (*.csv);;Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>CProjectModel</name>
@@ -1753,6 +1781,16 @@ Vorschlag übernehmen</translation>
 Keyboard Shortcuts</source>
         <translation>Die Tasten des Hauptfensters und ihre Befehle auflisten
 Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Import Design Values...</source>
+        <translation>Auslegungswerte importieren...</translation>
+    </message>
+    <message>
+        <source>Add the valves of a CSV spreadsheet of design values to the project
+Import Design Values</source>
+        <translation>Die Ventile einer CSV-Tabelle mit Auslegungswerten zum Projekt hinzufügen
+Auslegungswerte importieren</translation>
     </message>
 </context>
 <context>

@@ -533,7 +533,7 @@ bool CProjectController::ImportDesignValues(const QString& path) {
         why = FromUtf8(error);
     } else if (m_pModel->AddValves(valves, tr("Import Design Values"), &why)) {
         SelectValve(m_pProject->ValveCount() - static_cast<int>(valves.size()));
-        ShowStatus(tr("%n valve(s) imported", nullptr, static_cast<int>(valves.size())));
+        ShowStatus(tr("Valves imported: %1").arg(valves.size()));
         return true;
     }
     if (created) {
