@@ -59,7 +59,8 @@ const Command kCheckCommand{
     "Reads a project file, prints its totals, and names each measured valve whose flow lies\n"
     "outside the project's tolerance on standard error, one line each, with how far its\n"
     "reading can be trusted (ok, uncertain, dp too low, dp out of range, and the flow band)\n"
-    "and the setting that corrects it. Valves not yet set or measured do not fail the check.\n"
+    "and the setting that corrects it. Valves not yet set or measured, or without a design\n"
+    "flow, do not fail the check.\n"
     "\n"
     "Exit status: 0 every measured valve is within tolerance, 1 at least one is not, 2 the\n"
     "project file cannot be read or breaks a rule (or a usage error).\n",

@@ -38,7 +38,7 @@ std::vector<std::string> JsonValues(const doc::Project& project,
             JsonString(v.manufacturer),
             JsonString(v.type),
             JsonString(v.size),
-            JsonNumber(v.designFlowLh),
+            v.noDesign ? std::string("null") : JsonNumber(v.designFlowLh),
             number(v.designDpKpa),
             own(v.setting),
             number(v.measuredDpKpa),
@@ -256,7 +256,9 @@ const Command kReportCommand{
     "needs at the design pressure drop, the proposed setting (rounded to the handwheel), the\n"
     "Kv at the setting made, the flow the measured pressure drop drives through it, its\n"
     "deviation from the design flow, and the status: \"not set\", \"not measured\",\n"
-    "\"within\", \"low\" or \"high\" against the project's tolerance (bounds included).\n"
+    "\"within\", \"low\" or \"high\" against the project's tolerance (bounds included), or\n"
+    "\"no design\" for a valve whose design flow is null (its design flow is then \"-\" in\n"
+    "text, empty in CSV and null in JSON).\n"
     "The valve data is the file the project names (\"published\": the shipped library), or\n"
     "the built-in catalogue; the report names each valve's data, and says at its top when\n"
     "any of it is illustrative or given and so must be checked against the data sheet.\n"

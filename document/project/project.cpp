@@ -142,6 +142,8 @@ const char* StatusName(ValveStatus status) {
             return QX_TRANSLATE_NOOP("document", "low");
         case ValveStatus::kHigh:
             return QX_TRANSLATE_NOOP("document", "high");
+        case ValveStatus::kNoDesign:
+            return QX_TRANSLATE_NOOP("document", "no design");
     }
     return QX_TRANSLATE_NOOP("document", "not set");
 }
@@ -151,6 +153,14 @@ ValveComputation ComputeValve(const ProjectValve& valve, double density, const T
                               const core::Instrument& instrument) {
     ValveComputation c;
     const core::ValveSize* size = valve.pSize;
+    if (valve.noDesign) {
+        // Only what the handwheel gives is known; a flow is judged against a design.
+        if (valve.setting) {
+            c.kvAtSetting = core::GetKvUncached(size, *valve.setting, core::kHalfWindow);
+        }
+        c.status = ValveStatus::kNoDesign;
+        return c;
+    }
     if (valve.designDpKpa) {
         c.solvedSize = size;
         c.solvedFlowLh = valve.designFlowLh;
@@ -361,7 +371,7 @@ bool CheckValve(const core::Catalogue& catalogue, ProjectValve* valve, ProjectFa
         return false;
     }
     const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
-    if (!positive(valve->designFlowLh)) {
+    if (!valve->noDesign && !positive(valve->designFlowLh)) {
         return Fail(fault, "design_flow_lh",
                     "design flow " + JsonDouble(valve->designFlowLh) + " l/h is not above 0");
     }
@@ -659,6 +669,9 @@ ProjectTotals Project::Totals() const {
                 break;
             case ValveStatus::kHigh:
                 ++totals.high;
+                break;
+            case ValveStatus::kNoDesign:
+                ++totals.noDesign;
                 break;
         }
     }

@@ -115,6 +115,9 @@ struct ProjectValve {
     std::string size;
     double designFlowLh = 0.0;
     std::optional<double> designDpKpa;
+    // Added before its design is known: designFlowLh is then unused, nothing is proposed or
+    // judged, and the file writes the flow as null.
+    bool noDesign = false;
     // As set on site: the table node of a handwheel setting in hundredths (PositionFromHundredths;
     // core::SettingFromPosition gives the hundredths back), within the size's table positions.
     std::optional<float> setting;
@@ -152,7 +155,7 @@ struct ProjectValve {
     }
 };
 
-enum class ValveStatus { kNotSet, kNotMeasured, kWithin, kLow, kHigh };
+enum class ValveStatus { kNotSet, kNotMeasured, kWithin, kLow, kHigh, kNoDesign };
 
 // What a row keeps of core::Correction: the answer without its texts, so that a large project
 // stays small; the report words it from these.
@@ -209,6 +212,7 @@ struct ProjectTotals {
     int high = 0;
     int notMeasured = 0;
     int notSet = 0;
+    int noDesign = 0;
     int valves = 0;
 };
 

@@ -85,7 +85,7 @@ std::string ProjectReportCsv(const Project& project) {
             v.manufacturer,
             v.type,
             v.size,
-            Number(v.designFlowLh),
+            v.noDesign ? std::string() : Number(v.designFlowLh),
             Number(v.designDpKpa),
             v.setting ? core::FormatSetting(*v.setting) : std::string(),
             Number(v.measuredDpKpa),

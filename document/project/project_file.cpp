@@ -86,6 +86,7 @@ struct Place {
     int line = 0;
     JsonKind kind = JsonKind::Null;
     bool present = false;
+    bool null = false;  // given as null, which reads as absent
 };
 
 constexpr std::size_t kMaxFields = 16;
@@ -177,6 +178,7 @@ class Reader {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (places[i].present && places[i].kind == JsonKind::Null && !fields[i].required) {
                 places[i].present = false;
+                places[i].null = true;
             } else if (!places[i].present && fields[i].required) {
                 return Fail(line, Join(path, fields[i].name), "missing");
             }
@@ -242,6 +244,15 @@ class Reader {
             return Fail(at.line, path(), "the number " + std::string(digits) + " is too large");
         }
         return true;
+    }
+
+    // A null flow is a valve whose design is still to come, unless a heat load gives it.
+    bool DesignFlow(const Place& at, const std::string& object, bool nullAllowed, ProjectValve* v) {
+        if (!at.present) {
+            v->noDesign = at.null && nullAllowed;
+            return true;
+        }
+        return Number(at, object, "design_flow_lh", &v->designFlowLh);
     }
 
     bool Optional(const Place& at, const std::string& object, std::string_view member,
@@ -468,7 +479,7 @@ bool ReadValve(Reader& r, const std::string& path, ProjectValve* v) {
         return false;
     }
     r.SetOwner(&v->tag);
-    if (!f[5].present && !f[6].present) {
+    if (!f[5].present && !f[5].null && !f[6].present) {
         return r.Fail(f[0].line, Reader::Join(path, "design_flow_lh"), "missing");
     }
     if (f[11].present && (f[9].present || f[10].present)) {
@@ -479,7 +490,7 @@ bool ReadValve(Reader& r, const std::string& path, ProjectValve* v) {
         r.String(f[1], path, "location", &v->location) &&
         r.String(f[2], path, "manufacturer", &v->manufacturer) &&
         r.String(f[3], path, "type", &v->type) && r.String(f[4], path, "size", &v->size) &&
-        (!f[5].present || r.Number(f[5], path, "design_flow_lh", &v->designFlowLh)) &&
+        r.DesignFlow(f[5], path, !f[6].present, v) &&
         r.Optional(f[6], path, "design_heat_w", &v->designHeatW) &&
         r.Optional(f[7], path, "design_dt_k", &v->designDtK) &&
         r.Optional(f[8], path, "design_dp_kpa", &v->designDpKpa) &&
@@ -711,7 +722,7 @@ void WriteValve(const ProjectValve& v, int indent, std::string* out) {
             } else if (name == "size") {
                 *o += JsonQuote(v.size);
             } else if (name == "design_flow_lh") {
-                *o += JsonDouble(v.designFlowLh);
+                *o += v.noDesign ? std::string("null") : JsonDouble(v.designFlowLh);
             } else if (name == "design_heat_w") {
                 *o += OrNull(v.designHeatW);
             } else if (name == "design_dt_k") {

@@ -90,7 +90,7 @@ std::string ReportCell(const Project& project, int row, ReportColumn column) {
         case ReportColumn::kValve:
             return ValveSizeName(v);
         case ReportColumn::kDesignFlow:
-            return flow(v.designFlowLh);
+            return v.noDesign ? std::string(kNone) : flow(v.designFlowLh);
         case ReportColumn::kDesignDp:
             return flow(v.designDpKpa);
         case ReportColumn::kKvRequired:
@@ -141,9 +141,14 @@ std::string TotalsText(const ProjectTotals& t) {
             ? QX_TR("document", "%1 valve: %2 within, %3 low, %4 high, %5 not measured, %6 not set")
             : QX_TR("document",
                     "%1 valves: %2 within, %3 low, %4 high, %5 not measured, %6 not set");
-    return core::FillPlaceholders(
+    std::string text = core::FillPlaceholders(
         pattern, {std::to_string(t.valves), std::to_string(t.within), std::to_string(t.low),
                   std::to_string(t.high), std::to_string(t.notMeasured), std::to_string(t.notSet)});
+    if (t.noDesign > 0) {
+        text += core::FillPlaceholders(QX_TR("document", ", %1 no design"),
+                                       {std::to_string(t.noDesign)});
+    }
+    return text;
 }
 
 std::vector<std::string> CircuitLines(const Project& project, const ProjectCircuits& circuits) {

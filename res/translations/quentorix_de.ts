@@ -1263,6 +1263,14 @@
         <source>Failed to save document.</source>
         <translation>Das Dokument konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>no design</source>
+        <translation>ohne Auslegung</translation>
+    </message>
+    <message>
+        <source>, %1 no design</source>
+        <translation>, %1 ohne Auslegung</translation>
+    </message>
 </context>
 <context>
     <name>res</name>

@@ -162,6 +162,17 @@ TEST(CliProject, CheckExitStatusTellsTheOutcome) {
     EXPECT_EQ(passing.status, 0) << passing.err;
     EXPECT_EQ(passing.err, "");
 
+    // V-09 measured high, its design taken away: it is left out and counted apart.
+    std::string undesigned = ReadFile(kFixture);
+    const std::string design = "\"design_flow_lh\": 800";
+    undesigned.replace(undesigned.find(design), design.size(), "\"design_flow_lh\": null");
+    WriteTextFile(dir.Path() + "/undesigned.json", undesigned);
+    const CliRun left = RunCli({"check", dir.Path() + "/undesigned.json"});
+    EXPECT_EQ(left.status, 1);
+    EXPECT_EQ(left.out,
+              "12 valves: 7 within, 2 low, 0 high, 1 not measured, 1 not set, 1 no design\n");
+    EXPECT_EQ(left.err.find("V-09"), std::string::npos) << left.err;
+
     text.replace(text.find("\"DN25\""), 6, "\"DN17\"");
     WriteTextFile(dir.Path() + "/broken.json", text);
     const CliRun broken = RunCli({"check", dir.Path() + "/broken.json"});

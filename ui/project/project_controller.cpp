@@ -112,17 +112,6 @@ bool FindInDocument(const doc::CQuentorixDoc& document, const doc::ProjectValve&
     return false;
 }
 
-// A flow a new valve of the size can be set for: half of what it passes fully open at 10 kPa,
-// to two significant digits.
-double StartingFlow(const core::ValveSize* size) {
-    const double flow = 0.5 * core::GetLastKv(size) * 1000.0 * std::sqrt(0.1);
-    if (!(flow > 0) || !std::isfinite(flow)) {
-        return 100.0;
-    }
-    const double unit = std::pow(10.0, std::floor(std::log10(flow)) - 1);
-    return std::max(unit, std::round(flow / unit) * unit);
-}
-
 }  // namespace
 
 CProjectController::CProjectController(CMainFrame& frame, doc::CQuentorixDoc& doc)
@@ -606,17 +595,9 @@ bool CProjectController::AddValve() {
     if (m_pProject == nullptr || m_doc.m_pSize == nullptr || m_doc.m_nManufacturers == 0) {
         return false;
     }
+    // Its design is typed once known; an invented one would be judged as if it were real.
     doc::ProjectValve valve;
-    // The design values of the valve worked on last, or a flow the size suits.
-    const int current = m_pPane != nullptr ? m_pPane->CurrentRow() : -1;
-    const int model = current >= 0 ? current : m_pProject->ValveCount() - 1;
-    if (model >= 0) {
-        valve.designFlowLh = m_pProject->Valve(model).designFlowLh;
-        valve.designDpKpa = m_pProject->Valve(model).designDpKpa;
-    } else {
-        valve.designFlowLh = StartingFlow(m_doc.m_pSize);
-        valve.designDpKpa = 10.0;
-    }
+    valve.noDesign = true;
     return InsertValve(std::move(valve), true);
 }
 
@@ -759,7 +740,8 @@ void CProjectController::ShowValve(int row) {
     const doc::ValveComputation& computed = m_pProject->Computed(row);
     const std::optional<float> setting = valve.setting ? valve.setting : computed.proposal;
     // The balancing pane shows the valve's design and reading, so that it and the row agree.
-    if (CBalancingPane* pane = m_frame.BalancingPane()) {
+    CBalancingPane* pane = valve.noDesign ? nullptr : m_frame.BalancingPane();
+    if (pane != nullptr) {
         pane->ShowValve(valve.designFlowLh, valve.designDpKpa, m_pProject->Header().density,
                         valve.measuredDpKpa);
     }

@@ -31,6 +31,7 @@ QColor StatusColour(doc::ValveStatus status) {
         case doc::ValveStatus::kNotMeasured:
             return QColor(255, 235, 156);
         case doc::ValveStatus::kNotSet:
+        case doc::ValveStatus::kNoDesign:
             break;
     }
     return QColor(225, 225, 225);
@@ -296,7 +297,8 @@ QVariant CProjectModel::data(const QModelIndex& index, int role) const {
             // What was typed, not the rounded text shown: an edit starts from the stored value.
             switch (column) {
                 case ReportColumn::kDesignFlow:
-                    return FieldText(core::FormatShortest(valve.designFlowLh));
+                    return valve.noDesign ? QString()
+                                          : FieldText(core::FormatShortest(valve.designFlowLh));
                 case ReportColumn::kDesignDp:
                     return valve.designDpKpa ? FieldText(core::FormatShortest(*valve.designDpKpa))
                                              : QString();
@@ -405,9 +407,11 @@ bool CProjectModel::setData(const QModelIndex& index, const QVariant& value, int
             break;
         }
         case ReportColumn::kDesignFlow: {
+            // Emptied, the valve goes back to having no design.
             std::optional<double> flow;
-            parsed = quantity(false, flowLh, &flow);
+            parsed = quantity(!valve.designHeatW, flowLh, &flow);
             valve.designFlowLh = flow.value_or(0.0);
+            valve.noDesign = parsed && !flow;
             break;
         }
         case ReportColumn::kDesignDp:

@@ -11,7 +11,9 @@
 #include "core/setting_solver.h"
 #include "document/json.h"
 #include "document/project/project.h"
+#include "document/project/project_csv.h"
 #include "document/project/project_file.h"
+#include "document/project/project_report.h"
 #include "document/valve_data/valve_names.h"
 
 namespace {
@@ -240,6 +242,8 @@ TEST(ProjectFile, RefusesEachFaultWithItsPathAndReason) {
          "design \xCE\x94p 0 kPa is not above 0"},
         {"negative measured dp", Project(With("measured_dp_kpa", "-1")),
          "valves[0].measured_dp_kpa", "measured \xCE\x94p -1 kPa is negative"},
+        {"design flow left out", Project(Replaced(kGood, "\"design_flow_lh\": 300, ", "")),
+         "valves[0].design_flow_lh", "missing"},
         {"flow as text", Project(With("design_flow_lh", "\"300\"")), "valves[0].design_flow_lh",
          "not a number"},
         {"huge number", Project(With("design_flow_lh", "1e999")), "valves[0].design_flow_lh",
@@ -282,6 +286,44 @@ TEST(ProjectFile, RefusesEachFaultWithItsPathAndReason) {
         }
         EXPECT_GE(fault.line, 1);
     }
+}
+
+// A valve whose design is still to come is read from a null flow and written back the same; it
+// has the Kv of its setting but no proposal, deviation or judgement, and every output says so.
+TEST(ProjectFile, ValveWithoutADesignIsKeptAndLeftUnjudged) {
+    const std::string text =
+        Project(With("design_flow_lh", "null") + "," + Replaced(kGood, "\"A\"", "\"B\""));
+    doc::ProjectFault fault;
+    const auto project = doc::ReadProjectJson(text, "/tmp/p.json", &fault);
+    ASSERT_NE(project, nullptr) << fault.path << ": " << fault.reason;
+    ASSERT_EQ(project->ValveCount(), 2);
+    EXPECT_TRUE(project->Valve(0).noDesign);
+    EXPECT_FALSE(project->Valve(1).noDesign);
+
+    const doc::ValveComputation& none = project->Computed(0);
+    EXPECT_EQ(none.status, doc::ValveStatus::kNoDesign);
+    EXPECT_FALSE(none.proposal.has_value());
+    EXPECT_FALSE(none.deviationPercent.has_value());
+    // STAD DN15 at setting 2 has Kv 1.05 in its table, design or not; with a design of 300 l/h,
+    // 332 l/h at 10 kPa is 11 % high.
+    ASSERT_TRUE(none.kvAtSetting.has_value());
+    EXPECT_NEAR(*none.kvAtSetting, 1.05, 1e-9);
+    EXPECT_EQ(project->Computed(1).status, doc::ValveStatus::kHigh);
+
+    EXPECT_EQ(doc::ReportCell(*project, 0, doc::ReportColumn::kDesignFlow), "-");
+    EXPECT_EQ(doc::ReportCell(*project, 0, doc::ReportColumn::kStatus), "no design");
+    EXPECT_EQ(doc::ReportCell(*project, 1, doc::ReportColumn::kDesignFlow), "300.0");
+    EXPECT_EQ(doc::TotalsText(project->Totals()),
+              "2 valves: 0 within, 0 low, 1 high, 0 not measured, 0 not set, 1 no design");
+    const std::string csv = doc::ProjectReportCsv(*project);
+    EXPECT_NE(csv.find("\nA,,TA,STAD,DN15,,10,2,10,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nB,,TA,STAD,DN15,300,10,2,10,"), std::string::npos) << csv;
+
+    const std::string written = doc::ProjectJson(*project);
+    EXPECT_NE(written.find("\"design_flow_lh\": null"), std::string::npos) << written;
+    const auto again = doc::ReadProjectJson(written, "/tmp/p.json", &fault);
+    ASSERT_NE(again, nullptr) << fault.reason;
+    EXPECT_EQ(doc::ProjectJson(*again), written);
 }
 
 // The line named is the field's own, and the message puts file, line, path and reason together.

@@ -272,7 +272,6 @@ TEST_F(ProjectPaneTest, RefusedEditsChangeNothingAndSayWhy) {
         {ReportColumn::kSetting, "2.555", "has more than two decimals"},
         {ReportColumn::kSetting, "2,5", "\"2,5\": use 2.5"},
         {ReportColumn::kDesignFlow, "abc", "has no number"},
-        {ReportColumn::kDesignFlow, "", "has no number"},
         {ReportColumn::kDesignFlow, "-5", "is negative"},
         {ReportColumn::kDesignFlow, "1,500", "\"1,500\": use 1500 or 1.5"},
         {ReportColumn::kDesignFlow, "1e30", "is above the largest flow, 10000000 l/h"},
@@ -649,8 +648,23 @@ TEST_F(ProjectPaneTest, AddValveTakesTheTreesSize) {
     const doc::ProjectValve& added = project->GetProject()->Valve(12);
     EXPECT_EQ(added.tag, "V-13");
     EXPECT_EQ(added.pSize, size);
-    EXPECT_EQ(added.designFlowLh, 700.0);
+    // Nothing is invented: the valve waits for its design, and nothing is judged until then.
+    EXPECT_TRUE(added.noDesign);
+    EXPECT_FALSE(added.designDpKpa.has_value());
+    EXPECT_EQ(Cell(12, ReportColumn::kDesignFlow), QStringLiteral("-"));
+    EXPECT_EQ(Cell(12, ReportColumn::kStatus), QStringLiteral("no design"));
+    EXPECT_FALSE(project->GetProject()->Computed(12).proposal.has_value());
     EXPECT_EQ(project->Pane()->CurrentRow(), 12);
+    ASSERT_TRUE(Edit(12, ReportColumn::kDesignFlow, QStringLiteral("100")));
+    ASSERT_TRUE(Edit(12, ReportColumn::kDesignDp, QStringLiteral("10")));
+    EXPECT_EQ(Cell(12, ReportColumn::kStatus), QStringLiteral("not set"));
+    EXPECT_TRUE(project->GetProject()->Computed(12).proposal.has_value());
+    // Emptied again, the flow is no design once more.
+    ASSERT_TRUE(Edit(12, ReportColumn::kDesignFlow, QString()));
+    EXPECT_EQ(Cell(12, ReportColumn::kStatus), QStringLiteral("no design"));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
     EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
     EXPECT_EQ(Model().rowCount(), 12);
 
@@ -660,8 +674,7 @@ TEST_F(ProjectPaneTest, AddValveTakesTheTreesSize) {
     ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_ADD_VALVE));
     EXPECT_EQ(project->GetProject()->Valve(0).tag, "V-01");
     EXPECT_EQ(project->GetProject()->Valve(1).tag, "V-02");
-    EXPECT_TRUE(project->GetProject()->Computed(0).proposal.has_value());
-    EXPECT_EQ(Cell(0, ReportColumn::kStatus), QStringLiteral("not set"));
+    EXPECT_EQ(Cell(0, ReportColumn::kStatus), QStringLiteral("no design"));
 
     EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_REMOVE_VALVE));
     EXPECT_EQ(Model().rowCount(), 1);
