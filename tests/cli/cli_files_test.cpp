@@ -23,6 +23,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Writes a catalogue as the packed file a program from outside might have made.
+testing::AssertionResult WritePacked(const core::Catalogue& catalogue, const std::string& path) {
+    doc::CPackedWriter writer;
+    doc::CByteBuffer image;
+    if (!writer.Pack(catalogue, 3, 0, image)) {
+        return testing::AssertionFailure() << "the catalogue did not pack";
+    }
+    fw::AtomicFile file;
+    if (!file.Open(path) || !image.WriteTo(file) || !file.Commit()) {
+        return testing::AssertionFailure() << path << " was not written";
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(TextEscape, ShowsControlCharactersAsVisibleEscapes) {
     const struct {
         const char* text;
@@ -67,15 +81,9 @@ TEST(TextEscape, TheTableTitleOfAFileCannotForgeLines) {
     const core::ValveType types[] = {{"T\nforged", "T", sizes, 1}};
     const std::int32_t count = 1;
     const core::Manufacturer makers[] = {{"M\r", types, &count}};
-    doc::CPackedWriter writer;
-    doc::CByteBuffer image;
-    ASSERT_TRUE(writer.Pack(core::Catalogue{makers, 1}, 3, 0, image));
     TempFolder dir;
     const std::string path = dir.Path() + "/names.TSK";
-    fw::AtomicFile file;
-    ASSERT_TRUE(file.Open(path));
-    ASSERT_TRUE(image.WriteTo(file));
-    ASSERT_TRUE(file.Commit());
+    ASSERT_TRUE(WritePacked(core::Catalogue{makers, 1}, path));
 
     const CliRun run = RunCli({"table", "--catalogue", path, "--index", "0,0,0"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -91,15 +99,9 @@ TEST(CliExport, RefusesCsvThatWouldNotReadBack) {
     const core::ValveType types[] = {{"STAD", "STAD", sizes, 1}, {"stad", "stad", sizes, 1}};
     const std::int32_t count = 2;
     const core::Manufacturer makers[] = {{"TA", types, &count}};
-    doc::CPackedWriter writer;
-    doc::CByteBuffer image;
-    ASSERT_TRUE(writer.Pack(core::Catalogue{makers, 1}, 3, 0, image));
     TempFolder dir;
     const std::string path = dir.Path() + "/cased.TSK";
-    fw::AtomicFile file;
-    ASSERT_TRUE(file.Open(path));
-    ASSERT_TRUE(image.WriteTo(file));
-    ASSERT_TRUE(file.Commit());
+    ASSERT_TRUE(WritePacked(core::Catalogue{makers, 1}, path));
 
     const std::string csv = dir.Path() + "/out.csv";
     const CliRun run = RunCli({"export", "--from", path, "-o", csv});
