@@ -249,7 +249,8 @@ extern const Command kReportCommand;
 const Command kReportCommand{
     "report",
     "the commissioning report of a balancing project",
-    "Usage: quentorix-cli report PROJECT.json [--format text|csv|json|pdf] [-o FILE]\n"
+    "Usage: quentorix-cli report PROJECT.json [--format text|csv|json|pdf|presetting]\n"
+    "       [-o FILE]\n"
     "\n"
     "Reads a project file and prints every valve with its design values, the setting made\n"
     "and the pressure drop measured, and what follows from them: the Kv the design flow\n"
@@ -284,6 +285,10 @@ const Command kReportCommand{
     "                  [low, high], the circuit's only for a valve in one, with its step,\n"
     "                  flow_target_lh and setting_at_target), null where not computable\n"
     "  --format pdf    the printed report, on the desktop program's page set-up\n"
+    "  --format presetting\n"
+    "                  the pre-setting sheet as PDF, on the same page: per valve, sorted by\n"
+    "                  location, the tag, location, size, the setting to make (the proposal)\n"
+    "                  and the pressure drop at design flow at that setting, with a box to tick\n"
     "  -o FILE         write to FILE instead of standard output\n",
     {{"--format", true}, {"-o", true}},
     RunReport,

@@ -1,5 +1,6 @@
 #include "cli/chart_drawing.h"
 #include "cli/cmd_report_pdf.h"
+#include "cli/cmd_report_presetting.h"
 #include "cli/drawing_part.h"
 
 // Compiled into both programs: the drawing program defines QX_CLI_DRAWING_PART and gets the
@@ -23,6 +24,7 @@ const DrawingCommand kDrawingCommands[] = {
 // One line per report format that draws; `report` accepts and lists it after its own.
 const DrawingReportFormat kDrawingReportFormats[] = {
     {"pdf", QX_DRAWING(ProjectReportPdf)},
+    {"presetting", QX_DRAWING(ProjectPresettingPdf)},
 };
 // clang-format on
 

@@ -69,6 +69,8 @@ enum : unsigned {
     ID_PROJECT_CLOSE = 32830,
     // Adds the valves of a spreadsheet of design values to the project.
     ID_PROJECT_IMPORT_DESIGN = 32835,
+    // The sheet a fitter carries: each valve's setting to make, sorted by location.
+    ID_PROJECT_EXPORT_PRESETTING = 32837,
 };
 
 // Help > Keyboard Shortcuts.

@@ -62,6 +62,8 @@ fw::Menu MainMenu() {
                Item(res::ID_PROJECT_EXPORT_REPORT, QX_TRANSLATE_NOOP("res", "Export Report...")),
                Item(res::ID_PROJECT_IMPORT_DESIGN,
                     QX_TRANSLATE_NOOP("res", "Import Design Values...")),
+               Item(res::ID_PROJECT_EXPORT_PRESETTING,
+                    QX_TRANSLATE_NOOP("res", "Export Pre-setting Sheet...")),
                Separator(),
                Item(res::ID_PAGE_PRINTER_SETUP,
                     QX_TRANSLATE_NOOP("res", "Page && P&rinter Setup...")),
@@ -228,6 +230,10 @@ std::string String(unsigned id) {
          QX_TRANSLATE_NOOP("res",
                            "Add the valves of a CSV spreadsheet of design values to the project\n"
                            "Import Design Values")},
+        {res::ID_PROJECT_EXPORT_PRESETTING,
+         QX_TRANSLATE_NOOP("res",
+                           "Write each valve's setting to make, sorted by location, as PDF\n"
+                           "Export Pre-setting Sheet")},
         {res::ID_PROJECT_ADD_VALVE,
          QX_TRANSLATE_NOOP("res", "Add a valve of the size selected in the tree\nAdd Valve")},
         {res::ID_PROJECT_REMOVE_VALVE,

@@ -180,6 +180,10 @@ bool LayOutTable(const std::vector<std::vector<QString>>& cells, const QStringLi
 
 }  // namespace
 
+QString PrintableText(const std::string& utf8) {
+    return Printable(utf8);
+}
+
 ReportPage StoredReportPage() {
     // The same entries and defaults as the chart's page set-up, so both print on one page.
     SettingsProfile profile;

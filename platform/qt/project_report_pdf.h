@@ -3,6 +3,7 @@
 #include <QMarginsF>
 #include <QPageSize>
 #include <QString>
+#include <string>
 
 class QIODevice;
 
@@ -29,6 +30,10 @@ struct ReportPage {
 // and the margins stored for the portrait page in the locale's unit, turned for a landscape
 // page. A margin out of range, or one stored in the other unit, reads as its default.
 ReportPage StoredReportPage();
+
+// Text from the project for a page: control characters as spaces, a text longer than any row
+// ends in an ellipsis.
+QString PrintableText(const std::string& utf8);
 
 // Writes the report to an open device; returns the number of pages, or 0 with error set when
 // the margins leave no room for it. Needs a QGuiApplication. Its words are in the language of

@@ -596,6 +596,32 @@
 </translation>
     </message>
     <message>
+        <source>The pre-setting sheet cannot be written.
+</source>
+        <translation>Das Voreinstellungsblatt kann nicht geschrieben werden.
+</translation>
+    </message>
+    <message>
+        <source>Pre-setting sheet of %1 pages written to %2</source>
+        <translation>Voreinstellungsblatt mit %1 Seiten nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>project</source>
+        <translation>projekt</translation>
+    </message>
+    <message>
+        <source>-presetting</source>
+        <translation>-voreinstellung</translation>
+    </message>
+    <message>
+        <source>Export Pre-setting Sheet</source>
+        <translation>Voreinstellungsblatt exportieren</translation>
+    </message>
+    <message>
+        <source>PDF file (*.pdf)</source>
+        <translation>PDF-Datei (*.pdf)</translation>
+    </message>
+    <message>
         <source>CSV spreadsheet (*.csv);;All files (*)</source>
         <translation>CSV-Tabelle (*.csv);;Alle Dateien (*)</translation>
     </message>
@@ -906,6 +932,69 @@
     <message>
         <source>The language changes when Quentorix starts again.</source>
         <translation>Die Sprache wechselt beim nächsten Start von Quentorix.</translation>
+    </message>
+</context>
+<context>
+    <name>PresettingSheet</name>
+    <message>
+        <source>Pre-setting sheet: %1</source>
+        <translation>Voreinstellungsblatt: %1</translation>
+    </message>
+    <message>
+        <source>the page set-up&apos;s margins leave no room for the pre-setting sheet</source>
+        <translation>die Ränder der Seiteneinrichtung lassen keinen Platz für das Voreinstellungsblatt</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Kennzeichen</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Einbauort</translation>
+    </message>
+    <message>
+        <source>Valve</source>
+        <translation>Ventil</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Voreinstellung</translation>
+    </message>
+    <message>
+        <source>Δp at design flow kPa</source>
+        <translation>Δp bei Auslegungsdurchfluss kPa</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>cannot start the PDF file</source>
+        <translation>die PDF-Datei kann nicht begonnen werden</translation>
+    </message>
+    <message>
+        <source>the page is too narrow for the pre-setting sheet</source>
+        <translation>die Seite ist zu schmal für das Voreinstellungsblatt</translation>
+    </message>
+    <message>
+        <source>Site: %1</source>
+        <translation>Objekt: %1</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>Datum: %1</translation>
+    </message>
+    <message>
+        <source>Set each valve&apos;s handwheel to the setting shown, then tick its box.</source>
+        <translation>Jedes Ventil auf die angegebene Voreinstellung stellen, dann sein Kästchen abhaken.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>cannot write the PDF file</source>
+        <translation>die PDF-Datei kann nicht geschrieben werden</translation>
     </message>
 </context>
 <context>
@@ -1793,6 +1882,16 @@ Tastenkürzel</translation>
     <message>
         <source>Import Design Values...</source>
         <translation>Auslegungswerte importieren...</translation>
+    </message>
+    <message>
+        <source>Export Pre-setting Sheet...</source>
+        <translation>Voreinstellungsblatt exportieren...</translation>
+    </message>
+    <message>
+        <source>Write each valve&apos;s setting to make, sorted by location, as PDF
+Export Pre-setting Sheet</source>
+        <translation>Die Voreinstellung jedes Ventils, nach Einbauort sortiert, als PDF schreiben
+Voreinstellungsblatt exportieren</translation>
     </message>
     <message>
         <source>Add the valves of a CSV spreadsheet of design values to the project

@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ReportJson", {"report", kProject, "--format", "json"}, false},
         LoadCase{"ChartHelp", {"chart", "--help"}, false}, LoadCase{"ToolHelp", {"--help"}, false},
         LoadCase{"ChartPng", {"chart", "--index", "0,0,0", "-o", "OUT.png"}, true},
-        LoadCase{"ReportPdf", {"report", kProject, "--format", "pdf", "-o", "OUT.pdf"}, true}),
+        LoadCase{"ReportPdf", {"report", kProject, "--format", "pdf", "-o", "OUT.pdf"}, true},
+        LoadCase{
+            "Presetting", {"report", kProject, "--format", "presetting", "-o", "OUT.pdf"}, true}),
     [](const testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
 
 // check exits 1 on this project's low and high valves; it too starts without Qt.

@@ -33,6 +33,7 @@
 #include "document/valve_data/valve_names.h"
 #include "framework/atomic_file.h"
 #include "platform/qt/file_names.h"
+#include "platform/qt/presetting_sheet_pdf.h"
 #include "platform/qt/project_report_pdf.h"
 #include "res/command_ids.h"
 #include "ui/balancing/balancing_pane.h"
@@ -566,6 +567,29 @@ bool CProjectController::ExportReport(const QString& path) {
     return true;
 }
 
+bool CProjectController::ExportPresettingSheet(const QString& path) {
+    if (m_pProject == nullptr || path.isEmpty()) {
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString why;
+    const int pages = qtp::WritePresettingSheetPdf(*m_pProject, qtp::StoredReportPage(), &buffer,
+                                                   &why, FieldDecimalSeparator());
+    std::string error;
+    if (pages == 0 || !fw::WriteFileAtomically(qtp::EncodeFileName(path), bytes.constData(),
+                                               static_cast<std::size_t>(bytes.size()), &error)) {
+        ShowMessage(tr("The pre-setting sheet cannot be written.\n") +
+                    (pages == 0 ? why : FromUtf8(error)));
+        return false;
+    }
+    ShowStatus(tr("Pre-setting sheet of %1 pages written to %2")
+                   .arg(pages)
+                   .arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
 bool CProjectController::EditProperties() {
     if (m_pProject == nullptr) {
         return false;
@@ -807,6 +831,17 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
                     m_strPath.isEmpty() ? QDir::homePath() : QFileInfo(m_strPath).absolutePath();
                 ImportDesignValues(ChooseFile(false, tr("Import Design Values"),
                                               tr("CSV spreadsheet (*.csv);;All files (*)"), dir));
+            });
+        case res::ID_PROJECT_EXPORT_PRESETTING:
+            return command(open, [this] {
+                const QString name =
+                    (m_strPath.isEmpty() ? tr("project")
+                                         : QFileInfo(m_strPath).completeBaseName()) +
+                    tr("-presetting") + QStringLiteral(".pdf");
+                const QString dir =
+                    m_strPath.isEmpty() ? QDir::homePath() : QFileInfo(m_strPath).absolutePath();
+                ExportPresettingSheet(ChooseFile(true, tr("Export Pre-setting Sheet"),
+                                                 tr("PDF file (*.pdf)"), QDir(dir).filePath(name)));
             });
         case res::ID_PROJECT_ADD_VALVE:
             return command(open && m_doc.m_pSize != nullptr, [this] { AddValve(); });

@@ -59,6 +59,8 @@ class CProjectController final : public fw::CommandTarget {
     // Adds the valves of a CSV file of design values to the project (a new one when none is
     // open) as one step of undo; a refused file is reported and changes nothing.
     bool ImportDesignValues(const QString& path);
+    // The pre-setting sheet as PDF.
+    bool ExportPresettingSheet(const QString& path);
     // Edits the project's header in the properties dialog (through the modal runner); the
     // change is one step of undo. False when cancelled or nothing changed.
     bool EditProperties();

@@ -776,6 +776,28 @@ TEST_F(ProjectPaneTest, ExportedReportIsAPdfOrTheToolsCsv) {
     EXPECT_EQ(boxTexts.size(), 1u);
 }
 
+// File > Export Pre-setting Sheet writes the sheet to the file named, sorted by location: the
+// fixture's last valve, in the gym, comes before its third, in the sports hall.
+TEST_F(ProjectPaneTest, PresettingSheetIsExportedFromTheFileMenu) {
+    EXPECT_FALSE(frame->QueryCommand(res::ID_PROJECT_EXPORT_PRESETTING).m_bEnabled);
+    Open();
+    const ScopedModalRunner runner = Answering();
+    fileAnswers.push_back(Path(QStringLiteral("sheet.pdf")));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_EXPORT_PRESETTING));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), Path(QStringLiteral("sheet.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Pre-setting sheet: Riverside school")))
+        << out.toStdString();
+    const qsizetype first = out.indexOf(QStringLiteral("Gym changing rooms"));
+    const qsizetype later = out.indexOf(QStringLiteral("Sports hall"));
+    EXPECT_NE(first, -1) << out.toStdString();
+    EXPECT_LT(first, later) << out.toStdString();
+    EXPECT_TRUE(boxTexts.empty());
+}
+
 // A file that is not a project is reported with the reason and changes nothing.
 TEST_F(ProjectPaneTest, AFileThatIsNotAProjectChangesNothing) {
     Open();
