@@ -73,9 +73,10 @@ enum : unsigned {
     ID_PROJECT_EXPORT_PRESETTING = 32837,
 };
 
-// Help > Keyboard Shortcuts.
+// Help > Keyboard Shortcuts and Help > User Guide.
 enum : unsigned {
     ID_HELP_SHORTCUTS = 32860,
+    ID_HELP_USER_GUIDE = 32861,
 };
 
 // View > Language: which language the desktop program speaks from its next start.

@@ -93,7 +93,8 @@ fw::Menu MainMenu() {
                Item(res::ID_VIEW_GRID, QX_TRANSLATE_NOOP("res", "&Grid")), Separator(),
                Popup(QX_TRANSLATE_NOOP("res", "&Language"), LanguageItems())}),
         Popup(QX_TRANSLATE_NOOP("res", "&Help"),
-              {Item(res::ID_HELP_SHORTCUTS, QX_TRANSLATE_NOOP("res", "&Keyboard Shortcuts")),
+              {Item(res::ID_HELP_USER_GUIDE, QX_TRANSLATE_NOOP("res", "&User Guide\tF1")),
+               Item(res::ID_HELP_SHORTCUTS, QX_TRANSLATE_NOOP("res", "&Keyboard Shortcuts")),
                Item(res::ID_APP_ABOUT, QX_TRANSLATE_NOOP("res", "&About Quentorix..."))}),
     }};
 }
@@ -133,6 +134,7 @@ const std::vector<Accelerator>& Accelerators() {
         {"Ctrl+Alt+S", res::ID_PROJECT_SAVE},
         {"Ctrl+Return", res::ID_PROJECT_ACCEPT_PROPOSAL},
         {"Ctrl+Enter", res::ID_PROJECT_ACCEPT_PROPOSAL},
+        {"F1", res::ID_HELP_USER_GUIDE},
     };
     return table;
 }
@@ -211,6 +213,8 @@ std::string String(unsigned id) {
          QX_TRANSLATE_NOOP("res",
                            "Record the proposal as the setting made on the selected valve\n"
                            "Set as Proposed")},
+        {res::ID_HELP_USER_GUIDE,
+         QX_TRANSLATE_NOOP("res", "Read how to use the program\nUser Guide")},
         {res::ID_HELP_SHORTCUTS,
          QX_TRANSLATE_NOOP("res",
                            "List the keys of the main window and their commands\n"

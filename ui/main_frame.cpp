@@ -41,6 +41,7 @@
 #include "ui/project/project_controller.h"
 #include "ui/quentorix_app.h"
 #include "ui/shortcuts_dialog.h"
+#include "ui/user_guide_dialog.h"
 #include "views/chart_view.h"
 #include "views/valve_text_view.h"
 
@@ -462,6 +463,11 @@ bool CMainFrame::OnFrameCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* ui)
                 ui->SetCheck(m_pBalancingDock->isHidden() ? 0 : 1);
             }
             return true;
+        case res::ID_HELP_USER_GUIDE:
+            return fw::HandleCommand(code, ui, [this] {
+                CUserGuideDlg dialog(this);
+                RunModal(dialog);
+            });
         case res::ID_HELP_SHORTCUTS:
             return fw::HandleCommand(code, ui, [this] {
                 CShortcutsDlg dialog(this);

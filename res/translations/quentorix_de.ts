@@ -829,6 +829,17 @@
     </message>
 </context>
 <context>
+    <name>CUserGuideDlg</name>
+    <message>
+        <source>User Guide</source>
+        <translation>Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>The user guide is missing from this build of the program.</source>
+        <translation>Das Benutzerhandbuch fehlt in diesem Build des Programms.</translation>
+    </message>
+</context>
+<context>
     <name>CatalogueFiles</name>
     <message>
         <source>Packed catalogue (*.TSK)</source>
@@ -1898,6 +1909,16 @@ Voreinstellungsblatt exportieren</translation>
 Import Design Values</source>
         <translation>Die Ventile einer CSV-Tabelle mit Auslegungswerten zum Projekt hinzufügen
 Auslegungswerte importieren</translation>
+    </message>
+    <message>
+        <source>&amp;User Guide	F1</source>
+        <translation>Be&amp;nutzerhandbuch	F1</translation>
+    </message>
+    <message>
+        <source>Read how to use the program
+User Guide</source>
+        <translation>Lesen, wie das Programm benutzt wird
+Benutzerhandbuch</translation>
     </message>
 </context>
 <context>

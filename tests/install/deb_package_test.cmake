@@ -40,6 +40,7 @@ foreach(path
         ./usr/share/man/man1/quentorix-cli.1.gz
         ./usr/share/doc/quentorix/copyright
         ./usr/share/doc/quentorix/changelog.gz
+        ./usr/share/doc/quentorix/user_guide.html
         ./usr/share/quentorix/library/published.csv)
   string(FIND "${files}" " ${path}\n" at)
   if(at EQUAL -1)

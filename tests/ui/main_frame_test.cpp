@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -53,6 +54,7 @@
 #include "ui/modal_runner.h"
 #include "ui/quentorix_app.h"
 #include "ui/shortcuts_dialog.h"
+#include "ui/user_guide_dialog.h"
 #include "views/chart_view.h"
 #include "views/valve_text_view.h"
 
@@ -820,6 +822,34 @@ TEST_F(AppTest, TheKeyboardShortcutsAreListedAndFilterIsInTheEditMenu) {
     ASSERT_EQ(frame->MenuActions(res::ID_FIND_VALVE).size(), 1);
     frame->MenuActions(res::ID_FIND_VALVE).front()->trigger();
     EXPECT_TRUE(frame->TreePane()->FilterField()->hasFocus());
+}
+
+// Help > User Guide shows the README's sections for users, its tables and code among them,
+// and leaves out the developers' ones.
+TEST_F(AppTest, TheUserGuideShowsTheReadmesUserSections) {
+    ASSERT_TRUE(Start());
+    QString text;
+    QString html;
+    {
+        ScopedModalRunner answer([&](QDialog& dialog) {
+            auto* guide = dynamic_cast<CUserGuideDlg*>(&dialog);
+            if (guide == nullptr) {
+                ADD_FAILURE() << "not the user guide";
+                return int(QDialog::Rejected);
+            }
+            text = guide->Browser()->toPlainText();
+            html = guide->Browser()->toHtml();
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(res::ID_HELP_USER_GUIDE));
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Command-line tool"))) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Balancing a building")));
+    EXPECT_TRUE(text.contains(QStringLiteral("quentorix-cli kv")));
+    EXPECT_FALSE(text.contains(QStringLiteral("\n## "))) << "Markdown left unconverted";
+    EXPECT_FALSE(text.contains(QStringLiteral("Benchmarks")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<table")));
+    EXPECT_FALSE(text.contains(QStringLiteral("**")));
 }
 
 TEST_F(AppTest, AboutBoxHasItsCaption) {
