@@ -446,6 +446,10 @@ ParsedQuantity ParseFlow(std::string_view text, FlowUnit defaultUnit, ZeroIs zer
         result.error = Quoted(text) +
                        FillPlaceholders(QX_CORE_TR("core", " is above the largest flow, %1 l/h"),
                                         {LocalizeDecimal(FormatShortest(kMaxFlowLh), separator)});
+    } else if (result.ok() && result.value > 0 && result.value < kMinFlowLh) {
+        result.error = Quoted(text) +
+                       FillPlaceholders(QX_CORE_TR("core", " is below the smallest flow, %1 l/h"),
+                                        {LocalizeDecimal(FormatShortest(kMinFlowLh), separator)});
     }
     return result;
 }

@@ -76,7 +76,10 @@ constexpr double kMinDensity = 500.0;
 constexpr double kMaxDensity = 2000.0;
 
 // Physically absurd quantities are refused with these limits in the message.
-constexpr double kMaxFlowLh = 1e7;       // l/h
+constexpr double kMaxFlowLh = 1e7;  // l/h
+// A flow above zero but below this is no flow a valve can be set for, and its digits would run
+// to hundreds of places.
+constexpr double kMinFlowLh = 0.01;      // l/h
 constexpr double kMaxPressureKpa = 1e4;  // 10 MPa, 100 bar
 constexpr double kMinDropKpa = 0.001;    // 1 Pa: the least drop, and the least nonzero one
 

@@ -1185,6 +1185,10 @@
         <translation> liegt über dem größten Durchfluss, %1 l/h</translation>
     </message>
     <message>
+        <source> is below the smallest flow, %1 l/h</source>
+        <translation> liegt unter dem kleinsten Durchfluss, %1 l/h</translation>
+    </message>
+    <message>
         <source> is above the largest pressure drop, 10 MPa (100 bar)</source>
         <translation> liegt über dem größten Differenzdruck, 10 MPa (100 bar)</translation>
     </message>
