@@ -190,8 +190,8 @@ void CProjectController::Install(std::unique_ptr<doc::Project> project, const QS
     m_strPath = path;
     CreatePane();
     m_pModel->SetProject(m_pProject.get(), &m_undo);
-    m_pPane->Table()->resizeColumnsToContents();
     m_pDock->show();
+    m_pPane->FitColumns(true);
     if (CBalancingPane* pane = m_frame.BalancingPane()) {
         pane->SetProjectOpen(true);
     }

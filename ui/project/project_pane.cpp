@@ -1,10 +1,13 @@
 #include "ui/project/project_pane.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
@@ -13,9 +16,6 @@
 #include "ui/project/project_model.h"
 
 namespace {
-
-// Rows a column's width is fitted to when a project opens.
-constexpr int kFittedRows = 100;
 
 // Enter that ends an edit goes on to the same cell of the next row, as in a spreadsheet, so
 // that a column of readings is typed value after value.
@@ -97,11 +97,42 @@ CProjectPane::CProjectPane(CProjectModel& model, QWidget* parent) : QWidget(pare
     m_pTable->verticalHeader()->setDefaultSectionSize(m_pTable->fontMetrics().height() + 6);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // Columns are fitted to the rows on screen and a sample beyond them, not to every row, so
-    // that the model is asked for the cells of those rows alone and a large building opens at
-    // once.
-    m_pTable->horizontalHeader()->setResizeContentsPrecision(kFittedRows);
     layout->addWidget(m_pTable, 1);
+    // What comes into view widens its column; a column is never narrowed under the user's hand.
+    const auto grow = [this] { FitColumns(false); };
+    connect(&model, &QAbstractItemModel::dataChanged, this, grow);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, grow);
+    connect(m_pTable->verticalScrollBar(), &QScrollBar::valueChanged, this, grow);
+}
+
+void CProjectPane::FitColumns(bool shrink) {
+    // Only the rows on screen are asked for, so that a large building is fitted at once.
+    const QAbstractItemModel* model = m_pTable->model();
+    const int rows = model->rowCount();
+    int first = m_pTable->rowAt(0);
+    int last = m_pTable->rowAt(m_pTable->viewport()->height() - 1);
+    if (first < 0) {
+        first = 0;
+        last = -1;
+    } else if (last < 0) {
+        last = rows - 1;
+    }
+    QHeaderView* header = m_pTable->horizontalHeader();
+    const int grid = m_pTable->showGrid() ? 1 : 0;
+    // The last column stretches to the pane's edge and is left to it.
+    for (int column = 0; column + 1 < header->count(); ++column) {
+        if (header->isSectionHidden(column)) {
+            continue;
+        }
+        int width = header->sectionSizeHint(column);
+        for (int row = first; row <= last && row < rows; ++row) {
+            width = std::max(width,
+                             m_pTable->sizeHintForIndex(model->index(row, column)).width() + grid);
+        }
+        if (shrink || width > header->sectionSize(column)) {
+            header->resizeSection(column, width);
+        }
+    }
 }
 
 int CProjectPane::CurrentRow() const {

@@ -23,6 +23,8 @@ class CProjectPane final : public QWidget {
     QAction* RemoveAction() const { return m_pRemove; }
     QAction* AcceptAction() const { return m_pAccept; }
     QAction* AcceptCorrectionAction() const { return m_pAcceptCorrection; }
+    // Sizes the columns to the content of the rows in view; shrink also narrows them.
+    void FitColumns(bool shrink);
     // The row of the table's current cell, -1 when there is none.
     int CurrentRow() const;
 

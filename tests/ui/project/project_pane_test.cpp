@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -680,6 +681,43 @@ TEST_F(ProjectPaneTest, AddValveTakesTheTreesSize) {
     EXPECT_EQ(Model().rowCount(), 1);
     EXPECT_TRUE(frame->ExecuteCommand(res::ID_EDIT_UNDO));
     EXPECT_EQ(Model().rowCount(), 2);
+}
+
+// Columns fit the text of the rows in view: a long location shows whole once its row is on
+// screen, and not before, so that a large building is fitted from the rows seen.
+TEST_F(ProjectPaneTest, ColumnsFitTheRowsInView) {
+    frame->resize(900, 400);
+    Open();
+    QTableView* table = project->Pane()->Table();
+    QApplication::processEvents();
+    const int location = static_cast<int>(ReportColumn::kLocation);
+    const QString longText = QStringLiteral("Boiler room, riser 1, behind the second door");
+    const int needed = table->fontMetrics().horizontalAdvance(longText);
+    const int last = Model().rowCount() - 1;
+    table->scrollToTop();
+    QApplication::processEvents();
+    ASSERT_LT(table->rowAt(table->viewport()->height() - 1), last) << "every row is in view";
+
+    ASSERT_TRUE(Edit(last, ReportColumn::kLocation, longText));
+    table->scrollToTop();
+    QApplication::processEvents();
+    project->Pane()->FitColumns(true);
+    EXPECT_LT(table->columnWidth(location), needed);
+    table->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GE(table->columnWidth(location), needed);
+
+    // Fitted afresh, as on opening, every column holds the text of every row in view.
+    project->Pane()->FitColumns(true);
+    for (int column = 0; column + 1 < Model().columnCount(); ++column) {
+        const int first = table->rowAt(0);
+        for (int row = first; row >= 0 && row <= table->rowAt(table->viewport()->height() - 1);
+             ++row) {
+            const QString text = Model().index(row, column).data().toString();
+            EXPECT_GE(table->columnWidth(column), table->fontMetrics().horizontalAdvance(text))
+                << row << "," << column;
+        }
+    }
 }
 
 // Saved and opened again, a project is the same, members the program does not know included;
