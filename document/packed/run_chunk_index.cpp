@@ -28,6 +28,10 @@ void RunChunkIndex::Lists::Add(std::uint64_t key, int chunk) {
     head = static_cast<int>(m_links.size()) - 1;
 }
 
+void RunChunkIndex::Lists::Prefetch(std::uint64_t key) const {
+    m_heads.Prefetch(MixCode(key));
+}
+
 void RunChunkIndex::Lists::AppendTo(std::uint64_t key, std::vector<int>* out) const {
     for (int i = m_heads.Find(MixCode(key)); i >= 0;
          i = m_links[static_cast<std::size_t>(i)].next) {
@@ -104,6 +108,15 @@ void RunChunkIndex::Record(int chunk, const std::uint16_t* values, int base, int
         }
     };
     const int frontEnd = oldCount > 0 ? oldBase : last + 1;
+    // A large catalogue's tables outgrow the cache: start every new run's loads at once.
+    if (oldCount == 0) {
+        for (int x = base; x <= last; ++x) {
+            m_lowestWithValue.Prefetch(MixCode(at(x)));
+            if (x + 2 <= last) {
+                m_byTriple.Prefetch(Triple(at(x), at(x + 1), at(x + 2)));
+            }
+        }
+    }
     for (int x = base; x < frontEnd; ++x) {
         added(x);
         triple(x);

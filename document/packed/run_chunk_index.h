@@ -34,6 +34,7 @@ class RunChunkIndex {
       public:
         void Add(std::uint64_t key, int chunk);
         void AppendTo(std::uint64_t key, std::vector<int>* out) const;
+        void Prefetch(std::uint64_t key) const;
 
       private:
         struct Link {

@@ -4,14 +4,23 @@
 
 #include <bit>
 #include <cstring>
-#include <map>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 namespace doc {
 namespace {
 
+// The bytes of a stored block, compared and hashed by content; the block outlives the key.
+using Bytes = std::string_view;
+
+template <typename T>
+Bytes BytesOf(const T* data, std::size_t count) {
+    return {reinterpret_cast<const char*>(data), count * sizeof(T)};
+}
+
 // Stores each distinct string and array once and hands out pointers that stay valid for the
-// catalogue's life.
+// catalogue's life. Hashed by content, so a large import costs the same per array at any size.
 class Pool {
   public:
     Pool(std::vector<std::unique_ptr<char[]>>& strings,
@@ -20,54 +29,73 @@ class Pool {
         : m_strings(strings), m_u16Arrays(u16Arrays), m_floatArrays(floatArrays) {}
 
     const char* String(const std::string& text) {
-        const auto it = m_stringIndex.find(text);
+        const auto it = m_stringIndex.find(Bytes(text));
         if (it != m_stringIndex.end()) {
             return it->second;
         }
         auto block = std::make_unique<char[]>(text.size() + 1);
         std::memcpy(block.get(), text.c_str(), text.size() + 1);
+        const char* stored = block.get();
         m_strings.push_back(std::move(block));
-        return m_stringIndex.emplace(text, m_strings.back().get()).first->second;
+        m_stringIndex.emplace(Bytes(stored, text.size()), stored);
+        return stored;
     }
 
     // Positions and stored Kv integers share one pool: equal values are equal data.
     const std::uint16_t* U16(const std::vector<std::uint16_t>& values) {
-        const auto it = m_u16Index.find(values);
+        const auto it = m_u16Index.find(BytesOf(values.data(), values.size()));
         if (it != m_u16Index.end()) {
             return it->second;
         }
         auto block = std::make_unique<std::uint16_t[]>(values.size());
         std::copy(values.begin(), values.end(), block.get());
+        const std::uint16_t* stored = block.get();
         m_u16Arrays.push_back(std::move(block));
-        return m_u16Index.emplace(values, m_u16Arrays.back().get()).first->second;
+        m_u16Index.emplace(BytesOf(stored, values.size()), stored);
+        return stored;
     }
 
     // Floats are told apart by their bits, so 0 and -0 stay what they were.
     const float* Float(const std::vector<float>& values) {
-        std::vector<std::uint32_t> bits(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            bits[i] = std::bit_cast<std::uint32_t>(values[i]);
-        }
-        const auto it = m_floatIndex.find(bits);
+        const auto it = m_floatIndex.find(BytesOf(values.data(), values.size()));
         if (it != m_floatIndex.end()) {
             return it->second;
         }
         auto block = std::make_unique<float[]>(values.size());
         std::copy(values.begin(), values.end(), block.get());
+        const float* stored = block.get();
         m_floatArrays.push_back(std::move(block));
-        return m_floatIndex.emplace(std::move(bits), m_floatArrays.back().get()).first->second;
+        m_floatIndex.emplace(BytesOf(stored, values.size()), stored);
+        return stored;
     }
 
   private:
     std::vector<std::unique_ptr<char[]>>& m_strings;
     std::vector<std::unique_ptr<std::uint16_t[]>>& m_u16Arrays;
     std::vector<std::unique_ptr<float[]>>& m_floatArrays;
-    std::map<std::string, const char*> m_stringIndex;
-    std::map<std::vector<std::uint16_t>, const std::uint16_t*> m_u16Index;
-    std::map<std::vector<std::uint32_t>, const float*> m_floatIndex;
+    std::unordered_map<Bytes, const char*> m_stringIndex;
+    std::unordered_map<Bytes, const std::uint16_t*> m_u16Index;
+    std::unordered_map<Bytes, const float*> m_floatIndex;
 };
 
+// A size record as the pool made it: equal sizes have equal pointers.
 using SizeKey = std::tuple<const char*, const std::uint16_t*, const void*, int, int>;
+
+struct SizeListHash {
+    std::size_t operator()(const std::vector<SizeKey>& key) const {
+        std::size_t h = key.size();
+        const auto mix = [&h](std::size_t v) {
+            h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        };
+        for (const auto& [name, positions, kv, count, format] : key) {
+            mix(std::hash<const void*>{}(name));
+            mix(std::hash<const void*>{}(positions));
+            mix(std::hash<const void*>{}(kv));
+            mix(static_cast<std::size_t>(count) * 8 + static_cast<std::size_t>(format));
+        }
+        return h;
+    }
+};
 
 }  // namespace
 
@@ -116,7 +144,7 @@ std::unique_ptr<OwnedCatalogue> OwnedCatalogue::Build(CatalogueData data) {
     Pool pool(c->m_strings, c->m_u16Arrays, c->m_floatArrays);
     // Types whose sizes agree record for record point to one run of size records, as the
     // built-in catalogue's look-alike types do.
-    std::map<std::vector<SizeKey>, const core::ValveSize*> sizeLists;
+    std::unordered_map<std::vector<SizeKey>, const core::ValveSize*, SizeListHash> sizeLists;
     std::size_t nextType = 0;
     std::size_t nextSize = 0;
     for (std::size_t i = 0; i < n; ++i) {
