@@ -94,7 +94,16 @@ class FrameSplitter final : public QSplitter {
 
 CMainFrame::CMainFrame(CQuentorixApp& app, CQuentorixDoc& doc) : m_app(app), m_doc(doc) {
     setObjectName(QStringLiteral("MainFrame"));
-    resize(800, 600);
+    resize(FirstWindowSize());
+}
+
+QSize CMainFrame::FirstWindowSize() const {
+    // 800 x 600, or less on a screen that has not that much room left by its panels.
+    QSize size(800, 600);
+    if (const QScreen* s = screen()) {
+        size = size.boundedTo(s->availableGeometry().size());
+    }
+    return size;
 }
 
 CMainFrame::~CMainFrame() {
@@ -587,7 +596,7 @@ void CMainFrame::LoadBarState() {
     // The same for the window's size, place and maximised state: the default size stays.
     const QByteArray geometry = profile.GetBinary(kBarStateSection, kGeometryEntry);
     if (!geometry.isEmpty() && !restoreGeometry(geometry)) {
-        resize(800, 600);
+        resize(FirstWindowSize());
     }
     const int statusBarShown = profile.GetInt("BarState", "StatusBar", 1);
     statusBar()->setVisible(statusBarShown != 0);

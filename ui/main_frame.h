@@ -116,6 +116,7 @@ class CMainFrame final : public QMainWindow, public fw::CommandTarget {
     void CreateMenuBar();
     void CreateBalancingDock();
     void MakeRoomForBalancingDock();
+    QSize FirstWindowSize() const;
     // Selects a size as a click on its tree item does.
     void SelectSizeInTree(int nManufacturer, int nType, int nSize);
     void AddMenuItems(QMenu* menu, const fw::MenuItem& item);

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <cmath>
 
 #include "framework/view.h"
 #include "platform/qt/painter_dc.h"
@@ -24,8 +25,11 @@ void RepaintView(fw::View& view, QImage& image, const fw::Rect& clip) {
     view.OnDraw(&dc);
 }
 
-QImage RenderView(fw::View& view, int width, int height, const fw::Rect* clip) {
-    QImage image(width, height, QImage::Format_RGB32);
+QImage RenderView(fw::View& view, int width, int height, const fw::Rect* clip, qreal pixelRatio) {
+    // The view draws in logical pixels; the painter scales them to the image's own.
+    QImage image(static_cast<int>(std::ceil(width * pixelRatio)),
+                 static_cast<int>(std::ceil(height * pixelRatio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(Background());
     const fw::Rect area = clip != nullptr ? *clip : fw::Rect{0, 0, width, height};
     RepaintView(view, image, area);

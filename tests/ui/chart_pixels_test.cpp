@@ -63,6 +63,29 @@ TEST_F(ImageChart, TheCursorColumnAloneMatchesAFullRepaint) {
     EXPECT_EQ(part.pixel(xc, 480 - view.m_cyBelowAxis - 10), qRgb(255, 255, 0));
 }
 
+// On a screen of twice the pixels the same chart comes out with twice as many each way, its
+// cursor where the logical one is; at a ratio of one it is the plain picture.
+TEST_F(ImageChart, APixelRatioOfTwoDrawsTheSameChartOnTwiceThePixels) {
+    doc.SelectRow(3);
+    const QImage plain = qtp::RenderView(view, 640, 480);
+    EXPECT_TRUE(qtp::RenderView(view, 640, 480, nullptr, 1.0) == plain);
+    const QImage sharp = qtp::RenderView(view, 640, 480, nullptr, 2.0);
+    EXPECT_EQ(sharp.size(), QSize(1280, 960));
+    EXPECT_DOUBLE_EQ(sharp.devicePixelRatio(), 2.0);
+    float u = 0.0f;
+    view.CalcPositionScale(view.m_cxPlotMax, u);
+    const int xc =
+        view.m_xKvAxis + static_cast<int>((view.m_fCursorPos - view.m_fPosFirst) / u + 0.5);
+    const int y = 480 - view.m_cyBelowAxis - 10;
+    ASSERT_EQ(plain.pixel(xc, y), qRgb(255, 255, 0));
+    bool yellow = false;
+    for (int x = 2 * xc - 1; x <= 2 * xc + 2; ++x) {
+        yellow = yellow || sharp.pixel(x, 2 * y) == qRgb(255, 255, 0);
+    }
+    EXPECT_TRUE(yellow);
+    EXPECT_NE(sharp.pixel(2 * xc + 8, 2 * y), qRgb(255, 255, 0));
+}
+
 TEST_F(ImageChart, ScreenMetricsComeFromATenPointArial) {
     // 96 dpi: a character height of 13 pixels; Liberation Sans stands in for Arial.
     EXPECT_EQ(view.m_font, (fw::Font{"Arial", -13, 400}));

@@ -198,6 +198,7 @@ void CKvTableDialog::Check() {
     }
     m_pPreviewDoc->SwapCatalogue(std::move(read), doc::CatalogueSource::UserCatalogue);
     m_pPreviewDoc->SendInitialUpdate();
-    m_pPreview->setPixmap(
-        QPixmap::fromImage(qtp::RenderView(*m_pPreviewChart, kPreviewWidth, kPreviewHeight)));
+    // At the screen's pixel ratio, so that the preview is as sharp as the main chart.
+    m_pPreview->setPixmap(QPixmap::fromImage(qtp::RenderView(
+        *m_pPreviewChart, kPreviewWidth, kPreviewHeight, nullptr, devicePixelRatioF())));
 }
