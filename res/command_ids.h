@@ -71,6 +71,8 @@ enum : unsigned {
     ID_PROJECT_IMPORT_DESIGN = 32835,
     // The sheet a fitter carries: each valve's setting to make, sorted by location.
     ID_PROJECT_EXPORT_PRESETTING = 32837,
+    // Opens the project opened or saved last.
+    ID_PROJECT_RECENT = 32839,
 };
 
 // Help > Keyboard Shortcuts and Help > User Guide.

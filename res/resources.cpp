@@ -43,6 +43,9 @@ std::vector<MenuItem> LanguageItems() {
 fw::Menu MainMenu() {
     MenuItem recent = Item(res::ID_FILE_MRU_FILE1, QX_TRANSLATE_NOOP("res", "Recent File"));
     recent.grayed = true;
+    MenuItem recentProject =
+        Item(res::ID_PROJECT_RECENT, QX_TRANSLATE_NOOP("res", "Recent Project"));
+    recentProject.grayed = true;
     return fw::Menu{{
         Popup(QX_TRANSLATE_NOOP("res", "&File"),
               {Item(res::ID_FILE_NEW, QX_TRANSLATE_NOOP("res", "&New\tCtrl+N")),
@@ -72,6 +75,7 @@ fw::Menu MainMenu() {
                Item(res::ID_EXPORT_CHART, QX_TRANSLATE_NOOP("res", "Export C&hart...")),
                Separator(),
                recent,
+               recentProject,
                Separator(),
                Item(res::ID_APP_EXIT, QX_TRANSLATE_NOOP("res", "E&xit"))}),
         Popup(QX_TRANSLATE_NOOP("res", "&Edit"),

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -545,6 +546,13 @@ void CMainFrame::OnInitMenuPopup(QMenu* menu) {
                                 ? qtp::MenuItemText("Recent File")
                                 : QStringLiteral("&1 ") +
                                       RecentEntryText(recent.front()).replace('&', "&&"));
+        }
+        if (id == res::ID_PROJECT_RECENT && m_pProject != nullptr) {
+            const QStringList& recent = m_pProject->RecentProjects();
+            action->setText(recent.isEmpty()
+                                ? qtp::MenuItemText("Recent Project")
+                                : QStringLiteral("&2 ") +
+                                      QDir::toNativeSeparators(recent.front()).replace('&', "&&"));
         }
         const fw::CmdUI ui = QueryCommand(id);
         action->setEnabled(ui.m_bEnabled);

@@ -1924,6 +1924,10 @@ User Guide</source>
         <translation>Lesen, wie das Programm benutzt wird
 Benutzerhandbuch</translation>
     </message>
+    <message>
+        <source>Recent Project</source>
+        <translation>Zuletzt geöffnetes Projekt</translation>
+    </message>
 </context>
 <context>
     <name>views</name>

@@ -426,6 +426,7 @@ bool CProjectController::OpenProject(const QString& path) {
         return false;
     }
     Install(std::move(project), absolute);
+    m_recent.Add(absolute);
     return true;
 }
 
@@ -488,6 +489,7 @@ bool CProjectController::Write(const QString& path) {
         return false;
     }
     m_strPath = path;
+    m_recent.Add(path);
     m_undo.setClean();
     UpdateCaption();
     ShowStatus(tr("Project saved to ") + QDir::toNativeSeparators(path));
@@ -803,6 +805,14 @@ bool CProjectController::OnCmdMsg(unsigned id, fw::CommandCode code, fw::CmdUI* 
                 const QString path = ChooseFile(false, tr("Open Project"), ProjectFilter(), dir);
                 if (!path.isEmpty()) {
                     OpenProject(path);
+                }
+            });
+        case res::ID_PROJECT_RECENT:
+            return command(!m_recent.List().isEmpty(), [this] {
+                const QString path = m_recent.List().front();
+                // A file that is gone leaves the list; one that is refused stays, to be mended.
+                if (!OpenProject(path) && !QFileInfo(path).isFile()) {
+                    m_recent.Remove(path);
                 }
             });
         case res::ID_PROJECT_SAVE:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/command_target.h"
+#include "ui/project/recent_projects.h"
 
 class CMainFrame;
 class CProjectModel;
@@ -48,6 +49,7 @@ class CProjectController final : public fw::CommandTarget {
     // nothing.
     bool NewProject();
     bool OpenProject(const QString& path);
+    const QStringList& RecentProjects() const { return m_recent.List(); }
     // Asks about unsaved edits, then closes the project and its pane; false when cancelled.
     bool CloseProject();
     // Saves to the project's file, asking for a name when it has none.
@@ -116,4 +118,5 @@ class CProjectController final : public fw::CommandTarget {
     std::unique_ptr<CProjectModel> m_pModel;
     QPointer<QDockWidget> m_pDock;
     QPointer<CProjectPane> m_pPane;
+    CRecentProjects m_recent;
 };

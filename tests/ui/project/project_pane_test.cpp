@@ -53,6 +53,7 @@
 #include "ui/project/project_model.h"
 #include "ui/project/project_pane.h"
 #include "ui/project/project_properties_dialog.h"
+#include "ui/project/recent_projects.h"
 #include "ui/quentorix_app.h"
 #include "views/chart_view.h"
 #include "views/valve_text_view.h"
@@ -718,6 +719,31 @@ TEST_F(ProjectPaneTest, ColumnsFitTheRowsInView) {
                 << row << "," << column;
         }
     }
+}
+
+// The projects opened and saved are offered again, newest first, apart from the catalogues'
+// list; one whose file is gone leaves the list when chosen, and the list outlives the window.
+TEST_F(ProjectPaneTest, RecentProjectsOpenTheLastAndForgetAGoneFile) {
+    const ScopedModalRunner runner = Answering();
+    const QString copy = Path(QStringLiteral("copy.qxproj"));
+    ASSERT_TRUE(QFile::copy(kFixture, copy));
+    EXPECT_FALSE(frame->QueryCommand(res::ID_PROJECT_RECENT).m_bEnabled);
+    Open();
+    ASSERT_TRUE(project->OpenProject(copy));
+    const QString fixture = QFileInfo(kFixture).absoluteFilePath();
+    EXPECT_EQ(project->RecentProjects(), QStringList({copy, fixture}));
+    EXPECT_TRUE(app->RecentFiles().filter(QStringLiteral("qxproj")).isEmpty());
+
+    ASSERT_TRUE(project->CloseProject());
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_RECENT));
+    EXPECT_EQ(project->GetProject(), nullptr);
+    EXPECT_EQ(project->RecentProjects(), QStringList({fixture}));
+    EXPECT_EQ(CRecentProjects().List(), QStringList({fixture}));
+
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_PROJECT_RECENT));
+    ASSERT_NE(project->GetProject(), nullptr);
+    EXPECT_EQ(project->PathName(), fixture);
 }
 
 // Saved and opened again, a project is the same, members the program does not know included;
