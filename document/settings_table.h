@@ -31,8 +31,8 @@ int FindTableStep(std::string_view name);
 
 // The settings table of one size at one row step, as every place that shows or hands it on
 // reads it: the desktop table, the clipboard's text, the command line's text and CSV, and the
-// SYLK export. Strings are Windows-1252 bytes, numbers are formatted with "%1.*f" (the program
-// never sets a locale, so the separator is a point).
+// SYLK export. Strings are Windows-1252 bytes, numbers are core::FormatFixed's fixed decimals (the
+// program never sets a locale, so the separator is a point).
 class SettingsTable {
   public:
     static constexpr char kPositionCaption[] = "Pos";

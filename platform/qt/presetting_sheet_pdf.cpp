@@ -139,8 +139,8 @@ int WritePresettingSheetPdf(const doc::Project& project, const ReportPage& page,
             "PresettingSheet",
             "Set each valve's handwheel to the setting shown, then tick its box."),
     };
-    const double headerHeight =
-        titleMetrics.lineSpacing() * 1.5 + info.lineSpacing() * (infoLines.size() + 1);
+    const PdfPageHead head{titleFont, titleMetrics, infoFont, info};
+    const double headerHeight = head.Height(infoLines.size());
     const double headingHeight = rowHeight;
     const double footerHeight = info.lineSpacing() * 2;
 
@@ -170,17 +170,7 @@ int WritePresettingSheetPdf(const doc::Project& project, const ReportPage& page,
         }
         double y = 0;
         if (p == 0) {
-            painter.setFont(titleFont);
-            painter.drawText(QPointF(0, y + titleMetrics.ascent()),
-                             titleMetrics.elidedText(title, Qt::ElideRight, width));
-            y += titleMetrics.lineSpacing() * 1.5;
-            painter.setFont(infoFont);
-            for (const QString& line : infoLines) {
-                painter.drawText(QPointF(0, y + info.ascent()),
-                                 info.elidedText(line, Qt::ElideRight, width));
-                y += info.lineSpacing();
-            }
-            y += info.lineSpacing();
+            y = head.Draw(painter, title, infoLines, width);
         }
         painter.setFont(headingFont);
         double x = 0;

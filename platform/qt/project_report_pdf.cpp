@@ -184,6 +184,25 @@ QString PrintableText(const std::string& utf8) {
     return Printable(utf8);
 }
 
+double PdfPageHead::Height(qsizetype lines) const {
+    return title.lineSpacing() * 1.5 + info.lineSpacing() * static_cast<double>(lines + 1);
+}
+
+double PdfPageHead::Draw(QPainter& painter, const QString& text, const QStringList& lines,
+                         double width) const {
+    double y = 0;
+    painter.setFont(titleFont);
+    painter.drawText(QPointF(0, y + title.ascent()), title.elidedText(text, Qt::ElideRight, width));
+    y += title.lineSpacing() * 1.5;
+    painter.setFont(infoFont);
+    for (const QString& line : lines) {
+        painter.drawText(QPointF(0, y + info.ascent()),
+                         info.elidedText(line, Qt::ElideRight, width));
+        y += info.lineSpacing();
+    }
+    return y + info.lineSpacing();
+}
+
 ReportPage StoredReportPage() {
     // The same entries and defaults as the chart's page set-up, so both print on one page.
     SettingsProfile profile;
@@ -305,8 +324,8 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
             infoLines.append(Printable(line));
         }
     }
-    const double headerHeight =
-        title.lineSpacing() * 1.5 + info.lineSpacing() * (infoLines.size() + 1);
+    const PdfPageHead head{titleFont, title, infoFont, info};
+    const double headerHeight = head.Height(infoLines.size());
     // After the totals: each valve that needs another turn or whose reading is in doubt, with
     // the reading and the corrected setting, then the circuits' steps; as many lines as an
     // empty page holds, the rest left to the text report.
@@ -373,17 +392,7 @@ int WriteProjectReportPdf(const doc::Project& project, const ReportPage& page, Q
         }
         double y = 0;
         if (p == 0) {
-            painter.setFont(titleFont);
-            painter.drawText(QPointF(0, y + title.ascent()),
-                             title.elidedText(reportTitle, Qt::ElideRight, width));
-            y += title.lineSpacing() * 1.5;
-            painter.setFont(infoFont);
-            for (const QString& line : infoLines) {
-                painter.drawText(QPointF(0, y + info.ascent()),
-                                 info.elidedText(line, Qt::ElideRight, width));
-                y += info.lineSpacing();
-            }
-            y += info.lineSpacing();
+            y = head.Draw(painter, reportTitle, infoLines, width);
         }
         const auto [firstRow, rows] = pages[static_cast<std::size_t>(p)];
         if (rows > 0) {

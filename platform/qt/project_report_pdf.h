@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 class QIODevice;
+class QPainter;
 
 namespace doc {
 class Project;
@@ -34,6 +38,20 @@ ReportPage StoredReportPage();
 // Text from the project for a page: control characters as spaces, a text longer than any row
 // ends in an ellipsis.
 QString PrintableText(const std::string& utf8);
+
+// The head of a project PDF's first page, the report's and the pre-setting sheet's alike: the
+// title, then each information line, each shortened to the width, then a blank line.
+struct PdfPageHead {
+    const QFont& titleFont;
+    const QFontMetricsF& title;
+    const QFont& infoFont;
+    const QFontMetricsF& info;
+
+    double Height(qsizetype lines) const;
+    // Draws at the top of the page; returns the height it took.
+    double Draw(QPainter& painter, const QString& text, const QStringList& lines,
+                double width) const;
+};
 
 // Writes the report to an open device; returns the number of pages, or 0 with error set when
 // the margins leave no room for it. Needs a QGuiApplication. Its words are in the language of

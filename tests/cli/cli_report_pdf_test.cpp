@@ -13,19 +13,6 @@ namespace {
 
 const std::string kFixture = std::string(QX_FIXTURES_DIR) + "/project_building.json";
 
-std::string Command(const std::string& command) {
-    std::string out;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char chunk[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-            out.append(chunk, got);
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 bool HavePoppler() {
     return std::system("pdftotext -v >/dev/null 2>&1") == 0;
 }
@@ -38,7 +25,7 @@ struct Pdf {
 
 Pdf ReadPdf(const std::string& path) {
     Pdf pdf;
-    const std::string info = Command("pdfinfo '" + path + "' 2>/dev/null");
+    const std::string info = ShellOutput("pdfinfo '" + path + "' 2>/dev/null");
     const std::size_t pages = info.find("Pages:");
     if (pages == std::string::npos) {
         return pdf;
@@ -47,8 +34,8 @@ Pdf ReadPdf(const std::string& path) {
     const std::size_t size = info.find("Page size:");
     pdf.size = info.substr(size, info.find('\n', size) - size);
     for (int p = 1; p <= pdf.pages; ++p) {
-        pdf.text.push_back(Command("pdftotext -layout -f " + std::to_string(p) + " -l " +
-                                   std::to_string(p) + " '" + path + "' - 2>/dev/null"));
+        pdf.text.push_back(ShellOutput("pdftotext -layout -f " + std::to_string(p) + " -l " +
+                                       std::to_string(p) + " '" + path + "' - 2>/dev/null"));
     }
     return pdf;
 }

@@ -11,19 +11,6 @@
 
 namespace {
 
-std::string Command(const std::string& command) {
-    std::string out;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char chunk[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-            out.append(chunk, got);
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 std::string Valve(const std::string& tag, const std::string& location, const std::string& size,
                   const std::string& flow, const std::string& dp) {
     return "{\"tag\": \"" + tag + "\", \"location\": \"" + location +
@@ -87,7 +74,7 @@ TEST(CliReportPresetting, SettingAndDpPerValveSortedByLocation) {
     const std::string pdf = out.Path() + "/sheet.pdf";
     const CliRun run = RunCli({"report", project, "--format", "presetting", "-o", pdf});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string text = Command("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    const std::string text = ShellOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
     for (const char* expected : {"Pre-setting sheet: Annex", "Site: Yard 4", "Page 1 of 1"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,4 +111,17 @@ CliRun RunCliProgram(const std::string& path, const std::vector<std::string>& ar
     }
     run.err = ReadFile(errPath);
     return run;
+}
+
+std::string ShellOutput(const std::string& command) {
+    std::string out;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char chunk[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+            out.append(chunk, got);
+        }
+        ::pclose(pipe);
+    }
+    return out;
 }

@@ -34,6 +34,8 @@ class TempFolder {
 };
 
 std::string ReadFile(const std::string& path);
+// What a shell command (a PDF tool, say) prints on stdout; empty when it cannot run.
+std::string ShellOutput(const std::string& command);
 // A listing or export of the built-in catalogue as a packed file of it reads back: the same
 // records, every size's values own (the packed file cannot hold provenance).
 std::string AsPackedReadsIt(std::string text);
